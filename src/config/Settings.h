@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: Proprietary
+// The host settings file ("Zunk.ini"), the module's settings file ("TCMCEPARAM.ini"), the program's
+// (home) folder, LocalizaIni and CaminhoSistema.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace simce::config {
+
+// ---- the program's folder ----
+// The installation's home folder: the one given with SetProgramFolder (the --home option), else the
+// SIMCE_HOME variable, else the executable's folder.
+std::filesystem::path ProgramFolder();
+void SetProgramFolder(const std::filesystem::path& folder);
+
+// ---- Windows-style INI file ----
+// Keys and sections are case-insensitive. Values are Windows-1252 on disk and UTF-8 in the program.
+// Keys and sections it was not asked about survive a load/save cycle; it saves with CR LF.
+class IniFile {
+public:
+    IniFile();
+    ~IniFile();
+    IniFile(IniFile&&) noexcept;
+    IniFile& operator=(IniFile&&) noexcept;
+
+    // A missing file gives an empty INI; an unreadable line is skipped. False only when the file
+    // exists but cannot be read at all.
+    bool load(const std::filesystem::path& file);
+    bool save(const std::filesystem::path& file) const;
+
+    std::string value(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+    bool has(std::string_view section, std::string_view key) const;
+    // Integer reading: a value that is not an integer gives the fallback.
+    int intValue(std::string_view section, std::string_view key, int fallback) const;
+    // Boolean reading as the Windows INI API does: an integer, 0 is false; non-numeric gives the fallback.
+    bool boolValue(std::string_view section, std::string_view key, bool fallback) const;
+
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
+    void setInt(std::string_view section, std::string_view key, int value);
+    void setBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// ---- host settings, section ZUNK of "Zunk.ini" ----
+struct HostSettings {
+    std::string ano;
+    std::string servidor;
+    std::string servidorTabdef;
+    std::string soServidor = "WINDOWS";
+    std::string caminhoBaseDados;
+    std::string diretorioServidor;
+    std::string caminhoBaseDadosTabdef;
+    std::string diretorioServidorTabdef;
+    std::string dll = "fbclient.dll";
+    std::string terminalServices = "N";
+
+    // Reads section ZUNK with the defaults of every absent key.
+    static HostSettings load(const std::filesystem::path& file);
+};
+
+// Folder that holds the host settings file, with the per-user copy when TERMINAL_SERVICES is "S".
+// `programFolder` and `appData` default to ProgramFolder() and the APPDATA variable.
+std::filesystem::path LocalizaIni(std::string_view fileName, bool forceCopy = false);
+std::filesystem::path LocalizaIni(std::string_view fileName, bool forceCopy,
+                                  const std::filesystem::path& programFolder, const std::string& appData);
+
+// The host settings file as every read but the start-up year read sees it.
+std::filesystem::path HostSettingsFile();
+
+// The folders of the exercise: "B" (database folder as the connection sees it), "D" (data folder)
+// and "TD" (table definitions). `localSeparator` is the separator of local disk paths ("\" on
+// Windows, "/" elsewhere); server-side paths use the server's separator as configured.
+std::string CaminhoSistema(std::string_view code, const HostSettings& settings);
+std::string CaminhoSistema(std::string_view code, const HostSettings& settings, char localSeparator);
+
+// Cuts a path after the first "ZUNK_8" (case-insensitive); a path without it stays whole.
+std::string CortaZunk8(std::string_view path);
+
+// ---- module settings, section TCMCE of "TCMCEPARAM.ini" in the data folder ----
+struct ModuleSettings {
+    std::string caminho;
+    std::string unidade;
+    std::string empresa;
+    std::string nempresa;
+    std::string blocoNotas;
+    std::string caminhoFolha;
+    int referencia = -1;
+    int responsavelEnvio = -1;
+    int tipoEnvio = 0;
+    // CheckConsolidar, CheckORC, CheckCPF, CheckBAS, CheckBAL, CheckDCR, CheckLCO, CheckDCD,
+    // CheckCRD, CheckCTR, CheckPAT, CheckOSE, CheckOUT, CheckTOD, CheckRPP, keyed by the part after
+    // "Check" ("Consolidar", "ORC", ..., "TOD"); absent keys read as true.
+    std::map<std::string, bool> checks;
+
+    bool check(std::string_view name) const;
+    void setCheck(std::string_view name, bool value);
+
+    static ModuleSettings load(const std::filesystem::path& file);
+    // What the generation window writes: every key but BLOCO_NOTAS and CAMINHOFOLHA. Other keys and
+    // sections of the file are kept.
+    bool saveGenerationKeys(const std::filesystem::path& file) const;
+    bool saveBlocoNotas(const std::filesystem::path& file) const;
+    bool saveCaminhoFolha(const std::filesystem::path& file) const;
+};
+
+// Names of the fifteen boxes, in the order above.
+extern const char* const kModuleCheckNames[15];
+
+// ---- database account ----
+// The account the module connects with comes from deployment configuration, never from code:
+// file "SIMCE.ini" in the program's folder, section CONEXAO, keys Usuario, Senha, Papel and
+// CharSet, overridden by the variables SIMCE_DB_USER, SIMCE_DB_PASSWORD and SIMCE_DB_ROLE.
+struct ConnectionSettings {
+    std::string user;
+    std::string password;
+    std::string role;
+    std::string charset = "WIN1252";
+
+    static ConnectionSettings load(const std::filesystem::path& programFolder);
+};
+
+}  // namespace simce::config
