@@ -20,8 +20,8 @@ target_link_libraries(SimpleIni::SimpleIni INTERFACE PkgConfig::SIMPLEINI)
 target_compile_definitions(SimpleIni::SimpleIni INTERFACE SI_NO_CONVERSION)
 
 if(SIMCE_BUILD_GUI)
+    # AUTOMOC is switched on only in the folders of Qt targets (reports, gui and their tests).
     find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Test)
-    qt_standard_project_setup()
 endif()
 
 if(SIMCE_BUILD_TESTS)

@@ -2,10 +2,12 @@
 #include "platform/Platform.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <io.h>
 #include <windows.h>
 #else
 #include <spawn.h>
@@ -63,6 +65,34 @@ bool restrictToOwner(const fs::path& path) {
     return !ec;
 }
 
+std::FILE* openFile(const fs::path& path, const char* mode) {
+#ifdef _WIN32
+    std::wstring wmode(mode, mode + std::strlen(mode));
+    return _wfopen(path.c_str(), wmode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+std::tm localTime() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return local;
+}
+
+bool isTerminal(int stream) {
+#ifdef _WIN32
+    return _isatty(stream) != 0;
+#else
+    return ::isatty(stream) != 0;
+#endif
+}
+
 bool isExecutableFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
@@ -85,8 +115,10 @@ bool startProgram(const fs::path& program, const std::vector<std::string>& argum
                 ++backslashes;
                 continue;
             }
-            if (c == L'"') out.append(backslashes * 2 + 1, L'\\');
-            else out.append(backslashes, L'\\');
+            if (c == L'"')
+                out.append(backslashes * 2 + 1, L'\\');
+            else
+                out.append(backslashes, L'\\');
             backslashes = 0;
             out.push_back(c);
         }
@@ -95,7 +127,8 @@ bool startProgram(const fs::path& program, const std::vector<std::string>& argum
         return out;
     };
     std::wstring commandLine = quote(program.wstring());
-    for (const auto& a : arguments) commandLine += L" " + quote(pathFromUtf8(a).wstring());
+    for (const auto& a : arguments)
+        commandLine += L" " + quote(pathFromUtf8(a).wstring());
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -108,9 +141,11 @@ bool startProgram(const fs::path& program, const std::vector<std::string>& argum
 #else
     std::vector<std::string> argv_storage;
     argv_storage.push_back(program.string());
-    for (const auto& a : arguments) argv_storage.push_back(a);
+    for (const auto& a : arguments)
+        argv_storage.push_back(a);
     std::vector<char*> argv;
-    for (auto& a : argv_storage) argv.push_back(a.data());
+    for (auto& a : argv_storage)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: Proprietary
+#include "engine/SideTables.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "funcoes/Funcoes.h"
+
+namespace simce::engine {
+
+using datapacket::DataPacket;
+using datapacket::FieldType;
+
+namespace {
+
+long toLong(const std::string& text) {
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+DataPacket OficioPacket(const std::vector<OficioRow>& rows) {
+    DataPacket packet({{"CODIGO", FieldType::Text, 3},
+                       {"ORDEM", FieldType::Integer, 0},
+                       {"TIPO", FieldType::Text, 20},
+                       {"ARQUIVO", FieldType::Text, 20},
+                       {"DESCRICAO", FieldType::Text, 80},
+                       {"LINHAS", FieldType::Integer, 0},
+                       {"VALOR", FieldType::Currency, 0},
+                       {"OBS", FieldType::Text, 80}});
+    for (const OficioRow& r : rows)
+        packet.append({r.codigo, std::to_string(r.ordem), r.tipo, r.arquivo, r.descricao,
+                       std::to_string(r.linhas), FormataValor(r.valor, 4), r.obs});
+    return packet;
+}
+
+std::vector<OficioRow> OficioRows(const DataPacket& packet) {
+    std::vector<OficioRow> out;
+    for (const auto& row : packet.rows()) {
+        OficioRow r;
+        r.codigo = packet.cell(row, "CODIGO");
+        r.ordem = static_cast<int>(toLong(packet.cell(row, "ORDEM")));
+        r.tipo = packet.cell(row, "TIPO");
+        r.arquivo = packet.cell(row, "ARQUIVO");
+        r.descricao = packet.cell(row, "DESCRICAO");
+        r.linhas = toLong(packet.cell(row, "LINHAS"));
+        r.valor = std::strtod(packet.cell(row, "VALOR").c_str(), nullptr);
+        r.obs = packet.cell(row, "OBS");
+        out.push_back(std::move(r));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const OficioRow& a, const OficioRow& b) {
+        return a.codigo != b.codigo ? a.codigo < b.codigo : a.ordem < b.ordem;
+    });
+    return out;
+}
+
+DataPacket EntidadePacket(const std::vector<EntidadeRow>& rows) {
+    DataPacket packet(
+        {{"CODIGO", FieldType::Text, 6}, {"NOME", FieldType::Text, 80}, {"LOTE", FieldType::Text, 10}});
+    for (const EntidadeRow& r : rows)
+        packet.append({r.codigo, r.nome, r.lote});
+    return packet;
+}
+
+std::vector<EntidadeRow> EntidadeRows(const DataPacket& packet) {
+    std::vector<EntidadeRow> out;
+    for (const auto& row : packet.rows())
+        out.push_back({packet.cell(row, "CODIGO"), packet.cell(row, "NOME"), packet.cell(row, "LOTE")});
+    return out;
+}
+
+DataPacket EtiquetaPacket(const std::vector<EtiquetaRow>& rows) {
+    DataPacket packet({{"LISTA", FieldType::Memo, 0},
+                       {"MUNICIPIO", FieldType::Text, 80},
+                       {"ENTIDADE", FieldType::Text, 80},
+                       {"DISCO", FieldType::Text, 80},
+                       {"BACKUP", FieldType::Text, 80},
+                       {"PREFEITO", FieldType::Text, 80}});
+    for (const EtiquetaRow& r : rows)
+        packet.append({r.lista, r.municipio, r.entidade, r.disco, r.backup, r.prefeito});
+    return packet;
+}
+
+std::vector<EtiquetaRow> EtiquetaRows(const DataPacket& packet) {
+    std::vector<EtiquetaRow> out;
+    for (const auto& row : packet.rows())
+        out.push_back({packet.cell(row, "LISTA"), packet.cell(row, "MUNICIPIO"), packet.cell(row, "ENTIDADE"),
+                       packet.cell(row, "DISCO"), packet.cell(row, "BACKUP"), packet.cell(row, "PREFEITO")});
+    return out;
+}
+
+void ApagaArquivosDaGeracao(const std::filesystem::path& programFolder) {
+    std::error_code ec;
+    for (const char* name : {kEntidadeFile, kOficioFile, kLogErrosFile, kEtiquetaFile})
+        std::filesystem::remove(programFolder / name, ec);
+}
+
+}  // namespace simce::engine
