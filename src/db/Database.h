@@ -21,15 +21,18 @@ namespace simce::db {
 // What went wrong, for the error translation. Server errors carry the status vector; the other
 // kinds are raised by this layer itself.
 enum class ErrorKind {
-    Server,          // the server or client library reported an error (see gdsCodes())
-    MissingColumn,   // a column asked for by name is not in the result
-    Conversion,      // a value could not be read as the type asked for
-    Usage,           // misuse of the layer (closed cursor, unknown parameter name, ...)
+    Server,         // the server or client library reported an error (see gdsCodes())
+    MissingColumn,  // a column asked for by name is not in the result
+    Conversion,     // a value could not be read as the type asked for
+    Usage,          // misuse of the layer (closed cursor, unknown parameter name, ...)
 };
 
 class DbError : public std::runtime_error {
-public:
+  public:
     DbError(ErrorKind kind, std::string message);
+    // An error of this layer with the names it concerns (MissingColumn: the column, then the name of
+    // the data set, which is the first table of the query or empty).
+    DbError(ErrorKind kind, std::string message, std::vector<std::string> arguments);
     DbError(std::string message, std::vector<std::int64_t> gdsCodes, int sqlCode,
             std::vector<std::string> arguments);
 
@@ -44,7 +47,7 @@ public:
     // The server's message text (one line per status cluster, joined with "\n").
     const std::string& serverText() const { return serverText_; }
 
-private:
+  private:
     ErrorKind kind_;
     std::vector<std::int64_t> gdsCodes_;
     int sqlCode_ = 0;
@@ -53,9 +56,9 @@ private:
 };
 
 struct ConnectionParams {
-    std::string database;   // a file path (embedded) or host[/port]:path (server)
-    std::string user;       // from settings; never logged
-    std::string password;   // from settings; never logged or shown
+    std::string database;  // a file path (embedded) or host[/port]:path (server)
+    std::string user;      // from settings; never logged
+    std::string password;  // from settings; never logged or shown
     std::string role;
     std::string charset = "WIN1252";
     bool waitOnLocks = true;
@@ -69,7 +72,7 @@ class Transaction;
 class Statement;
 
 class Database {
-public:
+  public:
     static Database attach(const ConnectionParams& params);
     // Creates a new database file (dialect 3, the given default character set).
     static Database create(const ConnectionParams& params, std::string_view defaultCharset = "WIN1252",
@@ -89,7 +92,7 @@ public:
     struct Impl;
     Impl& impl() const { return *impl_; }
 
-private:
+  private:
     explicit Database(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
@@ -97,7 +100,7 @@ private:
 // Read-committed, waiting on locks (as the connection asks). Rolls back in its destructor unless
 // committed or rolled back before.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& database, bool readOnly = false);
     Transaction(Transaction&&) noexcept;
     Transaction& operator=(Transaction&&) noexcept;
@@ -114,7 +117,7 @@ public:
     struct Impl;
     Impl& impl() const { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
@@ -122,7 +125,7 @@ class Row;
 
 // Forward-only cursor over the rows of an open statement. Rows are fetched one at a time.
 class Cursor {
-public:
+  public:
     Cursor(Cursor&&) noexcept;
     Cursor& operator=(Cursor&&) noexcept;
     ~Cursor();
@@ -143,7 +146,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend class Statement;
     explicit Cursor(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
@@ -153,7 +156,7 @@ private:
 // date; isNull tells it apart. A value that cannot be read as asked raises DbError(Conversion)
 // naming the column and the value.
 class Row {
-public:
+  public:
     bool isNull(int index) const;
     bool isNull(std::string_view column) const;
     // Any column as text: text as stored (converted to UTF-8), integers in decimal, NUMERIC with
@@ -171,7 +174,7 @@ public:
 
     const Cursor& cursor() const { return *cursor_; }
 
-private:
+  private:
     friend class Cursor;
     const Cursor* cursor_ = nullptr;
     const void* data_ = nullptr;  // owned by the cursor
@@ -180,15 +183,15 @@ private:
 // A statement prepared once on a database and run in any of its transactions. Named parameters
 // (":TIPO") are accepted as well as "?" markers; a name that occurs several times is bound once.
 class Statement {
-public:
+  public:
     Statement(Database& database, std::string_view sql);
     Statement(Statement&&) noexcept;
     Statement& operator=(Statement&&) noexcept;
     ~Statement();
 
     int parameterCount() const;
-    void bind(int index, const Param& value);                // 0-based position of a marker
-    void bind(std::string_view name, const Param& value);    // every occurrence of ":name"
+    void bind(int index, const Param& value);              // 0-based position of a marker
+    void bind(std::string_view name, const Param& value);  // every occurrence of ":name"
     void clearBindings();
 
     Cursor open(Transaction& transaction);
@@ -198,7 +201,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
