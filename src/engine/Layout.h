@@ -29,11 +29,11 @@ enum class EmptyRule {
 struct Layout {
     int code = 0;
     // Query text with named run values ({ENTIDADES}, {DATA_INI}, ...). Ignored when queryFor is set.
-    std::string_view query;
+    std::string_view query{};
     // Chooses the query text (from constants) when it depends on the run, e.g. on the reference.
     std::string_view (*queryFor)(const RunValues&) = nullptr;
     EmptyRule empty = EmptyRule::NoFile;
-    std::string_view mandatorySolucao;          // for EmptyRule::Mandatory
+    std::string_view mandatorySolucao{};        // for EmptyRule::Mandatory
     void (*onEmpty)(LayoutContext&) = nullptr;  // for EmptyRule::Custom
     // Once before the first row (prepare lookups); may be null.
     void (*start)(LayoutContext&) = nullptr;

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: Proprietary
+#include "layouts/Layouts.h"
+
+namespace simce::layouts {
+
+const engine::LayoutSet& All() {
+    static const engine::LayoutSet set = [] {
+        engine::LayoutSet s;
+        AddBas(s);
+        return s;
+    }();
+    return set;
+}
+
+}  // namespace simce::layouts

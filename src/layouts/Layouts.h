@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: Proprietary
+// Every layout this module generates, by code. One source file per family adds its layouts.
+#pragma once
+
+#include "engine/Layout.h"
+
+namespace simce::layouts {
+
+// All layouts, ready for a GenerationRun.
+const engine::LayoutSet& All();
+
+// The families.
+void AddBas(engine::LayoutSet& set);
+
+}  // namespace simce::layouts
