@@ -15,6 +15,11 @@
 
 namespace simce {
 
+// Fillers (spaces or zeros put in front of or after a value) never make a field longer than this
+// many characters, whatever width is asked for; a negative width counts as 0. Cutting to a width
+// needs no limit. No record field comes near it.
+inline constexpr int kLarguraMaxima = 65535;
+
 // ---- text fields of the SIM records ----
 
 // The standard quoted text field: cleaned, upper case, without accents, cut to `width` characters.

@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: Proprietary
+// The text and number-text field functions. They walk UTF-8 text character by character (see
+// Utf8.h for what happens to malformed bytes) and never fail.
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "funcoes/Funcoes.h"
+#include "funcoes/Utf8.h"
+
+namespace simce {
+
+namespace {
+
+// Width used for filling: negative counts as 0, and no filler grows past kLarguraMaxima.
+std::size_t fillWidth(int width) {
+    if (width <= 0) return 0;
+    return static_cast<std::size_t>(std::min(width, kLarguraMaxima));
+}
+
+std::string_view firstChars(std::string_view text, int count) {
+    if (count <= 0) return {};
+    return text.substr(0, utf8::offsetOf(text, static_cast<std::size_t>(count)));
+}
+
+std::string leftFill(std::string_view text, int width, char filler) {
+    const std::size_t target = fillWidth(width);
+    const std::size_t len = utf8::length(text);
+    std::string out;
+    if (len < target) out.assign(target - len, filler);
+    out.append(text);
+    return out;
+}
+
+// A-Z, digits, space and the eleven signs.
+bool isAllowedSim(char32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    constexpr std::string_view kSigns = " /\\-_()$@%&.";
+    return c < 0x80 && c != 0 && kSigns.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// The accent table, in order: each accented letter of a group becomes the group's plain letter.
+constexpr std::pair<std::u32string_view, char> kAccentTable[] = {
+    {U"áâãàäå", 'a'}, {U"ÁÂÃÀÄÅ", 'A'}, {U"éêèë", 'e'}, {U"ÉÊÈË", 'E'}, {U"íîìï", 'i'}, {U"ÍÎÌÏ", 'I'},
+    {U"óôõòö", 'o'},  {U"ÓÔÕÒÖ", 'O'},  {U"úûùü", 'u'}, {U"ÚÛÙÜ", 'U'}, {U"ç", 'c'},    {U"Ç", 'C'},
+    {U"ñ", 'n'},      {U"Ñ", 'N'},      {U"ýÿ", 'y'},   {U"Ý", 'Y'},
+};
+
+// The plain letter of a character of the accent table; 0 for any other character.
+char plainLetter(char32_t c) {
+    if (c < 0xC0 || c > 0xFF) return 0;  // the whole table lies in U+00C0..U+00FF
+    for (const auto& [accented, plain] : kAccentTable)
+        if (accented.find(c) != std::u32string_view::npos) return plain;
+    return 0;
+}
+
+// Steps 1 and 2 shared by CampoTexto and LimpaTexto: the listed characters become spaces and every
+// hyphen goes (before filtering, so a hyphen never reaches a SIM field).
+std::string blankAndDropHyphens(std::string_view text, bool slashToo) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '-') continue;
+        if (c == '\'' || c == '"' || c == '\\' || c == '\r' || (slashToo && c == '/')) c = ' ';
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string RemoveAcentos(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    utf8::forEach(text, [&](const utf8::Char& ch) {
+        if (char plain = ch.valid ? plainLetter(ch.code) : 0)
+            out.push_back(plain);
+        else
+            out.append(ch.bytes);
+    });
+    return out;
+}
+
+std::string UpperCase(std::string_view text) {
+    // a-z are single bytes that never occur inside a multi-byte sequence, so bytes will do.
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string Maiusculas(std::string_view text) {
+    return UpperCase(text);
+}
+
+std::string Trim(std::string_view text) {
+    auto low = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t b = 0, e = text.size();
+    while (b < e && low(text[b]))
+        ++b;
+    while (e > b && low(text[e - 1]))
+        --e;
+    return std::string(text.substr(b, e - b));
+}
+
+std::string TrimEsquerdaEspacos(std::string_view text) {
+    std::size_t b = 0;
+    while (b < text.size() && text[b] == ' ')
+        ++b;
+    return std::string(text.substr(b));
+}
+
+std::string TrimDireitaEspacos(std::string_view text) {
+    std::size_t e = text.size();
+    while (e > 1 && text[e - 1] == ' ')
+        --e;
+    return std::string(text.substr(0, e));
+}
+
+bool EstaVazio(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+std::string SoCaracteresValidos(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    utf8::forEach(text, [&](const utf8::Char& ch) {
+        if (ch.valid && isAllowedSim(ch.code)) out.push_back(static_cast<char>(ch.code));
+    });
+    return out;
+}
+
+std::string CampoTexto(std::string_view text, int width) {
+    std::string s = blankAndDropHyphens(text, false);
+    s = RemoveAcentos(s);
+    s = UpperCase(s);
+    s = Trim(s);
+    s = RemoveAcentos(s);
+    s = SoCaracteresValidos(s);
+    std::string out = "\"";
+    if (EstaVazio(s))
+        out.append(fillWidth(width), ' ');
+    else
+        out.append(firstChars(s, width));  // ASCII only by now
+    out.push_back('"');
+    return out;
+}
+
+std::string LimpaTexto(std::string_view text) {
+    std::string s = blankAndDropHyphens(text, true);
+    s = RemoveAcentos(s);
+    s = UpperCase(s);
+    return Trim(s);
+}
+
+std::string ZerosEsquerda(int width, std::string_view text) {
+    const std::string clean = Trim(LimpaTexto(text));
+    return leftFill(firstChars(clean, width), width, '0');
+}
+
+std::string SoNumeros(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c >= '0' && c <= '9') out.push_back(c);
+    return out;
+}
+
+std::string PreencheZeros(std::string_view text, int width) {
+    return leftFill(text, width, '0');
+}
+
+std::string ZerosDireita(int width, std::string_view text) {
+    std::string out(firstChars(text, width));
+    const std::size_t len = utf8::length(out);
+    const std::size_t target = fillWidth(width);
+    if (len < target) out.append(target - len, '0');
+    return out;
+}
+
+std::string NumeroZeros(std::string_view text, int width) {
+    if (width <= 0) return {};
+    const std::string filled = PreencheZeros(SoNumeros(text), width);  // ASCII digits
+    const std::size_t keep = std::min(filled.size(), static_cast<std::size_t>(width));
+    return filled.substr(filled.size() - keep);
+}
+
+std::string TextoLargura(std::string_view text, int width) {
+    std::string out(firstChars(text, width));
+    const std::size_t len = utf8::length(out);
+    const std::size_t target = fillWidth(width);
+    if (len < target) out.append(target - len, ' ');
+    return out;
+}
+
+std::string DigitoModulo11(std::string_view text) {
+    const std::string digits = SoNumeros(text);
+    const std::uint64_t n = digits.size();
+    // Only the sum modulo 11 matters, so it is kept reduced: no overflow on any length.
+    std::uint64_t sum = 0;
+    for (std::uint64_t i = 1; i <= n; ++i) {
+        const std::uint64_t weight = (n - i + 2) % 11;
+        sum = (sum + static_cast<std::uint64_t>(digits[i - 1] - '0') * weight) % 11;
+    }
+    const std::uint64_t result = ((sum * 10) % 11) % 10;
+    return std::string(1, static_cast<char>('0' + result));
+}
+
+std::string TiraEspacos(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out.push_back(c);
+    return out;
+}
+
+std::string Espacos(int n) {
+    return std::string(static_cast<std::size_t>(std::clamp(n, 0, 255)), ' ');
+}
+
+std::string Replica(int n, std::string_view character) {
+    if (character.empty()) return {};
+    std::size_t pos = 0;
+    const std::string_view one = utf8::next(character, pos).bytes;
+    std::string out;
+    const std::size_t count = fillWidth(n);
+    out.reserve(count * one.size());
+    for (std::size_t i = 0; i < count; ++i)
+        out.append(one);
+    return out;
+}
+
+std::string Direita(std::string_view text, int n) {
+    if (n <= 0) return {};
+    const std::size_t len = utf8::length(text);
+    if (len <= static_cast<std::size_t>(n)) return std::string(text);
+    return std::string(text.substr(utf8::offsetOf(text, len - static_cast<std::size_t>(n))));
+}
+
+std::string SubTexto(std::string_view text, int position, int count) {
+    if (count <= 0) return {};
+    const std::size_t start = position < 1 ? 0 : static_cast<std::size_t>(position) - 1;
+    const std::size_t from = utf8::offsetOf(text, start);
+    const std::string_view rest = text.substr(from);
+    return std::string(rest.substr(0, utf8::offsetOf(rest, static_cast<std::size_t>(count))));
+}
+
+int Posicao(std::string_view what, std::string_view text) {
+    if (what.empty()) return 0;
+    std::size_t pos = 0;
+    int index = 1;
+    while (pos < text.size()) {
+        if (text.substr(pos).starts_with(what)) {
+            // The match must also end on a character boundary of `text`.
+            std::size_t end = pos;
+            while (end < pos + what.size())
+                utf8::next(text, end);
+            if (end == pos + what.size()) return index;
+        }
+        utf8::next(text, pos);
+        ++index;
+    }
+    return 0;
+}
+
+int Comprimento(std::string_view text) {
+    const std::size_t len = utf8::length(text);
+    return len > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(len);
+}
+
+}  // namespace simce
