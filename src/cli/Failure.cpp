@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: Proprietary
+#include "cli/Failure.h"
+
+#include "db/Database.h"
+#include "erros/Erros.h"
+
+namespace simce::cli {
+
+std::string DescribeFailure(std::exception_ptr error) {
+    if (!error) return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::DbError& e) {
+        const erros::UserMessage m = erros::TraduzErro(e);
+        return m.caption + ": " + m.text;
+    } catch (const std::exception& e) {
+        const erros::UserMessage m = erros::TraduzMensagem(e.what());
+        return m.caption + ": " + m.text;
+    } catch (...) {
+        return "Erro desconhecido.";
+    }
+}
+
+}  // namespace simce::cli
