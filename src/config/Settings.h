@@ -4,8 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,13 +17,24 @@ namespace simce::config {
 // The installation's home folder: the one given with SetProgramFolder (the --home option), else the
 // SIMCE_HOME variable, else the executable's folder.
 std::filesystem::path ProgramFolder();
+// An empty path forgets the chosen folder.
 void SetProgramFolder(const std::filesystem::path& folder);
+// The rule of ProgramFolder on given inputs: `chosen` when not empty, else `simceHome` when not
+// blank, else `executableFolder`; a relative folder is made absolute.
+std::filesystem::path ResolveProgramFolder(const std::filesystem::path& chosen,
+                                           const std::optional<std::string>& simceHome,
+                                           const std::filesystem::path& executableFolder);
+
+// The file `name` in `folder`, found without regard to the case of a-z (the names of the Windows
+// installation, "Zunk.ini", "ZUNK.INI" and "zunk.ini", are one file there); folder / name when no
+// such file exists.
+std::filesystem::path LocalizaArquivo(const std::filesystem::path& folder, std::string_view name);
 
 // ---- Windows-style INI file ----
 // Keys and sections are case-insensitive. Values are Windows-1252 on disk and UTF-8 in the program.
 // Keys and sections it was not asked about survive a load/save cycle; it saves with CR LF.
 class IniFile {
-public:
+  public:
     IniFile();
     ~IniFile();
     IniFile(IniFile&&) noexcept;
@@ -43,7 +56,7 @@ public:
     void setInt(std::string_view section, std::string_view key, int value);
     void setBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -83,6 +96,11 @@ std::string CaminhoSistema(std::string_view code, const HostSettings& settings, 
 // Cuts a path after the first "ZUNK_8" (case-insensitive); a path without it stays whole.
 std::string CortaZunk8(std::string_view path);
 
+// Whether a folder computed from the settings may be used to write or delete files: not blank and
+// without a parent-folder segment ("..", or any segment made only of dots and blanks with two or
+// more dots, which Windows reads the same way). Separators "/" and "\" both count.
+bool CaminhoValido(std::string_view path);
+
 // ---- module settings, section TCMCE of "TCMCEPARAM.ini" in the data folder ----
 struct ModuleSettings {
     std::string caminho;
@@ -110,8 +128,11 @@ struct ModuleSettings {
     bool saveCaminhoFolha(const std::filesystem::path& file) const;
 };
 
-// Names of the fifteen boxes, in the order above.
+// Names of the fifteen boxes, in the order above, without the "Check" prefix of their keys.
 extern const char* const kModuleCheckNames[15];
+
+// "TCMCEPARAM.ini" in the data folder of the exercise (CaminhoSistema "D").
+std::filesystem::path ModuleSettingsFile(const HostSettings& host);
 
 // ---- database account ----
 // The account the module connects with comes from deployment configuration, never from code:
@@ -124,6 +145,10 @@ struct ConnectionSettings {
     std::string charset = "WIN1252";
 
     static ConnectionSettings load(const std::filesystem::path& programFolder);
+    // The same with the environment read through `environment` (for tests).
+    static ConnectionSettings load(
+        const std::filesystem::path& programFolder,
+        const std::function<std::optional<std::string>(const std::string&)>& environment);
 };
 
 }  // namespace simce::config
