@@ -11,6 +11,7 @@
 
 #include "config/Settings.h"
 #include "funcoes/Funcoes.h"
+#include "funcoes/Utf8.h"
 
 namespace simce::config {
 
@@ -66,11 +67,19 @@ std::string withoutBrokenSectionLines(const std::string& text) {
     return out;
 }
 
+bool isValidUtf8(std::string_view text) {
+    bool valid = true;
+    utf8::forEach(text, [&](const utf8::Char& ch) { valid = valid && ch.valid; });
+    return valid;
+}
+
 }  // namespace
 
 struct IniFile::Impl {
     CSimpleIniA ini;
-    bool utf8 = false;  // the file was UTF-8 with a byte order mark and is written back so
+    // The file was UTF-8 with a byte order mark and is written back so. A file that starts with
+    // those three bytes but is no valid UTF-8 is Windows-1252 text like any other.
+    bool utf8 = false;
 
     Impl() { configure(ini); }
 };
@@ -92,7 +101,7 @@ bool IniFile::load(const fs::path& file) {
     // A NUL byte would end the parse early and lose every key after it.
     std::erase(bytes, '\0');
     std::string text;
-    if (bytes.starts_with(kUtf8Bom)) {
+    if (bytes.starts_with(kUtf8Bom) && isValidUtf8(std::string_view(bytes).substr(kUtf8Bom.size()))) {
         impl_->utf8 = true;
         text = bytes.substr(kUtf8Bom.size());
     } else {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <random>
 
 #include "config/ArquivosTeste.h"
 #include "config/Settings.h"
@@ -167,6 +169,30 @@ TEST(IniFile, NulBytesDoNotHideTheKeysAfterThem) {
     ASSERT_TRUE(ini.load(file));
     EXPECT_EQ(ini.value("S", "A"), "1");
     EXPECT_EQ(ini.value("S", "B"), "2");
+}
+
+// Whatever a settings file holds, reading it never fails, and a key written afterwards is read back
+// after a save.
+TEST(IniFile, AnyBytesLoadSaveAndLoadAgain) {
+    test::PastaTemporaria dir;
+    const auto file = dir.path() / "r.ini";
+    const std::string pieces[] = {"[",   "]", "=",    "\r\n", "\n",   "\r",           ";",
+                                  "#",   " ", "\t",   "\"",   "'",    "<<<",          "ZUNK",
+                                  "Ano", "x", "\x80", "\xFF", "\xC3", "\xEF\xBB\xBF", std::string(1, '\0')};
+    std::mt19937 rng(1252);
+    for (int i = 0; i < 500; ++i) {
+        std::string bytes;
+        for (int k = static_cast<int>(rng() % 80); k > 0; --k)
+            bytes += pieces[rng() % std::size(pieces)];
+        gravaBytes(file, bytes);
+        IniFile ini;
+        ASSERT_TRUE(ini.load(file)) << testing::PrintToString(bytes);
+        ini.setValue("ZUNK", "Marca", "São " + std::to_string(i));
+        ASSERT_TRUE(ini.save(file));
+        IniFile again;
+        ASSERT_TRUE(again.load(file));
+        ASSERT_EQ(again.value("ZUNK", "Marca"), "São " + std::to_string(i)) << testing::PrintToString(bytes);
+    }
 }
 
 TEST(IniFile, AFolderIsNoSettingsFile) {
