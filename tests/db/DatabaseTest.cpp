@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Proprietary
-// The database layer against a real embedded database created for the test run.
+// The database layer against a real database created for the test run: an embedded file, or (in
+// test_db_server) a file created through the test server.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@ using testing::embeddedParams;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::ScratchFolder;
+using testing::TestTarget;
 
 constexpr const char* kSchema =
     "CREATE TABLE CLIENTE ("
@@ -30,21 +33,46 @@ constexpr const char* kSchema =
     " SIGLA CHAR(3),"
     " MOMENTO TIMESTAMP)";
 
-class DatabaseTest : public ::testing::Test {
+enum class Where { Embedded, Server };
+
+class DatabaseTest : public ::testing::TestWithParam<Where> {
   protected:
-    static void SetUpTestSuite() {
-        folder_ = std::make_unique<ScratchFolder>();
-        file_ = folder_->path() / "TESTE.FDB";
-        Database db = Database::create(embeddedParams(file_));
-        db.executeImmediate(kSchema);
+    // One database per target for the whole suite; every test starts from an empty table.
+    struct Shared {
+        std::unique_ptr<TestTarget> target;
+        std::filesystem::path file;
+    };
+    static std::map<Where, Shared>& shared() {
+        static std::map<Where, Shared> instance;
+        return instance;
     }
-    static void TearDownTestSuite() { folder_.reset(); }
+    static void TearDownTestSuite() { shared().clear(); }
 
     void SetUp() override {
-        ConnectionParams params = embeddedParams(file_);
-        params.waitOnLocks = false;  // a lock conflict fails at once instead of waiting
-        db_ = std::make_unique<Database>(Database::attach(params));
+        Shared& s = shared()[GetParam()];
+        if (!s.target) {
+            if (GetParam() == Where::Server) {
+                std::string whyNot;
+                s.target = TestTarget::server(whyNot);
+                if (!s.target) GTEST_SKIP() << whyNot;
+            } else {
+                s.target = TestTarget::embedded();
+            }
+            s.file = s.target->newFile("TESTE.FDB");
+            Database created = Database::create(s.target->params(s.file));
+            created.executeImmediate(kSchema);
+        }
+        target_ = s.target.get();
+        file_ = s.file;
+        db_ = std::make_unique<Database>(Database::attach(params()));
         db_->executeImmediate("DELETE FROM CLIENTE");
+    }
+
+    // A lock conflict fails at once instead of waiting.
+    ConnectionParams params(std::string charset = "WIN1252") const {
+        ConnectionParams p = target_->params(file_, std::move(charset));
+        p.waitOnLocks = false;
+        return p;
     }
 
     Database& db() { return *db_; }
@@ -63,15 +91,12 @@ class DatabaseTest : public ::testing::Test {
         t.commit();
     }
 
-    static std::unique_ptr<ScratchFolder> folder_;
-    static std::filesystem::path file_;
+    TestTarget* target_ = nullptr;
+    std::filesystem::path file_;
     std::unique_ptr<Database> db_;
 };
 
-std::unique_ptr<ScratchFolder> DatabaseTest::folder_;
-std::filesystem::path DatabaseTest::file_;
-
-TEST_F(DatabaseTest, CreatedDatabaseUsesDialect3AndWin1252) {
+TEST_P(DatabaseTest, CreatedDatabaseUsesDialect3AndWin1252) {
     Transaction t(db(), true);
     Cursor c = Statement(db(),
                          "SELECT MON$SQL_DIALECT, MON$PAGE_SIZE, "
@@ -85,7 +110,7 @@ TEST_F(DatabaseTest, CreatedDatabaseUsesDialect3AndWin1252) {
     EXPECT_EQ(db().charset(), "WIN1252");
 }
 
-TEST_F(DatabaseTest, EveryParameterKindRoundTrips) {
+TEST_P(DatabaseTest, EveryParameterKindRoundTrips) {
     {
         Transaction t(db());
         Statement s(db(),
@@ -126,7 +151,7 @@ TEST_F(DatabaseTest, EveryParameterKindRoundTrips) {
     EXPECT_FALSE(c.next());
 }
 
-TEST_F(DatabaseTest, TimestampGivesItsDateAndFullText) {
+TEST_P(DatabaseTest, TimestampGivesItsDateAndFullText) {
     Transaction t(db(), true);
     Cursor c =
         Statement(db(),
@@ -139,7 +164,7 @@ TEST_F(DatabaseTest, TimestampGivesItsDateAndFullText) {
     EXPECT_EQ(c.row().text("H"), "07:08:09");
 }
 
-TEST_F(DatabaseTest, NullsReadAsEmptyValuesAndBindAsNull) {
+TEST_P(DatabaseTest, NullsReadAsEmptyValuesAndBindAsNull) {
     {
         Transaction t(db());
         t.execute("INSERT INTO CLIENTE (ID, NOME, VALOR, DATA, OBS, TAXA) VALUES (?, ?, ?, ?, ?, ?)",
@@ -161,7 +186,7 @@ TEST_F(DatabaseTest, NullsReadAsEmptyValuesAndBindAsNull) {
     EXPECT_EQ(count("WHERE DATA IS NULL"), 1);  // the empty date was stored as NULL
 }
 
-TEST_F(DatabaseTest, Win1252TextRoundTripsAndIsStoredAsWin1252) {
+TEST_P(DatabaseTest, Win1252TextRoundTripsAndIsStoredAsWin1252) {
     const std::string text = "São João – Açúcar € Ñ";
     insert(1, text);
     // The same text bound as a parameter finds the row: both directions convert alike.
@@ -179,19 +204,19 @@ TEST_F(DatabaseTest, Win1252TextRoundTripsAndIsStoredAsWin1252) {
 
     // A connection in UTF8 reads the same characters: the bytes were stored as Windows-1252, not
     // as UTF-8 taken for Windows-1252.
-    Database utf8 = Database::attach(embeddedParams(file_, "UTF8"));
+    Database utf8 = Database::attach(params("UTF8"));
     Transaction tu(utf8, true);
     Cursor cu = Statement(utf8, "SELECT NOME FROM CLIENTE WHERE ID = 1").open(tu);
     ASSERT_TRUE(cu.next());
     EXPECT_EQ(cu.row().text("NOME"), text);
 }
 
-TEST_F(DatabaseTest, LiteralTextInTheSqlIsConvertedToo) {
+TEST_P(DatabaseTest, LiteralTextInTheSqlIsConvertedToo) {
     db().executeImmediate("INSERT INTO CLIENTE (ID, NOME) VALUES (3, 'Ação €')");
     EXPECT_EQ(count("WHERE NOME = 'Ação €' AND OCTET_LENGTH(NOME) = 6"), 1);
 }
 
-TEST_F(DatabaseTest, TextOutsideWin1252BecomesQuestionMark) {
+TEST_P(DatabaseTest, TextOutsideWin1252BecomesQuestionMark) {
     insert(1, "ok ✓");
     Transaction t(db(), true);
     Cursor c = Statement(db(), "SELECT NOME FROM CLIENTE").open(t);
@@ -199,7 +224,7 @@ TEST_F(DatabaseTest, TextOutsideWin1252BecomesQuestionMark) {
     EXPECT_EQ(c.row().text(0), "ok ?");
 }
 
-TEST_F(DatabaseTest, LargeBlobTextRoundTripsInBothCharsets) {
+TEST_P(DatabaseTest, LargeBlobTextRoundTripsInBothCharsets) {
     std::string big;
     while (big.size() < 200000)
         big += "Linha com acentuação – € ç ã ";
@@ -216,7 +241,7 @@ TEST_F(DatabaseTest, LargeBlobTextRoundTripsInBothCharsets) {
         EXPECT_GT(c.row().integer("BYTES"), 65536);
     }
     // Written through UTF8, read through WIN1252: the server converts the BLOB as well.
-    Database utf8 = Database::attach(embeddedParams(file_, "UTF8"));
+    Database utf8 = Database::attach(params("UTF8"));
     {
         Transaction tu(utf8);
         tu.execute("UPDATE CLIENTE SET OBS = ? WHERE ID = 1", {big + "fim"});
@@ -228,7 +253,7 @@ TEST_F(DatabaseTest, LargeBlobTextRoundTripsInBothCharsets) {
     EXPECT_EQ(c.row().text("OBS"), big + "fim");
 }
 
-TEST_F(DatabaseTest, NumericSumsAreExact) {
+TEST_P(DatabaseTest, NumericSumsAreExact) {
     // Ten times 0.10 is 1.00 exactly; summed as doubles it would be 0.9999999999999999.
     Transaction w(db());
     Statement insert(db(), "INSERT INTO CLIENTE (ID, VALOR) VALUES (:ID, :VALOR)");
@@ -254,7 +279,7 @@ TEST_F(DatabaseTest, NumericSumsAreExact) {
     EXPECT_NE(c.row().number("APROX"), 1.0);
 }
 
-TEST_F(DatabaseTest, NamedParameterUsedTwiceIsBoundOnce) {
+TEST_P(DatabaseTest, NamedParameterUsedTwiceIsBoundOnce) {
     insert(1, "A");
     insert(2, "B");
     insert(3, "C");
@@ -267,7 +292,7 @@ TEST_F(DatabaseTest, NamedParameterUsedTwiceIsBoundOnce) {
     EXPECT_EQ(c.row().integer(0), 2);
 }
 
-TEST_F(DatabaseTest, StatementIsReusedWithTextsOfChangingLength) {
+TEST_P(DatabaseTest, StatementIsReusedWithTextsOfChangingLength) {
     Transaction t(db());
     Statement s(db(), "INSERT INTO CLIENTE (ID, NOME) VALUES (?, ?)");
     const std::string names[] = {"a", "bem mais comprido", "", "ç", std::string(30, 'x')};
@@ -287,7 +312,7 @@ TEST_F(DatabaseTest, StatementIsReusedWithTextsOfChangingLength) {
     EXPECT_FALSE(c.next());
 }
 
-TEST_F(DatabaseTest, ColumnsAreFoundByExactNameThenSingleCaseInsensitiveMatch) {
+TEST_P(DatabaseTest, ColumnsAreFoundByExactNameThenSingleCaseInsensitiveMatch) {
     Transaction t(db(), true);
     Cursor c =
         Statement(db(), "SELECT 1 AS valor, 2 AS \"UG\", 3 AS \"ug\", 4 AS \"Misto\" FROM RDB$DATABASE")
@@ -303,7 +328,7 @@ TEST_F(DatabaseTest, ColumnsAreFoundByExactNameThenSingleCaseInsensitiveMatch) {
     EXPECT_EQ(c.columnIndex("NADA"), -1);
 }
 
-TEST_F(DatabaseTest, MissingColumnNamesColumnAndTable) {
+TEST_P(DatabaseTest, MissingColumnNamesColumnAndTable) {
     insert(1, "A");
     Transaction t(db(), true);
     Cursor c = Statement(db(), "SELECT ID, NOME FROM cliente").open(t);
@@ -335,7 +360,7 @@ std::string readAs(const Row& row, std::string_view getter) {
     return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
 }
 
-TEST_F(DatabaseTest, TypedGettersConvertOrSayWhichColumnFailed) {
+TEST_P(DatabaseTest, TypedGettersConvertOrSayWhichColumnFailed) {
     const GetterCase cases[] = {
         {"CAST(' 42 ' AS VARCHAR(10))", "integer", "42"},
         {"CAST('abc' AS VARCHAR(10))", "integer", nullptr},
@@ -372,7 +397,7 @@ TEST_F(DatabaseTest, TypedGettersConvertOrSayWhichColumnFailed) {
     }
 }
 
-TEST_F(DatabaseTest, ScopedTransactionRollsBackUnlessCommitted) {
+TEST_P(DatabaseTest, ScopedTransactionRollsBackUnlessCommitted) {
     insert(1, "A");
     {
         Transaction t(db());
@@ -399,7 +424,7 @@ struct FailingWrite {
     std::int64_t expectedCode;
 };
 
-TEST_F(DatabaseTest, FailedWritesGiveServerCodesAndLoseNothing) {
+TEST_P(DatabaseTest, FailedWritesGiveServerCodesAndLoseNothing) {
     insert(1, "Primeiro");
     insert(2, "Segundo");
     const FailingWrite cases[] = {
@@ -439,7 +464,7 @@ TEST_F(DatabaseTest, FailedWritesGiveServerCodesAndLoseNothing) {
     }
 }
 
-TEST_F(DatabaseTest, DuplicateKeyErrorCarriesConstraintTableAndKey) {
+TEST_P(DatabaseTest, DuplicateKeyErrorCarriesConstraintTableAndKey) {
     insert(1, "A");
     Transaction t(db());
     try {
@@ -455,15 +480,11 @@ TEST_F(DatabaseTest, DuplicateKeyErrorCarriesConstraintTableAndKey) {
     }
 }
 
-TEST_F(DatabaseTest, ConcurrentUpdateOfOneRowIsRefusedWithoutWaiting) {
+TEST_P(DatabaseTest, ConcurrentUpdateOfOneRowIsRefusedWithoutWaiting) {
     insert(1, "Original");
     Transaction first(db());
     EXPECT_EQ(first.execute("UPDATE CLIENTE SET NOME = 'Primeira' WHERE ID = 1"), 1);
-    Database other = Database::attach([&] {
-        ConnectionParams p = embeddedParams(file_);
-        p.waitOnLocks = false;
-        return p;
-    }());
+    Database other = Database::attach(params());
     {
         Transaction second(other);
         try {
@@ -478,7 +499,7 @@ TEST_F(DatabaseTest, ConcurrentUpdateOfOneRowIsRefusedWithoutWaiting) {
     EXPECT_EQ(count("WHERE NOME = 'Original'"), 1);
 }
 
-TEST_F(DatabaseTest, UnknownTableOrColumnFailsWhenPrepared) {
+TEST_P(DatabaseTest, UnknownTableOrColumnFailsWhenPrepared) {
     try {
         Statement(db(), "SELECT NADA FROM CLIENTE");
         FAIL() << "no error";
@@ -498,7 +519,7 @@ TEST_F(DatabaseTest, UnknownTableOrColumnFailsWhenPrepared) {
     }
 }
 
-TEST_F(DatabaseTest, MisuseIsReportedAsUsage) {
+TEST_P(DatabaseTest, MisuseIsReportedAsUsage) {
     Transaction t(db());
     Statement s(db(), "SELECT ID FROM CLIENTE WHERE ID = :ID");
     auto kindOf = [](auto&& action) {
@@ -524,7 +545,7 @@ TEST_F(DatabaseTest, MisuseIsReportedAsUsage) {
     EXPECT_EQ(kindOf([&] { (void)c.row().text(0); }), ErrorKind::Usage);  // before the first next()
 }
 
-TEST_F(DatabaseTest, ReopeningAStatementEndsItsPreviousCursor) {
+TEST_P(DatabaseTest, ReopeningAStatementEndsItsPreviousCursor) {
     insert(1, "A");
     insert(2, "B");
     Transaction t(db(), true);
@@ -541,7 +562,7 @@ TEST_F(DatabaseTest, ReopeningAStatementEndsItsPreviousCursor) {
     EXPECT_FALSE(second.next());
 }
 
-TEST_F(DatabaseTest, ReturningClauseGivesOneRow) {
+TEST_P(DatabaseTest, ReturningClauseGivesOneRow) {
     Transaction t(db());
     Statement s(db(), "INSERT INTO CLIENTE (ID, NOME) VALUES (:ID, :NOME) RETURNING ID * 10 AS DEZ, NOME");
     s.bind("ID", std::int64_t{4});
@@ -555,7 +576,7 @@ TEST_F(DatabaseTest, ReturningClauseGivesOneRow) {
     EXPECT_EQ(count(), 1);
 }
 
-TEST_F(DatabaseTest, ProcedureDdlKeepsItsVariables) {
+TEST_P(DatabaseTest, ProcedureDdlKeepsItsVariables) {
     db().executeImmediate(
         "CREATE OR ALTER PROCEDURE DOBRO (N INTEGER) RETURNS (R INTEGER) AS BEGIN R = :N * 2; SUSPEND; END");
     Transaction t(db(), true);
@@ -566,7 +587,7 @@ TEST_F(DatabaseTest, ProcedureDdlKeepsItsVariables) {
     EXPECT_EQ(c.row().integer("R"), 42);
 }
 
-TEST_F(DatabaseTest, ClosingTheDatabaseEndsItsTransactionsSafely) {
+TEST_P(DatabaseTest, ClosingTheDatabaseEndsItsTransactionsSafely) {
     insert(1, "A");
     auto t = std::make_unique<Transaction>(db());
     t->execute("DELETE FROM CLIENTE");
@@ -578,9 +599,16 @@ TEST_F(DatabaseTest, ClosingTheDatabaseEndsItsTransactionsSafely) {
     s.reset();
     t.reset();
     // A new connection sees the row: the uncommitted delete was rolled back.
-    db_ = std::make_unique<Database>(Database::attach(embeddedParams(file_)));
+    db_ = std::make_unique<Database>(Database::attach(params()));
     EXPECT_EQ(count(), 1);
 }
+
+#ifdef SIMCE_TEST_THROUGH_SERVER
+INSTANTIATE_TEST_SUITE_P(Server, DatabaseTest, ::testing::Values(Where::Server),
+                         [](const auto&) { return std::string("viaServer"); });
+#else
+INSTANTIATE_TEST_SUITE_P(Embedded, DatabaseTest, ::testing::Values(Where::Embedded),
+                         [](const auto&) { return std::string("embedded"); });
 
 TEST(DatabaseConnect, MissingDatabaseFileIsAServerError) {
     ScratchFolder folder;
@@ -625,6 +653,8 @@ TEST(DatabaseConnect, CharsetNoneAndUnknownCharsetsAreRefused) {
         }
     }
 }
+
+#endif
 
 }  // namespace
 }  // namespace simce::db
