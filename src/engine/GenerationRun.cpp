@@ -556,12 +556,14 @@ void GenerationRun::escreveEstatus() {
         case FileStatus::Sucesso: {
             StatusRow& row = status_[cur.statusIndex];
             const long lines = cur.file ? cur.file->linesWritten() : 0;
-            if (lines == 0) {
-                // An empty file stays on disk with the "no information" icon.
+            if (lines == 0 && cur.status == FileStatus::Sucesso) {
+                // An empty file without findings stays on disk with the "no information" icon.
                 row.status = FileStatus::SemInformacao;
                 publish();
                 return;
             }
+            // A file with findings keeps its icon and shows its real line count (0 for a mandatory
+            // file that found nothing).
             row.lines = std::to_string(lines);
             row.date = today();
             const auto bytes = fs::file_size(cur.path, ec);

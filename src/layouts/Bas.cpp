@@ -31,15 +31,20 @@ void managingUnitField(LayoutContext& c, engine::Record& rec, std::string_view u
 }
 
 // "ANO" bare immediately followed by "MES" as zeros 2.
-std::string startMonth(const db::Row& row) { return row.text("ANO") + ZerosEsquerda(2, row.text("MES")); }
+std::string startMonth(const db::Row& row) {
+    return row.text("ANO") + ZerosEsquerda(2, row.text("MES"));
+}
 
 // ---- 101 GE.BAS ----
 
 constexpr std::string_view kQuery101 =
     "SELECT DISTINCT   T.ORGAO,   T.UNIDADE,   T.CODTCE AS \"UG\",   G.CPF, G.INGRESSO, G.VINCULO, G.NUMEXP, "
-    "G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,   EXTRACT(YEAR FROM G.DT_INICIO) AS ANO,   EXTRACT(MONTH "
-    "FROM G.DT_INICIO) AS MES FROM   TABUNIDADE T   INNER JOIN DESDIS D     ON D.PODER = T.PODER AND D.ORGAO = "
-    "T.ORGAO AND D.UNIDADE = T.UNIDADE   INNER JOIN TCMCE_GEST G ON G.CODLO = T.CODLO WHERE   (D.EXTRA = 'N')   "
+    "G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,   EXTRACT(YEAR FROM G.DT_INICIO) AS ANO,   "
+    "EXTRACT(MONTH "
+    "FROM G.DT_INICIO) AS MES FROM   TABUNIDADE T   INNER JOIN DESDIS D     ON D.PODER = T.PODER AND D.ORGAO "
+    "= "
+    "T.ORGAO AND D.UNIDADE = T.UNIDADE   INNER JOIN TCMCE_GEST G ON G.CODLO = T.CODLO WHERE   (D.EXTRA = "
+    "'N')   "
     "AND (D.EMPRESA IN ({ENTIDADES})) ORDER BY 3";
 
 void row101(LayoutContext& c, const db::Row& row) {
@@ -76,12 +81,13 @@ void row101(LayoutContext& c, const db::Row& row) {
         c.fatal(5, "CÓDIGO DO ORGÃO", "O CÓDIGO DO ORGÃO PRECISA SER PARAMETRIZADO", kCampoVazio,
                 "INFORME NO MENU RELACIONAMENTOS > ORGÃOS ");
     if (EstaVazio(unidade))
-        c.fatal(6, "CÓDIGO DA UNIDADE ORÇAMENTÁRIA", "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO",
-                kCampoVazio, "INFORME NO MENU RELACIONAMENTOS > UNIDADE ORÇAMENTÁRIA ");
+        c.fatal(6, "CÓDIGO DA UNIDADE ORÇAMENTÁRIA",
+                "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO", kCampoVazio,
+                "INFORME NO MENU RELACIONAMENTOS > UNIDADE ORÇAMENTÁRIA ");
     if (EstaVazio(numexp))
         c.error(10, "NOMEAÇÃO OU POSSE",
-                "O NUMERO DO EXPEDIENTE DE NOMEAÇÃO OU POSSE DO CPF " + cpf + " NÃO FOI INFORMADO", kCampoVazio,
-                "INFORME NO MENU CADASTRO > GESTORES E ORDENADORES");
+                "O NUMERO DO EXPEDIENTE DE NOMEAÇÃO OU POSSE DO CPF " + cpf + " NÃO FOI INFORMADO",
+                kCampoVazio, "INFORME NO MENU CADASTRO > GESTORES E ORDENADORES");
     c.verificaTamanho(13, "NOME DO GESTOR", nome, "");
 }
 
@@ -89,7 +95,8 @@ void row101(LayoutContext& c, const db::Row& row) {
 
 constexpr std::string_view kQuery103 =
     "SELECT DISTINCT   D.ORGAO,   E.TIPO_TCE,   E.CODMUNTCE,   E.CGC,   E.NOME,   "
-    "CAST(E.ENDERECO||COALESCE((', '||E.BAIRRO),E.BAIRRO) AS VARCHAR(255)) AS \"ENDERECO\",   E.CEP,   E.FONE,   "
+    "CAST(E.ENDERECO||COALESCE((', '||E.BAIRRO),E.BAIRRO) AS VARCHAR(255)) AS \"ENDERECO\",   E.CEP,   "
+    "E.FONE,   "
     "E.FAX,   E.EMAIL_EMPRESA FROM   TABEMPRESA E   INNER JOIN DESDIS D ON D.EMPRESA = E.EMPRESA WHERE   "
     "(D.EXTRA = 'N')   AND (E.EMPRESA IN ({ENTIDADES})) ORDER BY 1";
 
@@ -113,13 +120,14 @@ void row103(LayoutContext& c, const db::Row& row) {
     const std::string organ = orgao + "-" + nome;
     constexpr std::string_view solucao = "INFORME NO MENU CADASTROS > DADOS DOS ORGÃOS (OR.BAS - 103)";
     if (EstaVazio(SoNumeros(cgc)))
-        c.error(7, "NUMERO CNPJ DO ORGÃO", "O CNPJ DO ORGÃO \"" + organ + "\" PRECISA SER INFORMADO", kCampoVazio,
-                solucao);
+        c.error(7, "NUMERO CNPJ DO ORGÃO", "O CNPJ DO ORGÃO \"" + organ + "\" PRECISA SER INFORMADO",
+                kCampoVazio, solucao);
     if (EstaVazio(endereco))
-        c.error(8, "ENDEREÇO DO ORGÃO", "O ENDEREÇO DO ORGÃO \"" + organ + "\" PRECISA SER INFORMADO", kCampoVazio,
-                solucao);
+        c.error(8, "ENDEREÇO DO ORGÃO", "O ENDEREÇO DO ORGÃO \"" + organ + "\" PRECISA SER INFORMADO",
+                kCampoVazio, solucao);
     if (EstaVazio(SoNumeros(cep)))
-        c.error(9, "CEP DO ORGÃO", "O CEP DO ORGÃO \"" + organ + "\" PRECISA SER INFORMADO", kCampoVazio, solucao);
+        c.error(9, "CEP DO ORGÃO", "O CEP DO ORGÃO \"" + organ + "\" PRECISA SER INFORMADO", kCampoVazio,
+                solucao);
     c.verificaTamanho(6, "NOME DO ORGÃO", nome, "");
     c.verificaTamanho(8, "ENDERECO DO ORGÃO", endereco, "");
 }
@@ -127,9 +135,12 @@ void row103(LayoutContext& c, const db::Row& row) {
 // ---- 104 UO.BAS ----
 
 constexpr std::string_view kQuery104 =
-    "SELECT DISTINCT   D.ORGAO,   D.UNIDADE,   U.NOME, E.TIPO_TCE, E.ADM FROM   TABEMPRESA E   INNER JOIN DESDIS "
-    "D ON D.EMPRESA = E.EMPRESA   INNER JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE "
-    "= D.UNIDADE WHERE   (D.EXTRA = 'N')   AND (E.EMPRESA IN ({ENTIDADES})) UNION SELECT 'AA',  'AA', C.CLNT1, "
+    "SELECT DISTINCT   D.ORGAO,   D.UNIDADE,   U.NOME, E.TIPO_TCE, E.ADM FROM   TABEMPRESA E   INNER JOIN "
+    "DESDIS "
+    "D ON D.EMPRESA = E.EMPRESA   INNER JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND "
+    "U.UNIDADE "
+    "= D.UNIDADE WHERE   (D.EXTRA = 'N')   AND (E.EMPRESA IN ({ENTIDADES})) UNION SELECT 'AA',  'AA', "
+    "C.CLNT1, "
     "'00', 'D' from   CADCLI C ORDER BY 1, 2";
 
 void row104(LayoutContext& c, const db::Row& row) {
@@ -147,18 +158,25 @@ void row104(LayoutContext& c, const db::Row& row) {
 
 // From February on only the accounts opened in the month are listed.
 constexpr std::string_view kQuery106Year =
-    "SELECT   C.ORGAO_TCE AS ORGAO,   C.UNIDADE_TCE AS UNIDADE,   C.BANCO,   C.AGENCIA,   C.CONTA,   C.CONTAC,   "
+    "SELECT   C.ORGAO_TCE AS ORGAO,   C.UNIDADE_TCE AS UNIDADE,   C.BANCO,   C.AGENCIA,   C.CONTA,   "
+    "C.CONTAC,   "
     "C.DTLAN,   C.SALDOINICIAL,   C.TIPO,   C.BALCO,   C.RECUR AS \"DESCRICAO\" FROM   DESCON C   LEFT JOIN "
-    "VINGRUPO G  ON G.VINGRUPO = C.VINGRUPO   LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = "
+    "VINGRUPO G  ON G.VINGRUPO = C.VINGRUPO   LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND "
+    "V.VINCODIGO = "
     "C.VINCODIGO WHERE   (C.SALDOINICIAL > 0)   AND (C.EMPRESA IN ({ENTIDADES}))   AND (C.BANCO <> '000') ";
 constexpr std::string_view kQuery106Month =
-    "SELECT   C.ORGAO_TCE AS ORGAO,   C.UNIDADE_TCE AS UNIDADE,   C.BANCO,   C.AGENCIA,   C.CONTA,   C.CONTAC,   "
+    "SELECT   C.ORGAO_TCE AS ORGAO,   C.UNIDADE_TCE AS UNIDADE,   C.BANCO,   C.AGENCIA,   C.CONTA,   "
+    "C.CONTAC,   "
     "C.DTLAN,   C.SALDOINICIAL,   C.TIPO,   C.BALCO,   C.RECUR AS \"DESCRICAO\" FROM   DESCON C   LEFT JOIN "
-    "VINGRUPO G  ON G.VINGRUPO = C.VINGRUPO   LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = "
-    "C.VINCODIGO WHERE   (C.SALDOINICIAL > 0)   AND (C.EMPRESA IN ({ENTIDADES}))   AND (C.BANCO <> '000')  AND "
+    "VINGRUPO G  ON G.VINGRUPO = C.VINGRUPO   LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND "
+    "V.VINCODIGO = "
+    "C.VINCODIGO WHERE   (C.SALDOINICIAL > 0)   AND (C.EMPRESA IN ({ENTIDADES}))   AND (C.BANCO <> '000')  "
+    "AND "
     "(C.DTLAN >= {DATA_INI} AND C.DTLAN <= {DATA_FIM}) ";
 
-std::string_view query106(const RunValues& v) { return v.referencia <= 1 ? kQuery106Year : kQuery106Month; }
+std::string_view query106(const RunValues& v) {
+    return v.referencia <= 1 ? kQuery106Year : kQuery106Month;
+}
 
 std::string_view sourceCode106(std::string_view tipo) {
     static constexpr std::string_view twelve[] = {"ED", "EA", "FU", "FA", "QE", "CE", "DD", "TE"};
@@ -192,15 +210,17 @@ void row106(LayoutContext& c, const db::Row& row) {
     if (EstaVazio(orgao))
         c.error(5, "CÓDIGO DO ORGÃO", "O CÓDIGO DO ORGÃO PRECISA SER PARAMETRIZADO", kCampoVazio, solucao);
     if (EstaVazio(unidade))
-        c.error(6, "CÓDIGO DA UNIDADE ORÇAMENTÁRIA", "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO",
-                kCampoVazio, solucao);
+        c.error(6, "CÓDIGO DA UNIDADE ORÇAMENTÁRIA",
+                "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO", kCampoVazio, solucao);
 }
 
 // ---- 107 XC.BAS ----
 
 constexpr std::string_view kQuery107 =
-    "SELECT DISTINCT   E.BALCO,   E.BALCO_TCE,   E.DESCRICAO,   E.SALDO_INICIAL AS SALDO FROM   EXTRA E   LEFT "
-    "JOIN DESDIS D ON D.FICHA_EXTRA = E.EXTRA AND D.EMPRESA = E.EMPRESA   LEFT JOIN RECDIS R ON R.FICHA_EXTRA = "
+    "SELECT DISTINCT   E.BALCO,   E.BALCO_TCE,   E.DESCRICAO,   E.SALDO_INICIAL AS SALDO FROM   EXTRA E   "
+    "LEFT "
+    "JOIN DESDIS D ON D.FICHA_EXTRA = E.EXTRA AND D.EMPRESA = E.EMPRESA   LEFT JOIN RECDIS R ON "
+    "R.FICHA_EXTRA = "
     "E.EXTRA AND R.EMPRESA = E.EMPRESA WHERE   R.EXTRA = 'S'   AND D.EXTRA = 'S' ";
 
 void row107(LayoutContext& c, const db::Row& row) {
@@ -212,26 +232,33 @@ void row107(LayoutContext& c, const db::Row& row) {
         .text(descricao, 80)
         .value(row.decimal("SALDO"));
     if (row.isNull("BALCO_TCE") || EstaVazio(balcoTce))
-        c.error(8, "BALCO: " + row.text("BALCO") + "-" + descricao, "A CONTA NÃO FOI PARAMETRIZADA.", kCampoVazio,
-                "PARAMETRIZE PELO MENU RELACIONAMENTOS > EXTRA ORÇAMENTARIA");
+        c.error(8, "BALCO: " + row.text("BALCO") + "-" + descricao, "A CONTA NÃO FOI PARAMETRIZADA.",
+                kCampoVazio, "PARAMETRIZE PELO MENU RELACIONAMENTOS > EXTRA ORÇAMENTARIA");
 }
 
 // ---- 108 UG.BAS ----
 
 constexpr std::string_view kQuery108 =
-    "SELECT DISTINCT   T.ORGAO,   T.UNIDADE,   T.CODTCE AS \"UG\",   T.NOME,   T.LEI_NUMERO, EXTRACT(YEAR FROM "
-    "T.DT_LEI) AS \"DT_LEI\" FROM   TABUNIDADE T   INNER JOIN DESDIS D ON D.PODER = T.PODER AND D.ORGAO = T.ORGAO "
-    "AND D.UNIDADE = T.UNIDADE   inner join TABPODER P ON P.PODER = D.PODER   INNER JOIN TABORGAO B ON B.PODER = "
-    "D.PODER AND B.ORGAO = D.ORGAO WHERE   (D.EXTRA = 'N')   AND (D.EMPRESA IN ({ENTIDADES}))   AND (T.CODTCE IS "
+    "SELECT DISTINCT   T.ORGAO,   T.UNIDADE,   T.CODTCE AS \"UG\",   T.NOME,   T.LEI_NUMERO, EXTRACT(YEAR "
+    "FROM "
+    "T.DT_LEI) AS \"DT_LEI\" FROM   TABUNIDADE T   INNER JOIN DESDIS D ON D.PODER = T.PODER AND D.ORGAO = "
+    "T.ORGAO "
+    "AND D.UNIDADE = T.UNIDADE   inner join TABPODER P ON P.PODER = D.PODER   INNER JOIN TABORGAO B ON "
+    "B.PODER = "
+    "D.PODER AND B.ORGAO = D.ORGAO WHERE   (D.EXTRA = 'N')   AND (D.EMPRESA IN ({ENTIDADES}))   AND "
+    "(T.CODTCE IS "
     "NOT NULL AND T.CODTCE <> '') ORDER BY 3";
 
 void row108(LayoutContext& c, const db::Row& row) {
     const std::string nome = row.text("NOME");
-    const std::string lei = PreencheZeros(row.text("LEI_NUMERO"), 3) + "/" + PreencheZeros(row.text("DT_LEI"), 4);
+    const std::string lei =
+        PreencheZeros(row.text("LEI_NUMERO"), 3) + "/" + PreencheZeros(row.text("DT_LEI"), 4);
     const RunValues& v = c.values();
     auto& rec = c.record();
-    if (v.responsabilidade == Responsabilidade::CA) rec.plain("99");
-    else managingUnitField(c, rec, row.text("UG"));
+    if (v.responsabilidade == Responsabilidade::CA)
+        rec.plain("99");
+    else
+        managingUnitField(c, rec, row.text("UG"));
     rec.zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
         .plain(v.ano0101())
@@ -246,9 +273,12 @@ void row108(LayoutContext& c, const db::Row& row) {
 
 constexpr std::string_view kQuery109 =
     "SELECT DISTINCT   T.ORGAO,   T.UNIDADE,   T.CODTCE AS \"UG\",   G.CPF, G.INGRESSO, G.VINCULO, G.NUMEXP, "
-    "G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,   EXTRACT(YEAR FROM G.DT_INICIO) AS ANO,   EXTRACT(MONTH "
-    "FROM G.DT_INICIO) AS MES FROM   TABUNIDADE T   INNER JOIN DESDIS D     ON D.PODER = T.PODER AND D.ORGAO = "
-    "T.ORGAO AND D.UNIDADE = T.UNIDADE   INNER JOIN TCMCE_GEST G ON G.CODLO = T.CODLO WHERE   (D.EXTRA = 'N')   "
+    "G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,   EXTRACT(YEAR FROM G.DT_INICIO) AS ANO,   "
+    "EXTRACT(MONTH "
+    "FROM G.DT_INICIO) AS MES FROM   TABUNIDADE T   INNER JOIN DESDIS D     ON D.PODER = T.PODER AND D.ORGAO "
+    "= "
+    "T.ORGAO AND D.UNIDADE = T.UNIDADE   INNER JOIN TCMCE_GEST G ON G.CODLO = T.CODLO WHERE   (D.EXTRA = "
+    "'N')   "
     "AND (G.TIPO = '1')   AND (D.EMPRESA IN ({ENTIDADES})) ORDER BY 3";
 
 void row109(LayoutContext& c, const db::Row& row) {
@@ -275,8 +305,9 @@ const Layout k101{
     .code = 101,
     .query = kQuery101,
     .empty = EmptyRule::Mandatory,
-    .mandatorySolucao = "VERIFIQUE O CADASTRO DOS GESTORES PARA ESTA ENTIDADE NO MENU \"CADASTRO > GESTORES E "
-                        "ORDENADORES\" DESTE SISTEMA.",
+    .mandatorySolucao =
+        "VERIFIQUE O CADASTRO DOS GESTORES PARA ESTA ENTIDADE NO MENU \"CADASTRO > GESTORES E "
+        "ORDENADORES\" DESTE SISTEMA.",
     .row = row101,
 };
 const Layout k103{.code = 103, .query = kQuery103, .row = row103};
@@ -288,15 +319,17 @@ const Layout k109{
     .code = 109,
     .query = kQuery109,
     .empty = EmptyRule::Mandatory,
-    .mandatorySolucao = "VERIFIQUE O CADASTRO DOS ORDENADORES PARA ESTA ENTIDADE NO MENU \"CADASTRO > GESTORES E "
-                        "ORDENADORES\" DESTE SISTEMA.",
+    .mandatorySolucao =
+        "VERIFIQUE O CADASTRO DOS ORDENADORES PARA ESTA ENTIDADE NO MENU \"CADASTRO > GESTORES E "
+        "ORDENADORES\" DESTE SISTEMA.",
     .row = row109,
 };
 
 }  // namespace
 
 void AddBas(engine::LayoutSet& set) {
-    for (const Layout* layout : {&k101, &k103, &k104, &k106, &k107, &k108, &k109}) set[layout->code] = layout;
+    for (const Layout* layout : {&k101, &k103, &k104, &k106, &k107, &k108, &k109})
+        set[layout->code] = layout;
 }
 
 }  // namespace simce::layouts

@@ -1,0 +1,448 @@
+// SPDX-License-Identifier: Proprietary
+// The run from its checks to its final message, with small layouts of the test's own so that each
+// behaviour of the engine shows on its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "config/Settings.h"
+#include "db/Database.h"
+#include "devdb/DevDb.h"
+#include "devdb/ScriptRunner.h"
+#include "engine/GenerationRun.h"
+#include "engine/ZipArchive.h"
+#include "funcoes/Funcoes.h"
+#include "support/TempDir.h"
+
+using namespace simce;
+using namespace simce::engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A schema-only database made once per test program, copied for every test.
+const fs::path& templateDatabase() {
+    static test::TempDir folder;
+    static const fs::path file = [] {
+        fs::path f = folder.path() / "template.fdb";
+        db::ConnectionParams p;
+        p.database = f.string();
+        db::Database d = db::Database::create(p);
+        devdb::CreateSchema(d);
+        return f;
+    }();
+    return file;
+}
+
+// Names of the test layouts' rows, written as one text field.
+void nameRow(LayoutContext& c, const db::Row& row) {
+    c.record().text(row.text("NOME"), 40);
+}
+
+const Layout kNames{.code = 101,
+                    .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA IN ({ENTIDADES}) ORDER BY EMPRESA",
+                    .row = nameRow};
+const Layout kEmpty{.code = 106, .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA < 0", .row = nameRow};
+const Layout kBroken{.code = 107, .query = "SELECT COLUNA_QUE_NAO_EXISTE FROM TABEMPRESA", .row = nameRow};
+const Layout kFatal{.code = 108,
+                    .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA IN ({ENTIDADES}) ORDER BY EMPRESA",
+                    .row = [](LayoutContext& c, const db::Row& row) {
+                        c.record().text(row.text("NOME"), 40);
+                        c.fatal(4, "ID", "ERRO FATAL", "VALOR", "SOLUCAO");
+                    }};
+const Layout kWithError{
+    .code = 109,
+    .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA IN ({ENTIDADES}) ORDER BY EMPRESA",
+    .row = [](LayoutContext& c, const db::Row& row) {
+        c.record().text(row.text("NOME"), 40);
+        c.error(5, "ID", "ERRO", "VALOR", "SOLUCAO");
+    }};
+
+class Recorder : public RunObserver {
+  public:
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    bool answer = false;
+    std::function<void(const StatusRow&)> onStatus;
+    void message(MessageKind, std::string_view caption, std::string_view text) override {
+        messages.push_back(std::string(caption) + "|" + std::string(text));
+    }
+    bool ask(std::string_view, std::string_view question) override {
+        questions.emplace_back(question);
+        return answer;
+    }
+    void statusRow(std::size_t, const StatusRow& row) override {
+        if (onStatus) onStatus(row);
+    }
+};
+
+class GenerationRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::copy_file(templateDatabase(), dir.path() / "ZUNK2026.FDB");
+        db::ConnectionParams p;
+        p.database = (dir.path() / "ZUNK2026.FDB").string();
+        database.emplace(db::Database::attach(p));
+        devdb::RunScript(*database, readFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
+        fs::create_directories(home());
+        fs::create_directories(dir.path() / "saida");
+        request.municipio = "57";
+        request.entidade = "1";
+        request.referencia = 1;
+        request.responsabilidade = 0;
+        request.tipoEnvio = 0;
+        request.consolidar = true;
+        request.pastaSaida = (dir.path() / "saida").string();
+        request.programFolder = home();
+        request.selection.setReference(1);
+    }
+
+    fs::path home() const { return dir.path() / "home"; }
+    fs::path out() const { return dir.path() / "saida" / "PAAAA"; }
+
+    RunResult run(const LayoutSet& layouts) {
+        GenerationRun generation(*database, layouts, observer);
+        generation.setBatchNumberSource([] { return 1234L; });
+        RunResult r = generation.run(request);
+        status = generation.statusRows();
+        findings = generation.log().rows();
+        oficio = generation.oficioRows();
+        values = generation.values();
+        sql = generation.sqlLog();
+        return r;
+    }
+
+    void only(std::initializer_list<const char*> codes) {
+        for (const auto& spec : SimFileCatalog::instance().rows()) {
+            bool wanted = false;
+            for (const char* c : codes)
+                wanted = wanted || spec.code == c;
+            request.selection.setItem(spec.code, wanted);
+        }
+    }
+
+    const StatusRow* row(const std::string& file) const {
+        for (const auto& r : status)
+            if (r.fileName == file) return &r;
+        return nullptr;
+    }
+
+    void exec(const std::string& sql) {
+        db::Transaction t(*database);
+        t.execute(sql);
+        t.commit();
+    }
+
+    test::TempDir dir;
+    std::optional<db::Database> database;
+    RunRequest request;
+    Recorder observer;
+    std::vector<StatusRow> status;
+    std::vector<LogRow> findings;
+    std::vector<OficioRow> oficio;
+    RunValues values;
+    std::string sql;
+};
+
+TEST_F(GenerationRunTest, ChecksRefuseTheRunWithTheirMessageAndWriteNothing) {
+    struct Case {
+        std::function<void(RunRequest&)> change;
+        std::string message;
+        FocusField focus;
+    };
+    const Case cases[] = {
+        {[](RunRequest& r) { r.municipio = ""; }, "É Necessário escolher um Código de Municipio!",
+         FocusField::Municipio},
+        {[](RunRequest& r) { r.municipio = "000"; }, "É Necessário escolher um Código de Municipio!",
+         FocusField::Municipio},
+        {[](RunRequest& r) { r.municipio = "5 OR 1=1"; }, "É Necessário escolher um Código de Municipio!",
+         FocusField::Municipio},
+        {[](RunRequest& r) { r.municipio = "1234"; }, "É Necessário escolher um Código de Municipio!",
+         FocusField::Municipio},
+        {[](RunRequest& r) { r.entidade = ""; }, "É Necessário escolher um Código de Entidade!",
+         FocusField::Entidade},
+        {[](RunRequest& r) { r.entidade = "1) OR (1=1"; }, "É Necessário escolher um Código de Entidade!",
+         FocusField::Entidade},
+        {[](RunRequest& r) { r.referencia = -1; }, "Escolha o Mês de Referência !", FocusField::Referencia},
+        {[](RunRequest& r) { r.responsabilidade = -1; }, "Escolha o Responsavel pelo Envio!",
+         FocusField::Responsabilidade},
+        {[](RunRequest& r) { r.responsabilidade = 1; },
+         "Consolidar somente se for Tipo \"PREFEITURA\".\rProcesso Cancelado!", FocusField::Responsabilidade},
+        {[](RunRequest& r) { r.consolidar = false, r.entidade = "2"; },
+         "A Entidade Selecionada não é do Tipo \"PREFEITURA\" como especificado.\r\nCorrija antes de "
+         "Continuar!",
+         FocusField::Entidade},
+        {[](RunRequest& r) { r.consolidar = false, r.responsabilidade = 1, r.entidade = "99"; },
+         "A Entidade Selecionada não é do Tipo \"CÂMARA\" como especificado.\r\nCorrija antes de Continuar!",
+         FocusField::Entidade},
+        {[](RunRequest& r) { r.consolidar = false, r.responsabilidade = 2, r.entidade = "1"; },
+         "A Entidade Selecionada não é do Tipo \"UNIDADES GESTORAS\" como especificado.\r\nCorrija antes de "
+         "Continuar!",
+         FocusField::Entidade},
+        {[](RunRequest& r) { r.consolidar = false, r.responsabilidade = 2, r.entidade = "77"; },
+         "A Entidade Selecionada não é do Tipo \"UNIDADES GESTORAS\" como especificado.\r\nCorrija antes de "
+         "Continuar!",
+         FocusField::Entidade},
+    };
+    const LayoutSet layouts{{101, &kNames}};
+    for (const Case& c : cases) {
+        RunRequest saved = request;
+        c.change(request);
+        observer.messages.clear();
+        RunResult r = run(layouts);
+        EXPECT_EQ(r.outcome, RunOutcome::Refused) << c.message;
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.focus, c.focus) << c.message;
+        ASSERT_FALSE(observer.messages.empty());
+        EXPECT_EQ(observer.messages.back().substr(observer.messages.back().find('|') + 1), c.message);
+        EXPECT_FALSE(fs::exists(out() / "GE202601.BAS")) << c.message;
+        EXPECT_TRUE(status.empty());
+        request = saved;
+    }
+}
+
+TEST_F(GenerationRunTest, TheExerciseMustHaveFourDigits) {
+    exec("UPDATE CADCLI SET MEXER = '26'");
+    RunResult r = run({{101, &kNames}});
+    EXPECT_EQ(r.outcome, RunOutcome::Refused);
+    EXPECT_EQ(r.message, "O Exercício (26) não é Válido!");
+}
+
+TEST_F(GenerationRunTest, MonthlyRunsNeedTheOpeningEntriesButTheBudgetRunDoesNot) {
+    exec("DELETE FROM CONDIA_TCE");
+    RunResult monthly = run({{101, &kNames}});
+    EXPECT_EQ(monthly.outcome, RunOutcome::Refused);
+    ASSERT_FALSE(observer.messages.empty());
+    EXPECT_EQ(observer.messages.back().substr(0, observer.messages.back().find('|')),
+              "Lançamento interrompido!!!");
+    EXPECT_NE(monthly.message.find("Lançamento de Abertura do Balanço Patrimonial"), std::string::npos);
+
+    request.referencia = 0;
+    request.selection.setReference(0);
+    only({"103"});
+    RunResult budget = run({{103, &kNames}});
+    EXPECT_EQ(budget.outcome, RunOutcome::Success);
+}
+
+TEST_F(GenerationRunTest, EntitiesOfTheRun) {
+    exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (9, 'FORA DA CONSOLIDACAO', 99)");
+    only({"101"});
+    run({{101, &kNames}});
+    EXPECT_EQ(values.entidades, (std::vector<std::int64_t>{1, 3}));
+    // The municipality typed as 57 is written with three digits.
+    EXPECT_EQ(readFile(out() / "GE202601.BAS"),
+              "\"101\",\"057\",202600,\"PREFEITURA MUNICIPAL DE SANTA LUZIA\"\r\n"
+              "\"101\",\"057\",202600,\"FUNDO MUNICIPAL DE SAUDE DE SANTA LUZIA\"\r\n");
+
+    request.referencia = 0;
+    request.selection.setReference(0);
+    only({"103"});
+    run({{103, &kNames}});
+    EXPECT_EQ(values.entidades, (std::vector<std::int64_t>{1, 2, 3, 9}));
+    auto entities = EntidadeRows(*datapacket::DataPacket::load(home() / kEntidadeFile));
+    ASSERT_EQ(entities.size(), 5u);
+    EXPECT_EQ(entities[0].codigo, "AA");
+    EXPECT_EQ(entities[0].nome, "PREFEITURA MUNICIPAL DE SANTA LUZIA");
+    EXPECT_EQ(entities[1].codigo, "01");
+    EXPECT_EQ(entities[4].codigo, "09");
+    EXPECT_EQ(entities[4].lote, "1234");
+
+    exec("DELETE FROM TABEMPRESA");
+    RunResult none = run({{103, &kNames}});
+    EXPECT_EQ(none.outcome, RunOutcome::Refused);
+}
+
+TEST_F(GenerationRunTest, StatusRowsCoverLetterAndLabels) {
+    only({"101", "106", "109", "999"});
+    RunResult r = run({{101, &kNames}, {106, &kEmpty}, {109, &kWithError}});
+    EXPECT_EQ(r.outcome, RunOutcome::WithErrors);
+    EXPECT_EQ(r.message, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!");
+
+    const StatusRow* ge = row("GE202601.BAS");
+    ASSERT_TRUE(ge);
+    EXPECT_EQ(ge->status, FileStatus::Sucesso);
+    EXPECT_EQ(ge->lines, "2");
+    EXPECT_EQ(ge->codeDescription, "101-GESTORES");
+    EXPECT_EQ(ge->size, FormataTamanhoKb(fs::file_size(out() / "GE202601.BAS")));
+    EXPECT_EQ(fs::path(ge->path), out() / "GE202601.BAS");
+
+    const StatusRow* cb = row("CB202601.BAS");
+    ASSERT_TRUE(cb);
+    EXPECT_EQ(cb->status, FileStatus::SemInformacao);
+    EXPECT_EQ(cb->lines, "-");
+    EXPECT_FALSE(fs::exists(out() / "CB202601.BAS")) << "an empty file is removed";
+
+    EXPECT_EQ(row("OD202601.BAS")->status, FileStatus::Erro);
+    EXPECT_EQ(row("OD202601.BAS")->lines, "2") << "a file with findings shows its real line count";
+    // 999 has no layout here: listed as not generated by this module, no file.
+    ASSERT_TRUE(row("RC202601.CTR"));
+    EXPECT_EQ(row("RC202601.CTR")->status, FileStatus::NaoGerado);
+    EXPECT_FALSE(fs::exists(out() / "RC202601.CTR"));
+
+    ASSERT_EQ(oficio.size(), 2u);
+    EXPECT_EQ(oficio[0].codigo, "101");
+    EXPECT_EQ(oficio[0].tipo, "BAS");
+    EXPECT_EQ(oficio[0].linhas, 2);
+    auto saved = OficioRows(*datapacket::DataPacket::load(home() / kOficioFile));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].arquivo, "OD202601.BAS");
+
+    auto labels = EtiquetaRows(*datapacket::DataPacket::load(home() / kEtiquetaFile));
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].lista, "GE.BAS   OD.BAS");
+    EXPECT_EQ(labels[0].municipio, "Município de SANTA LUZIA");
+    EXPECT_EQ(labels[0].entidade, "PREFEITURA MUNICIPAL DE SANTA LUZIA");
+    EXPECT_EQ(labels[0].disco, "Janeiro/2026       Disco ORIGINAL 1/1");
+    EXPECT_EQ(labels[0].backup, "Janeiro/2026       Disco BACKUP 1/1");
+    EXPECT_EQ(labels[0].prefeito, "Ass.: MARIA DAS DORES");
+
+    auto log = ValidationLog::fromDataPacket(*datapacket::DataPacket::load(home() / kLogErrosFile));
+    EXPECT_EQ(log.size(), 2u) << "the log of a run with errors is saved";
+    EXPECT_NE(sql.find("-- ############ 101 - GESTORES (GE202601.BAS) ############"), std::string::npos);
+}
+
+TEST_F(GenerationRunTest, ARunWithoutRecordsHasNothingToExport) {
+    only({"106"});
+    RunResult r = run({{106, &kEmpty}});
+    EXPECT_EQ(r.outcome, RunOutcome::NothingToExport);
+    EXPECT_EQ(r.message, "Nenhum Arquivo para Ser Exportado....!");
+    auto labels = EtiquetaRows(*datapacket::DataPacket::load(home() / kEtiquetaFile));
+    EXPECT_TRUE(labels.empty()) << "no label row when the list is blank";
+}
+
+TEST_F(GenerationRunTest, AFatalFindingStopsTheRunAfterItsFile) {
+    only({"101", "108", "109"});
+    RunResult r = run({{101, &kNames}, {108, &kFatal}, {109, &kWithError}});
+    EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+    EXPECT_EQ(observer.messages.back(), "Atenção|Operação Cancelada. Verifique os Erros ocorridos.");
+    EXPECT_TRUE(fs::exists(out() / "UG202601.BAS")) << "the file of the fatal finding is finished";
+    EXPECT_EQ(row("UG202601.BAS")->status, FileStatus::Erro);
+    EXPECT_EQ(row("OD202601.BAS"), nullptr) << "nothing after it runs";
+    EXPECT_EQ(findings.size(), 2u);
+    auto saved = ValidationLog::fromDataPacket(*datapacket::DataPacket::load(home() / kLogErrosFile));
+    EXPECT_TRUE(saved.empty()) << "a stopped run leaves the saved log empty";
+}
+
+TEST_F(GenerationRunTest, CancelFinishesTheCurrentFileAndStops) {
+    only({"101", "109"});
+    GenerationRun* active = nullptr;
+    observer.onStatus = [&](const StatusRow& r) {
+        if (r.fileName == "GE202601.BAS" && r.status == FileStatus::Preenchendo && active) active->cancel();
+    };
+    GenerationRun generation(*database, {{101, &kNames}, {109, &kWithError}}, observer);
+    active = &generation;
+    RunResult r = generation.run(request);
+    EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+    EXPECT_EQ(readFile(out() / "GE202601.BAS"),
+              "\"101\",\"057\",202600,\"PREFEITURA MUNICIPAL DE SANTA LUZIA\"\r\n"
+              "\"101\",\"057\",202600,\"FUNDO MUNICIPAL DE SAUDE DE SANTA LUZIA\"\r\n")
+        << "the current file is finished";
+    EXPECT_FALSE(fs::exists(out() / "OD202601.BAS"));
+    EXPECT_EQ(observer.messages.back(), "Atenção|Operação Cancelada. Verifique os Erros ocorridos.");
+}
+
+TEST_F(GenerationRunTest, ADatabaseErrorMarksTheFileAndNamesTheLayout) {
+    only({"101", "107", "109"});
+    RunResult r = run({{101, &kNames}, {107, &kBroken}, {109, &kWithError}});
+    EXPECT_EQ(r.outcome, RunOutcome::Failed);
+    ASSERT_TRUE(r.error);
+    EXPECT_THROW(std::rethrow_exception(r.error), db::DbError);
+    ASSERT_TRUE(row("XC202601.BAS"));
+    EXPECT_EQ(row("XC202601.BAS")->status, FileStatus::Erro);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].tipo, "107 - CONTAS EXTRA-ORÇAMENTÁRIAS");
+    EXPECT_NE(findings[0].erro.find("107"), std::string::npos);
+    EXPECT_EQ(row("OD202601.BAS"), nullptr);
+}
+
+TEST_F(GenerationRunTest, AWriteErrorStopsTheRunNamingTheFile) {
+    only({"101"});
+    fs::create_directories(out() / "GE202601.BAS" / "occupied");
+    RunResult r = run({{101, &kNames}});
+    EXPECT_EQ(r.outcome, RunOutcome::Failed);
+    try {
+        std::rethrow_exception(r.error);
+    } catch (const WriteError& e) {
+        EXPECT_NE(std::string(e.what()).find("GE202601.BAS"), std::string::npos);
+    } catch (...) {
+        FAIL() << "expected a write error";
+    }
+}
+
+TEST_F(GenerationRunTest, SettingsAreWrittenAtTheStartKeepingThePayrollFolder) {
+    const fs::path ini = dir.path() / "TCMCEPARAM.ini";
+    {
+        std::ofstream f(ini, std::ios::binary);
+        f << "[TCMCE]\r\nCAMINHOFOLHA=C:\\FOLHA\\\r\nBLOCO_NOTAS=/usr/bin/editor\r\n[OUTRA]\r\nX=1\r\n";
+    }
+    request.settingsFile = ini;
+    request.settings = config::ModuleSettings::load(ini);
+    request.settings.unidade = "057";
+    request.settings.referencia = 1;
+    only({"101"});
+    run({{101, &kNames}});
+    auto back = config::ModuleSettings::load(ini);
+    EXPECT_EQ(back.unidade, "057");
+    EXPECT_EQ(back.referencia, 1);
+    EXPECT_EQ(back.caminhoFolha, "C:\\FOLHA\\");
+    EXPECT_EQ(back.blocoNotas, "/usr/bin/editor");
+    config::IniFile raw;
+    raw.load(ini);
+    EXPECT_EQ(raw.value("OUTRA", "X"), "1");
+}
+
+TEST_F(GenerationRunTest, AZipHoldsThisRunsFilesAndOnlyThenAreTheyRemoved) {
+    fs::create_directories(out());
+    {
+        std::ofstream(out() / "GE202512.BAS") << "older run\r\n";
+        std::ofstream(out() / "OFICIO.DOC") << "documento\r\n";
+    }
+    request.zipar = true;
+    only({"101"});
+    RunResult r = run({{101, &kNames}});
+    EXPECT_EQ(r.outcome, RunOutcome::Success);
+    const fs::path archive = out() / "057202601P000001.zip";
+    ASSERT_TRUE(fs::exists(archive));
+    EXPECT_FALSE(fs::exists(out() / "GE202601.BAS")) << "zipped files are removed";
+    EXPECT_TRUE(fs::exists(out() / "GE202512.BAS")) << "another run's file is never touched";
+    EXPECT_TRUE(fs::exists(out() / "OFICIO.DOC"));
+    EXPECT_TRUE(ZipArchiveHolds(archive, {out() / "OFICIO.DOC"}));
+    EXPECT_FALSE(ZipArchiveHolds(archive, {out() / "GE202512.BAS"})) << "another run's file is not swept in";
+
+    // A second run: the user keeps the existing archive, so the new files stay where they are.
+    observer.answer = false;
+    observer.messages.clear();
+    run({{101, &kNames}});
+    ASSERT_EQ(observer.questions.size(), 1u);
+    EXPECT_EQ(observer.questions[0], "Substituir Arquivo Existente: " + archive.string() + "?");
+    EXPECT_TRUE(fs::exists(out() / "GE202601.BAS"));
+    EXPECT_EQ(observer.messages.back(),
+              "Atenção|Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente");
+
+    // With findings the run never zips and keeps its files.
+    observer.answer = true;
+    fs::remove(archive);
+    only({"109"});
+    run({{109, &kWithError}});
+    EXPECT_FALSE(fs::exists(archive));
+    EXPECT_TRUE(fs::exists(out() / "OD202601.BAS"));
+}
+
+TEST_F(GenerationRunTest, AnUnreachableOutputFolderRefusesTheRun) {
+    request.pastaSaida = (dir.path() / "nao" / "existe").string();
+    RunResult r = run({{101, &kNames}});
+    EXPECT_EQ(r.outcome, RunOutcome::Refused);
+    EXPECT_EQ(r.message,
+              "Operação Cancelada Diretório (" + request.pastaSaida + "/PAAAA/), não Encontradado!");
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: Proprietary
+#include <gtest/gtest.h>
+
+#include "engine/ValidationLog.h"
+
+using namespace simce::engine;
+
+TEST(ValidationLog, CountsErrorsAndNotWarnings) {
+    ValidationLog log;
+    EXPECT_EQ(log.errorLabel(), "...");
+    log.escreveErro("101 - GESTORES", 4, "ID", "E", "V", "S", "L");
+    EXPECT_EQ(log.errorLabel(), "1 Erro Encontrado.");
+    log.setAdvertencia(true);
+    const LogRow& warning = log.escreveErro("101 - GESTORES", 5, "ID", "E", "V", "S", "L");
+    EXPECT_EQ(warning.status, "ADVERTENCIA");
+    EXPECT_FALSE(log.advertencia()) << "every logging call clears the warning flag";
+    EXPECT_EQ(log.errorCount(), 1);
+    log.escreveErro("101 - GESTORES", 6, "ID", "E", "V", "S", "L");
+    log.escreveErro("106 - CONTAS", 5, "ID", "E", "V", "S", "L");
+    EXPECT_EQ(log.errorLabel(), "3 Erros Encontrados.");
+    EXPECT_EQ(log.filesWithFindings(), (std::vector<std::string>{"101 - GESTORES", "106 - CONTAS"}));
+    EXPECT_EQ(log.rows().size(), 4u);
+    EXPECT_EQ(log.rows()[0].status, "ERRO");
+    EXPECT_EQ(log.rows()[0].seq, 4);
+    EXPECT_EQ(log.rows()[0].corrigir, "V");
+    EXPECT_EQ(log.rows()[0].solucao, "S");
+    EXPECT_EQ(log.rows()[0].linha, "L");
+    log.reset();
+    EXPECT_EQ(log.errorLabel(), "...");
+    EXPECT_TRUE(log.rows().empty() && log.filesWithFindings().empty());
+}
+
+TEST(ValidationLog, CutsTextsToTheFieldSizesAndKeepsTheLineWhole) {
+    ValidationLog log;
+    const std::string longText(300, 'Ç');
+    const std::string line(2000, 'x');
+    const LogRow& row =
+        log.escreveErro(std::string(70, 'T'), 1, longText, longText, longText, longText, line);
+    EXPECT_EQ(row.tipo, std::string(60, 'T'));
+    std::string sixty, twoFiftySix;
+    for (int i = 0; i < 60; ++i)
+        sixty += "Ç";
+    for (int i = 0; i < 256; ++i)
+        twoFiftySix += "Ç";
+    EXPECT_EQ(row.id, sixty);
+    EXPECT_EQ(row.erro, twoFiftySix);
+    EXPECT_EQ(row.solucao, twoFiftySix);
+    EXPECT_EQ(row.corrigir, twoFiftySix);
+    EXPECT_EQ(row.linha, line);
+}
+
+TEST(ValidationLog, KeepsAtMostSixHundredFilesWithFindings) {
+    ValidationLog log;
+    for (int i = 0; i < 610; ++i)
+        log.escreveErro("F" + std::to_string(i), 0, "I", "E", "V", "S", "");
+    EXPECT_EQ(log.filesWithFindings().size(), 600u);
+    EXPECT_EQ(log.errorCount(), 610) << "every error counts even when the file list is full";
+}
+
+TEST(ValidationLog, VerificaTamanho) {
+    struct Case {
+        const char* value;
+        bool logged;
+        const char* corrigir;
+    };
+    const Case cases[] = {
+        {"ABCDE", false, ""},
+        {"AB CD", true, "CAMPO COM TAMANHO INVÁLIDO. VALOR DO CAMPO: \"AB CD\" "},
+        {"", true, "CAMPO COM TAMANHO INVÁLIDO"},
+        {"     ", true, "CAMPO COM TAMANHO INVÁLIDO"},
+        {"JOÃO", true, "CAMPO COM TAMANHO INVÁLIDO. VALOR DO CAMPO: \"JOÃO\" "},
+        {"JOÃOS", false, ""},
+        {" A B C D E ", false, ""},
+    };
+    for (const Case& c : cases) {
+        auto f = VerificaTamanho(13, "NOME DO GESTOR", c.value, "SOL");
+        EXPECT_EQ(f.has_value(), c.logged) << c.value;
+        if (!f) continue;
+        EXPECT_EQ(f->seq, 13);
+        EXPECT_EQ(f->id, "NOME DO GESTOR");
+        EXPECT_EQ(f->erro, "CONTEÚDO DO CAMPO ESTA MENOR QUE O TAMANHO MÍNIMO (5 CARACTER).");
+        EXPECT_EQ(f->corrigir, c.corrigir);
+        EXPECT_EQ(f->solucao, "SOL");
+    }
+}
+
+TEST(ValidationLog, FiltersSortsAndSizesColumns) {
+    ValidationLog log;
+    log.escreveErro("101 - GESTORES", 13, "B", "", "", "", "");
+    log.setAdvertencia(true);
+    log.escreveErro("107 - CONTAS", 8, "A", "", "", "", "");
+    log.escreveErro("107 - CONTAS", 2, "C", "", "", "", "");
+    const auto& rows = log.rows();
+    EXPECT_EQ(FilterLog(rows, StatusFilter::Erros, "TODOS"), (std::vector<std::size_t>{0, 2}));
+    EXPECT_EQ(FilterLog(rows, StatusFilter::Advertencias, "TODOS"), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(FilterLog(rows, StatusFilter::Todos, "107 - CONTAS"), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(FilterLog(rows, StatusFilter::Erros, "107 - CONTAS"), (std::vector<std::size_t>{2}));
+    EXPECT_EQ(FilterLog(rows, StatusFilter::Vazio, ""), (std::vector<std::size_t>{0, 1, 2}));
+
+    std::vector<std::size_t> idx{0, 1, 2};
+    SortLog(rows, idx, LogColumn::Id, true);
+    EXPECT_EQ(idx, (std::vector<std::size_t>{1, 0, 2}));
+    SortLog(rows, idx, LogColumn::Id, false);
+    EXPECT_EQ(idx, (std::vector<std::size_t>{2, 0, 1}));
+    SortLog(rows, idx, LogColumn::Seq, true);
+    EXPECT_EQ(idx, (std::vector<std::size_t>{2, 1, 0}));
+    SortLog(rows, idx, LogColumn::Tipo, true);  // stable: equal types keep their order
+    EXPECT_EQ(idx, (std::vector<std::size_t>{0, 2, 1}));
+
+    // Longest "107 - CONTAS" has 12 characters: 96 pixels; a longer title wins with 10 per character.
+    EXPECT_EQ(LogColumnWidth(rows, LogColumn::Tipo, "TIPO"), 96);
+    EXPECT_EQ(LogColumnWidth(rows, LogColumn::Seq, "CAMPO"), 50);
+}
+
+TEST(ValidationLog, SurvivesTheXmlFile) {
+    ValidationLog log;
+    log.escreveErro("101 - GESTORES", 4, "CÓDIGO \"X\" <&>", "O CÓDIGO, PRECISA", "CAMPO VAZIO", "INFORME",
+                    "\"101\",\"057\",202600\r\nsecond");
+    auto packet = simce::datapacket::DataPacket::fromXml(log.toDataPacket().toXml());
+    ASSERT_TRUE(packet);
+    auto rows = ValidationLog::fromDataPacket(*packet);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].seq, 4);
+    EXPECT_EQ(rows[0].status, "ERRO");
+    EXPECT_EQ(rows[0].id, "CÓDIGO \"X\" <&>");
+    EXPECT_EQ(rows[0].erro, "O CÓDIGO, PRECISA");
+    EXPECT_EQ(rows[0].linha, "\"101\",\"057\",202600\r\nsecond");
+}
