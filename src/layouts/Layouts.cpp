@@ -7,6 +7,9 @@ const engine::LayoutSet& All() {
     static const engine::LayoutSet set = [] {
         engine::LayoutSet s;
         AddBas(s);
+        AddOrc(s);
+        AddDcd(s);
+        AddCtr(s);
         return s;
     }();
     return set;

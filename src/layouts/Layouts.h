@@ -11,5 +11,8 @@ const engine::LayoutSet& All();
 
 // The families.
 void AddBas(engine::LayoutSet& set);
+void AddOrc(engine::LayoutSet& set);
+void AddDcd(engine::LayoutSet& set);
+void AddCtr(engine::LayoutSet& set);
 
 }  // namespace simce::layouts
