@@ -41,12 +41,17 @@ std::string TextoLargura(std::string_view text, int width);
 
 // Fixed-point text with exactly `decimals` decimals, "." as decimal point, no grouping. The double
 // is first written with 18 significant digits, then rounded half away from zero on its decimals.
+// Both steps round half away from zero on exact digits. A negative value keeps its sign even when
+// it rounds to zero ("-0.00"); negative zero is "0.00". `decimals` is taken within 0..18. Fixed
+// notation always, however large the value; NaN and infinities give "NAN", "INF" and "-INF".
 std::string FormataValor(double value, int decimals);
 // Exact form for values read from NUMERIC columns: gives the same digits as the double form for
 // every value that carries at most `decimals` decimals.
 std::string FormataValor(const Decimal& value, int decimals);
+// The text of FormataValor read back as a number (NaN and infinities are returned unchanged).
 double Arredonda(double value, int decimals);
-// Brazilian display of a value through a mask such as "###.###.##0,00".
+// Brazilian display of a value through a mask such as "###.###.##0,00". NaN and infinities show
+// their FormataValor text, blank-filled to the mask's length.
 std::string ValorMascara(std::string_view mask, double value);
 
 // ---- date fields (an empty Date is the date 0) ----
@@ -64,6 +69,7 @@ std::string DigitoModulo11(std::string_view text);
 
 std::string TiraEspacos(std::string_view text);
 std::string Espacos(int n);
+// The first character of `character` repeated n times (at most kLarguraMaxima).
 std::string Replica(int n, std::string_view character);
 std::string Direita(std::string_view text, int n);
 std::string Maiusculas(std::string_view text);
@@ -89,10 +95,11 @@ int Comprimento(std::string_view text);
 // ---- files ----
 
 // Number of lines of a text file; an empty or missing file gives 0. CR LF, LF and a last line
-// without a line break all count as one line each.
+// without a line break all count as one line each; a CR alone does not end a line.
 long ContaLinhas(const std::filesystem::path& file);
-// Deletes every ordinary file matching the folder-and-name mask ("*" and "?" in the name part).
-// Folders and hidden files are not touched. Returns the number of files deleted.
+// Deletes every ordinary file matching the folder-and-name mask ("*" and "?" in the name part;
+// a-z match either case; a final ".*" also takes names without extension). Folders, links and
+// hidden files (names starting with ".") are not touched. Returns the number of files deleted.
 int ApagaArquivos(const std::filesystem::path& mask);
 
 // ---- text encoding ----
