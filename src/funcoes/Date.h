@@ -16,8 +16,10 @@ struct Date {
 
     bool isEmpty() const { return year == 0 && month == 0 && day == 0; }
     bool isValid() const;
-    // Days since 1 January 1 of the proleptic Gregorian calendar (1 for that day); 0 when empty.
+    // Days since 1 January 1 of the proleptic Gregorian calendar (1 for that day); 0 when empty
+    // or not a valid date.
     long serial() const;
+    // The empty date for a serial outside 1 January 1 .. 31 December 9999.
     static Date fromSerial(long serial);
     // "dd/mm/yyyy" (the program's short date format); empty text for the empty date.
     std::string toDisplay() const;
