@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/Settings.h"
 #include "db/Database.h"
 
 namespace simce::erros {
@@ -74,5 +75,10 @@ std::vector<UserMessage> TrataErroGravacao(std::string_view message, const Leito
 // The same for an error of the database layer: its codes choose the rules as well as its text
 // (duplicate key, foreign key, NULL in a required column, lock conflict, unknown column).
 std::vector<UserMessage> TrataErroGravacao(const db::DbError& error, const LeitorBloqueio& leitor);
+
+// The real reader: a separate connection to the exercise's database with the parameters of the
+// connection step, closed again at once.
+LeitorBloqueio LeitorBloqueioDaBase(const config::HostSettings& host,
+                                    const config::ConnectionSettings& account);
 
 }  // namespace simce::erros
