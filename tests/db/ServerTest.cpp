@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "db/Conexao.h"
 #include "db/Database.h"
 #include "db/ScratchDatabase.h"
 #include "erros/Erros.h"
@@ -73,6 +74,51 @@ TEST_F(ServerConnect, MissingFileOnTheServer) {
         EXPECT_EQ(e.primaryCode(), 335544344);
         EXPECT_EQ(e.sqlCode(), -902);
     }
+}
+
+TEST_F(ServerConnect, ConnectionStepInServerMode) {
+    // An installation whose database root is a folder of the server.
+    const std::filesystem::path root =
+        std::filesystem::path(target_->account()->folder) / testing::uniqueName("zunk8-");
+    std::filesystem::create_directories(root / "ARQ2016");
+    // The server runs as its own user: it must be able to create the file in the folder.
+    std::filesystem::permissions(root, std::filesystem::perms::all);
+    std::filesystem::permissions(root / "ARQ2016", std::filesystem::perms::all);
+    struct Cleanup {
+        std::filesystem::path root;
+        ~Cleanup() {
+            std::error_code ignored;
+            std::filesystem::remove_all(root, ignored);
+        }
+    } cleanup{root};
+
+    config::HostSettings host;
+    host.ano = "2016";
+    host.servidor = target_->account()->host;
+    host.soServidor = "LINUX";
+    host.caminhoBaseDados = root.string() + "/";
+    config::ConnectionSettings account;
+    account.user = target_->account()->user;
+    account.password = target_->account()->password;
+
+    const ConnectionParams params = ParametrosDaConexao(host, account);
+    EXPECT_EQ(params.database, host.servidor + ":" + root.string() + "/ARQ2016/ZUNK2016.FDB");
+    EXPECT_FALSE(TestaBaseDados("ZUNK2016.FDB", "D", host, account));
+    {
+        Database created = Database::create(params);
+        created.executeImmediate(
+            "CREATE TABLE CADCLI (BLOQBANCO CHAR(1), BLOQNOME VARCHAR(30), BLOQMSG VARCHAR(100))");
+        created.executeImmediate("INSERT INTO CADCLI VALUES ('N', '', '')");
+    }
+    EXPECT_TRUE(TestaBaseDados("ZUNK2016.FDB", "D", host, account));
+
+    config::ConnectionSettings wrong = account;
+    wrong.password += "x";
+    EXPECT_FALSE(TestaBaseDados("ZUNK2016.FDB", "D", host, wrong));
+
+    const auto lock = erros::LeitorBloqueioDaBase(host, account)();
+    ASSERT_TRUE(lock.has_value());
+    EXPECT_EQ(lock->bloqBanco, "N");
 }
 
 }  // namespace
