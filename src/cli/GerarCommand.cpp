@@ -123,7 +123,7 @@ int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
         // The window's saved state, overridden by the options given.
         const config::HostSettings host = config::HostSettings::load(config::HostSettingsFile());
-        settingsFile = platform::pathFromUtf8(config::CaminhoSistema("D", host)) / "TCMCEPARAM.ini";
+        settingsFile = config::ModuleSettingsFile(host);
         const config::ModuleSettings saved = config::ModuleSettings::load(settingsFile);
         request.municipio = options.value("municipio").value_or(saved.unidade);
         request.entidade = options.value("entidade").value_or(saved.empresa);

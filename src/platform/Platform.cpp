@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -11,6 +12,7 @@
 #include <windows.h>
 #else
 #include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 extern char** environ;
@@ -29,8 +31,9 @@ fs::path executableFolder() {
 #else
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fs::current_path();
-    return exe.parent_path();
+    if (!ec) return exe.parent_path();
+    fs::path here = fs::current_path(ec);
+    return ec ? fs::path(".") : here;
 #endif
 }
 
@@ -97,7 +100,9 @@ bool isExecutableFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
 #ifdef _WIN32
-    return true;
+    std::wstring extension = path.extension().wstring();
+    for (auto& c : extension) c = static_cast<wchar_t>(towlower(c));
+    return extension == L".exe" || extension == L".com";
 #else
     return ::access(path.c_str(), X_OK) == 0;
 #endif
@@ -148,7 +153,10 @@ bool startProgram(const fs::path& program, const std::vector<std::string>& argum
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    // The program runs on its own; a small thread reaps it when it ends so that it leaves no zombie.
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    return true;
 #endif
 }
 
