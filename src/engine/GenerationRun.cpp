@@ -578,11 +578,12 @@ void GenerationRun::escreveEstatus() {
 
 // ---- records and findings ----
 
-Record& GenerationRun::startRecord(bool withYear) {
+Record& GenerationRun::startRecord(bool withMunicipio, bool withYear) {
     Current& cur = *current_;
     if (cur.recordOpen) emitRecord();
     cur.record.clear();
-    cur.record.text(cur.code, 3).text(values_.municipio, 3);
+    cur.record.text(cur.code, 3);
+    if (withMunicipio) cur.record.text(values_.municipio, 3);
     if (withYear) cur.record.plain(values_.ano00());
     cur.recordOpen = true;
     return cur.record;
@@ -745,10 +746,13 @@ std::string_view LayoutContext::fileName() const {
     return run_.current_->fileName;
 }
 Record& LayoutContext::record() {
-    return run_.startRecord(true);
+    return run_.startRecord(true, true);
 }
 Record& LayoutContext::recordWithoutYear() {
-    return run_.startRecord(false);
+    return run_.startRecord(true, false);
+}
+Record& LayoutContext::recordCodeOnly() {
+    return run_.startRecord(false, false);
 }
 void LayoutContext::emit() {
     run_.emitRecord();

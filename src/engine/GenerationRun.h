@@ -119,7 +119,7 @@ class GenerationRun {
     void stopWithMessage(MessageKind kind, const std::string& caption, const std::string& text);
 
     // What LayoutContext forwards to.
-    Record& startRecord(bool withYear);
+    Record& startRecord(bool withMunicipio, bool withYear);
     void emitRecord();
     void addFinding(int colunaArq, std::string_view id, std::string_view erro, std::string_view valorCampo,
                     std::string_view solucao, bool warning);

@@ -73,6 +73,9 @@ class LayoutContext {
     // for record(), the exercise year followed by "00".
     Record& record();
     Record& recordWithoutYear();
+    // Starts a record with the layout code alone, for records that carry neither municipality nor
+    // exercise.
+    Record& recordCodeOnly();
     // Writes the current record now. A record still open when the row function returns is written
     // then. Findings logged while building a record carry that record's line.
     void emit();

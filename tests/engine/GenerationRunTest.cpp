@@ -445,4 +445,27 @@ TEST_F(GenerationRunTest, AnUnreachableOutputFolderRefusesTheRun) {
               "Operação Cancelada Diretório (" + request.pastaSaida + "/PAAAA/), não Encontradado!");
 }
 
+// The three ways a record starts: code, municipality and exercise; code and municipality; code alone.
+// A finding logged while the code-only record is open carries that record's line.
+TEST_F(GenerationRunTest, RecordStartsWriteTheirCommonFields) {
+    const Layout prefixes{.code = 101,
+                          .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1",
+                          .row = [](LayoutContext& c, const db::Row& row) {
+                              c.record().text(row.text("NOME"), 5);
+                              c.emit();
+                              c.recordWithoutYear().plain("X");
+                              c.emit();
+                              c.recordCodeOnly().text(row.text("NOME"), 5);
+                              c.error(2, "ID", "ERRO", "VALOR", "SOLUCAO");
+                          }};
+    only({"101"});
+    run({{101, &prefixes}});
+    EXPECT_EQ(readFile(out() / "GE202601.BAS"),
+              "\"101\",\"057\",202600,\"PREFE\"\r\n"
+              "\"101\",\"057\",X\r\n"
+              "\"101\",\"PREFE\"\r\n");
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].linha, "\"101\",\"PREFE\"");
+}
+
 }  // namespace
