@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,12 +52,27 @@ struct Gestor {
     std::string cpf, nome, ingresso, vinculo, nomeacao;
 };
 
+// The payroll types of 612's sums, in the order of folha612[1] to folha612[9].
+inline constexpr std::array<std::string_view, 9> kTiposFolha612 = {"AN", "AC", "AD", "IN", "IC",
+                                                                   "ID", "PN", "PC", "PD"};
+
+// The index in folha612 of a payroll type (1 to 9), or -1 for a text that is none of the nine
+// (compared exactly: "an" and " AN" are not payroll types).
+constexpr int IndiceTipoFolha612(std::string_view tipo) {
+    for (std::size_t i = 0; i < kTiposFolha612.size(); ++i)
+        if (kTiposFolha612[i] == tipo) return static_cast<int>(i) + 1;
+    return -1;
+}
+
 // Totals that one layout leaves for another in the same run; reset at the start of every run.
 struct CrossFileTotals {
     bool has301 = false;
     double receitaMes301 = 0;  // 301's month revenue, checked by 401
+    // Set when 612 read settlements in this run; without them the ten sums stay at zero.
     bool has612 = false;
-    std::array<double, 10> folha612{};  // 612's payroll sums by payroll type, checked by 958
+    // 612's payroll sums, checked by 958: [0] over every payroll type, [1..9] per type in the order
+    // of kTiposFolha612. Whole cents: each is the exact sum of the amounts 612 wrote.
+    std::array<double, 10> folha612{};
 };
 
 class GenerationRun;
