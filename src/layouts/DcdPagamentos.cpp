@@ -1,0 +1,403 @@
+// SPDX-License-Identifier: Proprietary
+// Expense documents (.DCD) after the commitment: settlements (612) and their reversals (610), payment
+// notes (604) with their cheques (605), deductions (609) and reversals (611), and the payment notes
+// of payroll (613). Each record names its commitment by organ, unit, date and number, as 601 does.
+#include <array>
+
+#include "funcoes/Funcoes.h"
+#include "layouts/DcdShared.h"
+#include "layouts/Layouts.h"
+
+namespace simce::layouts {
+
+using engine::EmptyRule;
+using engine::Layout;
+using engine::LayoutContext;
+
+namespace {
+
+// Payments booked on organ "99" are not reported to the court.
+bool orgao99(const db::Row& row) {
+    return Trim(row.text("ORGAO")) == "99";
+}
+
+// ---- 612 LQ.DCD ----
+
+constexpr std::string_view kQuery612 = R"sql(SELECT
+  B.ORGAO, B.UNIDADE, D.CATEC, B.CODLO, Z.EMPRESA, D.DATAE, D.NEMPG, D.CATEGORIA, D.GRUPO,
+  A.DATAE AS DTLIQ,
+  EXTRACT(YEAR FROM A.DATAE) AS ANO,
+  EXTRACT(MONTH FROM A.DATAE) AS MES,
+  A.NUMSUB,
+  CAST(COALESCE(A.TCMCE_TIPOFOLHA,'00') AS VARCHAR(2)) AS "TIPO",
+  SUM(A.VADEM) AS VADEM
+FROM
+  VIEWLIQ A
+  INNER JOIN DESPES D     ON D.PKEMP      = A.PKEMP
+  INNER JOIN DESDIS B     ON B.FICHA      = D.FICHA
+  INNER JOIN TABEMPRESA Z ON Z.EMPRESA    = B.EMPRESA
+  INNER JOIN DESFOR C     ON C.CODIF      = D.CODIF
+WHERE
+  (A.DATAE >= {DATA_INI} AND A.DATAE <= {DATA_FIM})
+  AND (B.EXTRA = 'N')
+  AND (A.VADEM > 0)
+  AND (Z.EMPRESA IN ({ENTIDADES}))
+GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14
+ORDER BY 1,2,7)sql";
+
+// Sums of 612 in cents: the layout total and the ten payroll sums (index as in folha612).
+struct Somas612 {
+    std::int64_t total = 0;
+    std::array<std::int64_t, 10> folha{};
+};
+
+void start612(LayoutContext& c) {
+    engine::CrossFileTotals& cross = c.crossFile();
+    cross.has612 = true;
+    cross.folha612 = {};
+}
+
+void row612(LayoutContext& c, const db::Row& row) {
+    const engine::Gestor& gestor = c.gestor(row.text("CODLO"));
+    const Decimal vadem = row.decimal("VADEM");
+    const std::string tipo = row.text("TIPO");
+    const bool folha = !(Trim(tipo).empty() || Trim(tipo) == "00");
+
+    auto& rec = c.record()
+                    .zerosText(2, row.text("ORGAO"))
+                    .zerosText(2, row.text("UNIDADE"))
+                    .date(row.date("DATAE"))
+                    .zerosText(8, SoNumeros(row.text("NEMPG")))
+                    .date(row.date("DTLIQ"))
+                    .plain(MesDe(row))
+                    .digitsText(gestor.cpf, 11)
+                    .text(gestor.nome, 40)
+                    .zerosText(3, row.text("NUMSUB"))
+                    .value(vadem);
+    if (folha)
+        rec.plain(MesDe(row)).text(tipo, 2).date(row.date("DTLIQ")).value(vadem);
+    else
+        rec.plain("0").quoted("").plain("0").plain("0.00");
+
+    Somas612& somas = c.scratch<Somas612>();
+    somas.total += Centavos(vadem);
+    if (folha) {
+        engine::CrossFileTotals& cross = c.crossFile();
+        somas.folha[0] += Centavos(vadem);
+        cross.folha612[0] = EmReais(somas.folha[0]);
+        if (const int i = engine::IndiceTipoFolha612(tipo); i > 0) {
+            somas.folha[i] += Centavos(vadem);
+            cross.folha612[i] = EmReais(somas.folha[i]);
+        }
+    }
+    c.verificaTamanho(10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA", gestor.nome, "");
+}
+
+void finish612(LayoutContext& c) {
+    const Somas612& somas = c.scratch<Somas612>();
+    c.oficio(2, EmReais(somas.total), "Total");
+    c.oficio(3, EmReais(somas.folha[0]), "Folha");
+}
+
+// ---- 610 EL.DCD ----
+
+constexpr std::string_view kQuery610 = R"sql(SELECT
+  B.ORGAO, B.UNIDADE, B.CODLO,
+  D.DATAE AS DTEMP, D.NEMPG,
+  Q.DATAE AS "DTLIQ",
+  A.DATAE AS "DTEST",
+  EXTRACT(YEAR FROM A.DATAE) AS ANO,
+  EXTRACT(MONTH FROM A.DATAE) AS MES,
+  SUM(A.VADEM*-1) AS VALOR
+FROM
+  VIEWLIQ A
+  INNER JOIN DESPES D     ON D.PKEMP    = A.PKEMP
+  INNER JOIN DESDIS B     ON B.FICHA    = D.FICHA
+  INNER JOIN TABEMPRESA Z ON Z.EMPRESA  = B.EMPRESA
+  INNER JOIN DESFOR C     ON C.CODIF    = D.CODIF
+  LEFT  JOIN VIEWLIQ Q    ON Q.PKEMP    = A.PKEMP AND Q.NUMSUBA = A.NUMSUB
+WHERE
+  (A.DATAE >= {DATA_INI} AND A.DATAE <= {DATA_FIM})
+  AND (A.VADEM < 0)
+  AND (Z.EMPRESA IN ({ENTIDADES}))
+GROUP BY 1,2,3,4,5,6,7,8,9
+ORDER BY 1,2,5)sql";
+
+void row610(LayoutContext& c, const db::Row& row) {
+    const engine::Gestor& gestor = c.gestor(row.text("CODLO"));
+    c.record()
+        .zerosText(2, row.text("ORGAO"))
+        .zerosText(2, row.text("UNIDADE"))
+        .date(row.date("DTEMP"))
+        .zerosText(8, SoNumeros(row.text("NEMPG")))
+        .date(row.date("DTLIQ"))
+        .date(row.date("DTEST"))
+        .plain(MesDe(row))
+        .text(gestor.nome, 40)
+        .text("ESTORNO DE LIQUIDACAO", 255);
+}
+
+// ---- 604 NP.DCD ----
+
+// The second condition on EXTRA can never add a row: the first one already requires 'N'.
+constexpr std::string_view kQuery604 = R"sql(SELECT
+  C.ORGAO, C.UNIDADE, Z.EMPRESA,
+  B.DATAE AS DTEMP, B.NEMPG, A.NUMSUB, A.PKEMP,
+  EXTRACT(YEAR FROM A.DTPAG) AS ANO,
+  EXTRACT(MONTH FROM A.DTPAG) AS MES,
+  A.DTPAG, C.CODLO,
+  SUM(A.VAPAG) AS "VAPAG",
+  SUM(S.APAGAR) AS "PAGAR"
+FROM
+  VIEWVAPAG A
+  INNER JOIN SITUACAO({DATA_FIM}) S ON S.PKEMP = A.PKEMP
+  INNER JOIN DESPES B     ON B.PKEMP   = A.PKEMP
+  INNER JOIN DESFOR D     ON D.CODIF   = B.CODIF
+  INNER JOIN DESDIS C     ON C.FICHA   = B.FICHA
+  INNER JOIN TABEMPRESA Z ON Z.EMPRESA = C.EMPRESA
+WHERE
+  (C.EXTRA = 'N')
+  AND (A.DTPAG >= {DATA_INI} AND A.DTPAG <= {DATA_FIM})
+  AND (Z.EMPRESA IN ({ENTIDADES}))
+  AND ((C.EXTRA = 'N') OR (C.EXTRA='S' AND C.BALCO LIKE '3211%'))
+  AND (B.VADEM > 0)
+GROUP BY 1,2,3,4,5,6,7,8,9,10,11
+ORDER BY 1,2,5,6)sql";
+
+void row604(LayoutContext& c, const db::Row& row) {
+    if (orgao99(row)) return;
+    const engine::Gestor& gestor = c.gestor(row.text("CODLO"));
+    const std::string pkemp = row.text("PKEMP");
+    c.record()
+        .zerosText(2, row.text("ORGAO"))
+        .zerosText(2, row.text("UNIDADE"))
+        .date(row.date("DTEMP"))
+        .zerosText(8, SoNumeros(row.text("NEMPG")))
+        .zerosText(3, row.text("NUMSUB"))
+        .digitsText(pkemp, 8)
+        .plain(MesDe(row))
+        .digitsText(pkemp, 8)
+        .date(row.date("DTPAG"))
+        .value(row.decimal("VAPAG"))
+        .value(row.decimal("PAGAR"))
+        .digitsText(gestor.cpf, 11)
+        .text(gestor.nome, 40);
+}
+
+// ---- 605 CP.DCD ----
+
+constexpr std::string_view kQuery605 = R"sql(SELECT
+  C.ORGAO, C.UNIDADE, Z.EMPRESA,
+  B.DATAE AS DTEMP, B.NEMPG, A.NUMSUB, A.PKEMP,
+  EXTRACT(YEAR FROM A.DTLAN) AS ANO,
+  EXTRACT(MONTH FROM A.DTLAN) AS MES,
+  A.DTLAN, S.BANCO, S.AGENCIA, S.CONTAC, A.CHEQN, S.BALCO,
+  SUM(A.VALOR) AS VALOR
+FROM
+  RATEIO_PAGAMENTO A
+  INNER JOIN DESCON S   ON S.CONTA = A.CONTA
+  INNER JOIN DESPES B   ON B.PKEMP = A.PKEMP
+  INNER JOIN DESFOR D   ON D.CODIF = B.CODIF
+  INNER JOIN DESDIS C   ON C.FICHA = B.FICHA
+  INNER JOIN TABEMPRESA Z ON Z.EMPRESA    = C.EMPRESA
+WHERE
+  (A.DTLAN >= {DATA_INI} AND A.DTLAN <= {DATA_FIM})
+  AND (Z.EMPRESA IN ({ENTIDADES}))
+  AND ((C.EXTRA = 'N') OR (C.EXTRA='S' AND C.BALCO LIKE '3211%'))
+  AND (B.VADEM > 0)
+  AND (S.BANCO <> '000')
+GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15
+ORDER BY 1,2,5,6)sql";
+
+// A month whose payments were not apportioned over the bank accounts cannot be reported.
+void empty605(LayoutContext& c) {
+    c.error(6, "TABELA 605 - CHEQUES DAS NOTAS DE PAGAMENTOS", "ESTA TABELA PRECISA SER PREENCHIDA",
+            "TABELA VAZIA",
+            "FAÇA O RATEIO NO MENU DO SISTEMA CONTAS > CONTA CORRENTE > 6-ORDEM DE PAGAMENTO > 8-EFETUAR "
+            "RATEIO DOS CHEQUES");
+}
+
+void row605(LayoutContext& c, const db::Row& row) {
+    if (orgao99(row)) return;
+    const std::string orgao = row.text("ORGAO");
+    const std::string unidade = row.text("UNIDADE");
+    const std::string banco = row.text("BANCO");
+    const std::string agencia = row.text("AGENCIA");
+    const std::string contac = row.text("CONTAC");
+    const std::string pkemp = ZerosEsquerda(8, SoNumeros(row.text("PKEMP")));
+    const std::string rotulo = "EMPENHO: " + row.text("NEMPG") + " - ENTIDADE: " + row.text("EMPRESA");
+    // The document number (field 13) repeats the commitment key of field 9: cutting a ten-digit form
+    // to eight characters would drop the key's last two digits.
+    c.record()
+        .zerosText(2, orgao)
+        .zerosText(2, unidade)
+        .date(row.date("DTEMP"))
+        .zerosText(8, SoNumeros(row.text("NEMPG")))
+        .zerosText(3, row.text("NUMSUB"))
+        .text(pkemp, 8)
+        .zerosText(4, banco)
+        .zerosText(6, SoNumeros(agencia))
+        .zerosText(10, SoNumeros(contac))
+        .text(pkemp, 8)
+        .plain(MesDe(row))
+        .date(row.date("DTLAN"))
+        .value(row.decimal("VALOR"))
+        .plain("2");
+
+    constexpr std::string_view contaBancaria = "INFORME NO MENU RELACIONAMENTOS > CONTA BANCARIA";
+    if (EstaVazio(orgao))
+        c.error(5, "CÓDIGO DO ORGÃO", "O CÓDIGO DO ORGÃO PRECISA SER PARAMETRIZADO", kCampoVazio,
+                std::string(contaBancaria) + " ");
+    if (EstaVazio(unidade))
+        c.error(6, "CÓDIGO DA UNIDADE ORÇAMENTÁRIA",
+                "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO", kCampoVazio, contaBancaria);
+    if (EstaVazio(banco) || Trim(banco) == "000")
+        c.error(10, rotulo, "O NUMERO DO BANCO NÃO INFORMADO", banco,
+                "INFORME O BANCO DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.");
+    if (EstaVazio(agencia))
+        c.error(11, rotulo, "O NUMERO DA AGENCIA NÃO INFORMADO", kCampoVazio,
+                "INFORME A AGENCIA DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.");
+    if (EstaVazio(contac))
+        c.error(12, rotulo, "O NUMERO DA CONTA CORRENTE NÃO INFORMADO", kCampoVazio,
+                "INFORME O NUMERO DA CONTA DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > "
+                "1-MANUTENÇÃO.");
+}
+
+// ---- 609 DP.DCD ----
+
+// Organ and unit come from the unit whose court code, read as a number, is the entity of the
+// deduction's revenue record. The commitment date field carries the payment date of the commitment,
+// and the court code is written as stored: both as the court's files have always had them.
+constexpr std::string_view kQuery609 = R"sql(SELECT
+  TU.ORGAO, TU.UNIDADE, Z.EMPRESA,
+  B.DTPAG AS DTEMP, B.NEMPG, A.NUMSUB, A.PKEMP,
+  R.BALCO_TCE AS COD_TCE,
+  EXTRACT(YEAR FROM A.DTPAG) AS ANO,
+  EXTRACT(MONTH FROM A.DTPAG) AS MES,
+  E.VALOR, R.EXTRA
+FROM
+  DESCSUB E
+  INNER JOIN VIEWVAPAG A  ON A.PKEMP   =  E.PKEMP
+  INNER JOIN DESPES B     ON B.PKEMP   =  A.PKEMP
+  INNER JOIN RECDIS R     ON R.FICHA   =  E.FICHA
+  INNER JOIN TABEMPRESA Z ON Z.EMPRESA =  R.EMPRESA
+  LEFT JOIN TABUNIDADE TU ON CAST(TU.CODTCE AS INTEGER) = R.EMPRESA
+WHERE
+  (A.DTPAG >= {DATA_INI} AND A.DTPAG <= {DATA_FIM})
+  AND (Z.EMPRESA IN ({ENTIDADES}))
+  AND (R.EXTRA = 'S')
+ORDER BY 1,2,5,6)sql";
+
+void row609(LayoutContext& c, const db::Row& row) {
+    c.record()
+        .zerosText(2, row.text("ORGAO"))
+        .zerosText(2, row.text("UNIDADE"))
+        .date(row.date("DTEMP"))
+        .zerosText(8, SoNumeros(row.text("NEMPG")))
+        .zerosText(3, row.text("NUMSUB"))
+        .digitsText(row.text("PKEMP"), 8)
+        .digits(row.text("COD_TCE"))
+        .plain(MesDe(row))
+        .value(row.decimal("VALOR"))
+        .text("E", 1);
+}
+
+// ---- 611 EG.DCD ----
+
+constexpr std::string_view kQuery611 = R"sql(SELECT
+  C.ORGAO, C.UNIDADE, C.CODLO,
+  B.DATAE AS DTEMP, B.NEMPG, A.NUMSUB, A.PKEMP,
+  EXTRACT(YEAR FROM A.DTPAG) AS ANO,
+  EXTRACT(MONTH FROM A.DTPAG) AS MES,
+  A.DTPAG,
+  SUM(A.VAPAG*-1) AS "VAPAG"
+FROM
+  VIEWVAPAG A
+  INNER JOIN SITUACAO({DATA_FIM}) S ON S.PKEMP = A.PKEMP
+  INNER JOIN DESPES B     ON B.PKEMP   = A.PKEMP
+  INNER JOIN DESFOR D     ON D.CODIF   = B.CODIF
+  INNER JOIN DESDIS C     ON C.FICHA   = B.FICHA
+  INNER JOIN TABEMPRESA Z ON Z.EMPRESA = C.EMPRESA
+WHERE
+  (A.DTPAG >= {DATA_INI} AND A.DTPAG <= {DATA_FIM})
+  AND (Z.EMPRESA IN ({ENTIDADES}))
+  AND (C.EXTRA = 'N')
+  AND (B.VADEM < 0)
+GROUP BY 1,2,3,4,5,6,7,8,9,10
+ORDER BY 1,2,5,6)sql";
+
+void row611(LayoutContext& c, const db::Row& row) {
+    const engine::Gestor& gestor = c.gestor(row.text("CODLO"));
+    c.record()
+        .zerosText(2, row.text("ORGAO"))
+        .zerosText(2, row.text("UNIDADE"))
+        .date(row.date("DTEMP"))
+        .zerosText(8, SoNumeros(row.text("NEMPG")))
+        .zerosText(3, row.text("NUMSUB"))
+        .digitsText(row.text("PKEMP"), 8)
+        .date(row.date("DTPAG"))
+        .plain(MesDe(row))
+        .text(gestor.nome, 40)
+        .text("ESTORNO DO PAGAMENTO", 255);
+}
+
+// ---- 613 PF.DCD ----
+
+constexpr std::string_view kQuery613 = R"sql(SELECT DISTINCT
+  C.ORGAO, C.UNIDADE, Z.EMPRESA,
+  B.DATAE AS DTEMP, B.NEMPG, A.NUMSUB, A.PKEMP,
+  EXTRACT(YEAR FROM A.DTPAG) AS ANO,
+  EXTRACT(MONTH FROM A.DTPAG) AS MES,
+  A.DTPAG, Z.CPF_ORDENA, Z.NOME_ORDENA,
+  F.TCMCE_TIPOFOLHA AS TIPO,
+  SUM(A.VAPAG) AS "VAPAG"
+FROM
+  VIEWVAPAG A
+  INNER JOIN DESPES B      ON B.PKEMP      = A.PKEMP
+  INNER JOIN DESFOR D      ON D.CODIF      = B.CODIF
+  INNER JOIN DESDIS C      ON C.FICHA      = B.FICHA
+  INNER JOIN TABEMPRESA Z  ON Z.EMPRESA    = C.EMPRESA
+  INNER JOIN DESSUB E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB
+  INNER JOIN VIEWLIQ F ON F.PKEMP = E.PKEMP AND F.NUMSUB = E.NUMLIQ
+WHERE
+  (A.DTPAG >= {DATA_INI} AND A.DTPAG <= {DATA_FIM})
+  AND (Z.EMPRESA IN ({ENTIDADES}))
+  AND (B.VADEM > 0)
+  AND (SUBSTRING(B.CATEC FROM 1 FOR 3) = '3.1')
+  AND (F.TCMCE_TIPOFOLHA IS NOT NULL AND F.TCMCE_TIPOFOLHA <> '')
+GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13
+ORDER BY 1,2,5,6)sql";
+
+void row613(LayoutContext& c, const db::Row& row) {
+    const std::string mes = MesDe(row);
+    c.record()
+        .zerosText(2, row.text("ORGAO"))
+        .zerosText(2, row.text("UNIDADE"))
+        .date(row.date("DTEMP"))
+        .zerosText(8, SoNumeros(row.text("NEMPG")))
+        .zerosText(3, row.text("NUMSUB"))
+        .digitsText(row.text("PKEMP"), 8)
+        .plain(mes)
+        .text(row.text("TIPO"), 2)
+        .date(row.date("DTPAG"))
+        .plain(mes)
+        .value(row.decimal("VAPAG"));
+}
+
+const Layout k604{.code = 604, .query = kQuery604, .row = row604};
+const Layout k605{
+    .code = 605, .query = kQuery605, .empty = EmptyRule::Custom, .onEmpty = empty605, .row = row605};
+const Layout k609{.code = 609, .query = kQuery609, .row = row609};
+const Layout k610{.code = 610, .query = kQuery610, .row = row610};
+const Layout k611{.code = 611, .query = kQuery611, .row = row611};
+const Layout k612{.code = 612, .query = kQuery612, .start = start612, .row = row612, .finish = finish612};
+const Layout k613{.code = 613, .query = kQuery613, .row = row613};
+
+}  // namespace
+
+void AddDcdPagamentos(engine::LayoutSet& set) {
+    for (const Layout* layout : {&k604, &k605, &k609, &k610, &k611, &k612, &k613})
+        set[layout->code] = layout;
+}
+
+}  // namespace simce::layouts
