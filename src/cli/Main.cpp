@@ -6,6 +6,9 @@
 
 #include "cli/GerarCommand.h"
 #include "devdb/DevDb.h"
+#ifdef SIMCE_COM_RELATORIOS
+#include "cli/ReportCommands.h"
+#endif
 
 namespace {
 
@@ -13,7 +16,13 @@ const char* kUsage =
     "uso: simce <comando> [opções]\n"
     "comandos:\n"
     "  gerar     gera os arquivos do SIM (simce gerar --help)\n"
-    "  devdb     cria a base de desenvolvimento (simce devdb create PATH [--demo] [--scale N])\n";
+    "  devdb     cria a base de desenvolvimento (simce devdb create PATH [--demo] [--scale N])\n"
+#ifdef SIMCE_COM_RELATORIOS
+    "  oficio    grava o ofício da última geração em PDF (simce oficio --pdf FILE [--home DIR])\n"
+    "  etiquetas grava as etiquetas da última geração em PDF (simce etiquetas --pdf FILE [--home DIR])\n"
+    "  erros     grava o relatório de erros da última geração em PDF (simce erros --pdf FILE [--home DIR])\n"
+#endif
+    ;
 
 }  // namespace
 
@@ -27,6 +36,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (verb == "gerar") return simce::cli::RunGerar(rest, std::cout, std::cerr);
     if (verb == "devdb") return simce::devdb::RunDevdbCommand(rest, std::cout, std::cerr);
+#ifdef SIMCE_COM_RELATORIOS
+    if (verb == "oficio") return simce::cli::RunOficio(rest, std::cout, std::cerr);
+    if (verb == "etiquetas") return simce::cli::RunEtiquetas(rest, std::cout, std::cerr);
+    if (verb == "erros") return simce::cli::RunErros(rest, std::cout, std::cerr);
+#endif
     std::cerr << "simce: comando desconhecido: " << verb << "\n" << kUsage;
     return simce::cli::kExitUsage;
 }

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: Proprietary
+#include "cli/ReportCommands.h"
+
+#include <QGuiApplication>
+
+#include <clocale>
+#include <memory>
+#include <optional>
+
+#include "cli/Failure.h"
+#include "cli/GerarCommand.h"
+#include "cli/Options.h"
+#include "config/Settings.h"
+#include "db/Conexao.h"
+#include "platform/Platform.h"
+#include "reports/ArquivosDaGeracao.h"
+#include "reports/Cabecalho.h"
+#include "reports/RelatorioErros.h"
+#include "reports/RelatorioEtiquetas.h"
+#include "reports/RelatorioOficio.h"
+
+namespace simce::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Painting text needs an application object; the reports only go to PDF, so no display is used.
+void garanteAplicacao() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 3;
+    static char nome[] = "simce";
+    static char opcao[] = "-platform";
+    static char plataforma[] = "offscreen";
+    static char* argv[] = {nome, opcao, plataforma, nullptr};
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+    // The side files keep amounts with "." whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+struct Pedido {
+    fs::path pdf;
+};
+
+// Parses --pdf FILE [--home DIR]; nothing when the usage was printed (help or error).
+std::optional<Pedido> leOpcoes(const std::string& verb, const std::vector<std::string>& args,
+                               std::ostream& out, std::ostream& err, int& status) {
+    try {
+        Options options(args, {"pdf", "home"}, {"help"});
+        if (options.flag("help")) {
+            out << RelatorioUsage(verb);
+            status = kExitRelatorioOk;
+            return std::nullopt;
+        }
+        if (!options.positional().empty())
+            throw UsageError("argumento inesperado: " + options.positional().front());
+        auto pdf = options.value("pdf");
+        if (!pdf || pdf->empty()) throw UsageError("informe o arquivo de saída com --pdf FILE");
+        if (auto home = options.value("home"))
+            config::SetProgramFolder(fs::absolute(platform::pathFromUtf8(*home)));
+        return Pedido{platform::pathFromUtf8(*pdf)};
+    } catch (const UsageError& e) {
+        err << "simce " << verb << ": " << e.what() << "\n" << RelatorioUsage(verb);
+        status = kExitUsage;
+        return std::nullopt;
+    }
+}
+
+// The CADCLI header, through the connection step of start-up.
+std::optional<reports::Cabecalho> leCabecalho(std::ostream& err) {
+    try {
+        db::Database database = db::AbreBaseDoExercicio(config::ProgramFolder());
+        return reports::LeCabecalho(database);
+    } catch (const db::DatabaseNotFound& e) {
+        err << db::kCaptionErroNaBase << ": " << e.what() << "\n";
+    } catch (...) {
+        err << DescribeFailure(std::current_exception()) << "\n";
+    }
+    return std::nullopt;
+}
+
+int salva(const reports::Relatorio& relatorio, const fs::path& pdf, std::ostream& out, std::ostream& err) {
+    std::string erro;
+    if (!reports::SalvaPdf(relatorio, pdf, &erro)) {
+        err << "Não foi possível gravar o PDF: " << erro << "\n";
+        return kExitFalhaRelatorio;
+    }
+    out << "PDF gravado em " << platform::pathToUtf8(pdf) << "\n";
+    return kExitRelatorioOk;
+}
+
+Date hoje() {
+    const std::tm local = platform::localTime();
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace
+
+std::string RelatorioUsage(const std::string& verb) {
+    return "uso: simce " + verb +
+           " --pdf FILE [--home DIR]\n"
+           "Grava em PDF o relatório da última geração, a partir dos arquivos que ela deixou na pasta do "
+           "programa.\n"
+           "Saída: 0 gravado, 1 nada a imprimir, 2 falha (base de dados ou arquivo), 64 uso incorreto.\n";
+}
+
+int RunOficio(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int status = kExitRelatorioOk;
+    auto pedido = leOpcoes("oficio", args, out, err, status);
+    if (!pedido) return status;
+    garanteAplicacao();
+    const fs::path home = config::ProgramFolder();
+    auto linhas = reports::LeOficio(home);
+    if (!linhas || linhas->empty()) {
+        err << "Nenhuma Informação encontrada para Impressão do Ofício (" << engine::kOficioFile << " em "
+            << platform::pathToUtf8(home) << ").\n";
+        return kExitSemDados;
+    }
+    auto cabecalho = leCabecalho(err);
+    if (!cabecalho) return kExitFalhaRelatorio;
+    reports::DadosOficio dados;
+    dados.cabecalho = *cabecalho;
+    dados.tribunal = reports::LeTribunal(
+        config::ModuleSettingsFile(config::HostSettings::load(config::HostSettingsFile())));
+    dados.linhas = std::move(*linhas);
+    dados.entidades = reports::LeEntidades(home);
+    dados.data = hoje();
+    return salva(reports::RelatorioOficio(std::move(dados)), pedido->pdf, out, err);
+}
+
+int RunEtiquetas(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int status = kExitRelatorioOk;
+    auto pedido = leOpcoes("etiquetas", args, out, err, status);
+    if (!pedido) return status;
+    garanteAplicacao();
+    auto etiqueta = reports::LeEtiqueta(config::ProgramFolder());
+    if (!etiqueta) {
+        err << reports::kSemEtiqueta << "\n";
+        return kExitSemDados;
+    }
+    return salva(reports::RelatorioEtiquetas(std::move(*etiqueta)), pedido->pdf, out, err);
+}
+
+int RunErros(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int status = kExitRelatorioOk;
+    auto pedido = leOpcoes("erros", args, out, err, status);
+    if (!pedido) return status;
+    garanteAplicacao();
+    const fs::path home = config::ProgramFolder();
+    auto linhas = reports::LeLogErros(home);
+    if (!linhas || linhas->empty()) {
+        err << "Nenhum erro registrado pela última geração (" << engine::kLogErrosFile << " em "
+            << platform::pathToUtf8(home) << ").\n";
+        return kExitSemDados;
+    }
+    auto cabecalho = leCabecalho(err);
+    if (!cabecalho) return kExitFalhaRelatorio;
+    return salva(reports::RelatorioErros(*cabecalho, std::move(*linhas)), pedido->pdf, out, err);
+}
+
+}  // namespace simce::cli

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: Proprietary
+// The three reports rendered to PDF and read back with pdftotext.
+#include <gtest/gtest.h>
+
+#include <QPdfWriter>
+
+#include <filesystem>
+
+#include "PdfTexto.h"
+#include "reports/RelatorioErros.h"
+#include "reports/RelatorioEtiquetas.h"
+#include "reports/RelatorioOficio.h"
+
+namespace simce::reports {
+namespace {
+
+using testing::Junta;
+using testing::PaginasDoPdf;
+
+class RelatoriosPdf : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pasta_ = std::filesystem::temp_directory_path() /
+                 ("simce-relatorios-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(pasta_);
+        std::filesystem::create_directories(pasta_);
+    }
+    void TearDown() override { std::filesystem::remove_all(pasta_); }
+
+    std::vector<std::string> renderiza(const Relatorio& r, const char* nome) {
+        const auto pdf = pasta_ / nome;
+        std::string erro;
+        EXPECT_TRUE(SalvaPdf(r, pdf, &erro)) << erro;
+        return PaginasDoPdf(pdf);
+    }
+
+    static Cabecalho cabecalho() {
+        Cabecalho c;
+        c.exercicio = "2026";
+        c.entidade = "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE";
+        c.cidade = "Santa Luzia do Norte";
+        c.prefeito = "JOSÉ DA SILVA";
+        c.cnpj = "12.345.678/0001-90";
+        return c;
+    }
+
+    std::filesystem::path pasta_;
+};
+
+engine::OficioRow oficio(const char* codigo, int ordem, const char* tipo, const char* arquivo,
+                         const char* descricao, long linhas, double valor, const char* obs) {
+    return engine::OficioRow{codigo, ordem, tipo, arquivo, descricao, linhas, valor, obs};
+}
+
+bool tem(const std::string& texto, const std::string& trecho) {
+    return texto.find(trecho) != std::string::npos;
+}
+
+TEST_F(RelatoriosPdf, CoverLetterListsFilesByGroupAndClosesOnAPageOfItsOwn) {
+    DadosOficio dados;
+    dados.cabecalho = cabecalho();
+    dados.tribunal.presidente = "";
+    dados.data = Date{2026, 2, 5};
+    dados.linhas = {
+        oficio("101", 1, "BAS", "GE202601.BAS", "GESTORES", 12, 0, ""),
+        oficio("106", 1, "BAS", "CB202601.BAS", "CONTAS BANCÁRIAS DO MUNICÍPIO", 3, 0, ""),
+        oficio("301", 1, "BAL", "BR202601.BAL", "BALANCETES DE RECEITAS ORÇAMENTÁRIAS", 40, 1234.5,
+               "Receita Orçada"),
+        oficio("301", 2, "BAL", "BR202601.BAL", "BALANCETES DE RECEITAS ORÇAMENTÁRIAS", 40, 99.99,
+               "Segunda linha"),
+        oficio("301", 3, "BAL", "BR202601.BAL", "BALANCETES DE RECEITAS ORÇAMENTÁRIAS", 40, 7654321.25,
+               "Arrecadada"),
+        oficio("302", 1, "BAL", "BD202601.BAL", "BALANCETES DE DESPESAS ORÇAMENTÁRIAS", 5, 0, "Sem valor"),
+        oficio("303", 2, "BAL", "RX202601.BAL", "BALANCETES DE RECEITAS EXTRA-ORÇAMENTÁRIAS", 7, 0,
+               "Ordem dois"),
+    };
+    dados.entidades = {{"AA", "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE", "845120"},
+                       {"01", "FUNDO MUNICIPAL DE SAÚDE", "845120"}};
+    const auto paginas = renderiza(RelatorioOficio(dados), "oficio.pdf");
+    ASSERT_EQ(paginas.size(), 2u) << Junta(paginas);
+    const std::string& lista = paginas[0];
+    const std::string& fecho = paginas[1];
+
+    // The page header of the list pages.
+    for (const char* trecho :
+         {"1ª. VIA", "Ofício nº. ______/ _____", "Santa Luzia do Norte, 5 de fevereiro de 2026",
+          "Página 1 de 2", "SENHOR PRESIDENTE,",
+          "Envio ao T.C.M. o conteúdo da documentação do município de Santa Luzia do Norte através de "
+          "arquivos "
+          "digitais gravados em mídia eletrônica",
+          "OBS.: Envio do tipo DOCUMENTAÇÃO MENSAL ( conforme manual do SIM 2011, item 4.7)",
+          "Arquivos por Grupo", "Nº lin.", "Nome Arquivo", "Descrição do Arquivo", "Somatório"})
+        EXPECT_TRUE(tem(lista, trecho)) << trecho << "\n" << lista;
+
+    // One line per file: six-digit line count, file name, description; the amount only when it is
+    // positive or the file's first row is of order 2; further amounts from order 3 on.
+    EXPECT_TRUE(tem(lista, "BAS 000012 GE202601.BAS GESTORES")) << lista;
+    EXPECT_TRUE(tem(lista, "000003 CB202601.BAS CONTAS BANCÁRIAS DO MUNICÍPIO")) << lista;
+    EXPECT_TRUE(tem(lista, "BAL 000040 BR202601.BAL BALANCETES DE RECEITAS")) << lista;
+    EXPECT_TRUE(tem(lista, "1.234,50 Receita Orçada")) << lista;
+    EXPECT_TRUE(tem(lista, "7.654.321,25 Arrecadada")) << lista;
+    EXPECT_FALSE(tem(lista, "99,99")) << lista;
+    EXPECT_FALSE(tem(lista, "Segunda linha")) << lista;
+    EXPECT_TRUE(tem(lista, "000005 BD202601.BAL")) << lista;
+    EXPECT_FALSE(tem(lista, "Sem valor")) << lista;
+    EXPECT_TRUE(tem(lista, "0,00 Ordem dois")) << lista;
+
+    // The closing page has no letter header.
+    EXPECT_FALSE(tem(fecho, "SENHOR PRESIDENTE")) << fecho;
+    EXPECT_FALSE(tem(fecho, "1ª. VIA")) << fecho;
+    for (const char* trecho :
+         {"Página 2 de 2",
+          "Unidades Administrativas Munícipais Representadas na Documentação Descriminada Anteriormente:",
+          "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE", "FUNDO MUNICIPAL DE SAÚDE", "Valor do Lote: 845120",
+          "Finalmente, atesto a legitimidade, veracidade e tempestividade das informações dos arquivos "
+          "digitais, "
+          "constantes nos disquetes aqui relacionados.",
+          "Cordialmente,", "Assessoria Contábil", "Assessoria de informática", "JOSÉ DA SILVA Prefeito",
+          "Exmo. Sr.", "Conselheiro Presidente", "Tribunal de Contas dos Municípios do Estado do Ceará",
+          "Fortaleza - CE"})
+        EXPECT_TRUE(tem(fecho, trecho)) << trecho << "\n" << fecho;
+}
+
+TEST_F(RelatoriosPdf, CoverLetterRepeatsItsHeaderOnEveryListPage) {
+    DadosOficio dados;
+    dados.cabecalho = cabecalho();
+    dados.tribunal.presidente = "CONSELHEIRA MARIA PRADO";
+    dados.tribunal.endereco = "Av. Central, 100";
+    dados.data = Date{2026, 2, 5};
+    for (int i = 0; i < 90; ++i) {
+        const std::string codigo = std::to_string(500 + i);
+        dados.linhas.push_back(
+            oficio(codigo.c_str(), 1, "LCO", ("L" + codigo + ".LCO").c_str(), "ARQUIVO", i, 0, ""));
+    }
+    const auto paginas = renderiza(RelatorioOficio(dados), "oficio-longo.pdf");
+    ASSERT_GE(paginas.size(), 3u);
+    const std::string total = std::to_string(paginas.size());
+    for (std::size_t k = 0; k < paginas.size(); ++k) {
+        EXPECT_TRUE(tem(paginas[k], "Página " + std::to_string(k + 1) + " de " + total)) << paginas[k];
+        EXPECT_EQ(tem(paginas[k], "SENHOR PRESIDENTE,"), k + 1 < paginas.size()) << k;
+    }
+    EXPECT_TRUE(tem(paginas.back(), "CONSELHEIRA MARIA PRADO Conselheiro Presidente")) << paginas.back();
+    EXPECT_TRUE(tem(paginas.back(), "Av. Central, 100")) << paginas.back();
+}
+
+TEST_F(RelatoriosPdf, LabelsPrintTheOriginalAndTheBackupLabel) {
+    engine::EtiquetaRow e;
+    e.lista = "GE.BAS   CB.BAS   BR.BAL";
+    e.municipio = "Município de Santa Luzia do Norte";
+    e.entidade = "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE";
+    e.disco = "Janeiro/2026       Disco ORIGINAL 1/1";
+    e.backup = "Janeiro/2026       Disco BACKUP 1/1";
+    e.prefeito = "Ass.: JOSÉ DA SILVA";
+    const auto paginas = renderiza(RelatorioEtiquetas(e), "etiquetas.pdf");
+    ASSERT_EQ(paginas.size(), 1u);
+    const std::string& t = paginas[0];
+    for (const char* trecho :
+         {"ETIQUETAS A SEREM COLADAS NOS DISCOS", "- responsável deve assinar nos locais indicados",
+          "- recortar as etiquetas abaixo, nas bordas das linhas",
+          "- colar nos discos gerados, se for o caso", "Janeiro/2026 Disco ORIGINAL 1/1",
+          "Janeiro/2026 Disco BACKUP 1/1"})
+        EXPECT_TRUE(tem(t, trecho)) << trecho << "\n" << t;
+    auto conta = [&](const std::string& trecho) {
+        int n = 0;
+        for (auto p = t.find(trecho); p != std::string::npos; p = t.find(trecho, p + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(conta("arquivos contidos no disco"), 2);
+    EXPECT_EQ(conta("GE.BAS CB.BAS BR.BAL"), 2);
+    EXPECT_EQ(conta("Município de Santa Luzia do Norte"), 2);
+    EXPECT_EQ(conta("Ass.: JOSÉ DA SILVA"), 2);
+}
+
+engine::LogRow achado(const std::string& tipo, const std::string& id, int seq, const std::string& erro) {
+    engine::LogRow r;
+    r.status = "ERRO";
+    r.tipo = tipo;
+    r.id = id;
+    r.seq = seq;
+    r.erro = erro;
+    r.corrigir = "CAMPO VAZIO";
+    r.solucao = "INFORME O NÚMERO DO ATO NO CADASTRO DE GESTORES (MENU CADASTROS).";
+    return r;
+}
+
+TEST_F(RelatoriosPdf, ErrorReportGroupsFindingsByFileAndField) {
+    Cabecalho c = cabecalho();
+    c.endereco = "";
+    const std::vector<engine::LogRow> rows = {
+        achado("101 - GESTORES", "NÚMERO DO ATO DE NOMEAÇÃO", 10, "NÚMERO DO ATO NÃO INFORMADO."),
+        achado("106 - CONTAS BANCÁRIAS DO MUNICÍPIO", "CÓDIGO DO ÓRGÃO", 5, "ÓRGÃO SEM CÓDIGO DO TCM."),
+    };
+    const auto paginas = renderiza(RelatorioErros(c, rows), "erros.pdf");
+    ASSERT_EQ(paginas.size(), 1u);
+    const std::string& t = paginas[0];
+    for (const char* trecho : {"Exercício: 2026", "RELATORIO DE ERROS - EXPORTAÇÃO SIM",
+                               "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE",
+                               "Endereço: Não Informado - CNPJ: 12.345.678/0001-90",
+                               "Tipo: 101 - GESTORES ID: NÚMERO DO ATO DE NOMEAÇÃO",
+                               "Campo: 10 Erro: NÚMERO DO ATO NÃO INFORMADO.", "Valor do Campo: CAMPO VAZIO",
+                               "Solução: INFORME O NÚMERO DO ATO NO CADASTRO DE GESTORES (MENU CADASTROS).",
+                               "Tipo: 106 - CONTAS BANCÁRIAS DO MUNICÍPIO ID: CÓDIGO DO ÓRGÃO",
+                               "Campo: 5 Erro: ÓRGÃO SEM CÓDIGO DO TCM.", "Página 1 de 1"})
+        EXPECT_TRUE(tem(t, trecho)) << trecho << "\n" << t;
+    EXPECT_LT(t.find("Tipo: 101"), t.find("Tipo: 106"));
+}
+
+TEST_F(RelatoriosPdf, ErrorReportNumbersEveryPageWithTheCount) {
+    std::vector<engine::LogRow> rows;
+    for (int i = 0; i < 120; ++i)
+        rows.push_back(
+            achado("601 - NOTAS DE EMPENHOS", "CPF/CNPJ DO CREDOR " + std::to_string(i / 7), i,
+                   "DOCUMENTO DO CREDOR NÃO INFORMADO NO EMPENHO " + std::to_string(1000 + i) + "."));
+    const RelatorioErros relatorio(cabecalho(), rows);
+    const auto paginas = renderiza(relatorio, "erros-longo.pdf");
+    ASSERT_GE(paginas.size(), 3u);
+    // The count printed is the count of pages the PDF has.
+    const std::string total = std::to_string(paginas.size());
+    for (std::size_t k = 0; k < paginas.size(); ++k) {
+        EXPECT_TRUE(tem(paginas[k], "Página " + std::to_string(k + 1) + " de " + total)) << paginas[k];
+        EXPECT_TRUE(tem(paginas[k], "RELATORIO DE ERROS - EXPORTAÇÃO SIM")) << k;
+    }
+    const std::string tudo = Junta(paginas);
+    EXPECT_TRUE(tem(tudo, "EMPENHO 1000.")) << tudo;
+    EXPECT_TRUE(tem(tudo, "EMPENHO 1119.")) << tudo;
+}
+
+TEST_F(RelatoriosPdf, AnUnwritablePdfIsReported) {
+    engine::EtiquetaRow e;
+    e.lista = "GE.BAS";
+    std::string erro;
+    EXPECT_FALSE(SalvaPdf(RelatorioEtiquetas(e), pasta_ / "nao-existe" / "x.pdf", &erro));
+    EXPECT_FALSE(erro.empty());
+}
+
+}  // namespace
+}  // namespace simce::reports
