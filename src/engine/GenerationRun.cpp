@@ -59,8 +59,8 @@ struct GenerationRun::Current {
     std::chrono::steady_clock::time_point lastProgress;
 };
 
-GenerationRun::GenerationRun(db::Database& database, const LayoutSet& layouts, RunObserver& observer)
-    : database_(database), layouts_(layouts), observer_(observer) {
+GenerationRun::GenerationRun(db::Database& database, LayoutSet layouts, RunObserver& observer)
+    : database_(database), layouts_(std::move(layouts)), observer_(observer) {
     batchNumber_ = [] {
         std::random_device device;
         return static_cast<long>(std::uniform_int_distribution<long>(0, 1234566)(device));

@@ -68,7 +68,7 @@ using BatchNumberSource = std::function<long()>;
 
 class GenerationRun {
   public:
-    GenerationRun(db::Database& database, const LayoutSet& layouts, RunObserver& observer);
+    GenerationRun(db::Database& database, LayoutSet layouts, RunObserver& observer);
     ~GenerationRun();
     GenerationRun(const GenerationRun&) = delete;
     GenerationRun& operator=(const GenerationRun&) = delete;
@@ -129,7 +129,7 @@ class GenerationRun {
     void reportProgress(bool force);
 
     db::Database& database_;
-    const LayoutSet& layouts_;
+    const LayoutSet layouts_;
     RunObserver& observer_;
     BatchNumberSource batchNumber_;
     std::atomic<bool> cancel_{false};

@@ -6,7 +6,7 @@
 #include "engine/FileStatusList.h"
 #include "engine/SideTables.h"
 #include "engine/ZipArchive.h"
-#include "support/TempDir.h"
+#include "support/TestSupport.h"
 
 using namespace simce::engine;
 namespace fs = std::filesystem;

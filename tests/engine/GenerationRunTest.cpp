@@ -14,7 +14,7 @@
 #include "engine/GenerationRun.h"
 #include "engine/ZipArchive.h"
 #include "funcoes/Funcoes.h"
-#include "support/TempDir.h"
+#include "support/TestSupport.h"
 
 using namespace simce;
 using namespace simce::engine;

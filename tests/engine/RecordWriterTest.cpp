@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/RecordWriter.h"
-#include "support/TempDir.h"
+#include "support/TestSupport.h"
 
 using namespace simce::engine;
 
