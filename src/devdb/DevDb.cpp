@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: Proprietary
+#include "devdb/DevDb.h"
+
+#include <charconv>
+#include <chrono>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "db/Database.h"
+#include "devdb/Loader.h"
+#include "devdb/Municipio.h"
+#include "devdb/SchemaScripts.h"
+#include "devdb/ScriptRunner.h"
+#include "platform/Platform.h"
+
+namespace simce::devdb {
+namespace {
+
+constexpr int kMinYear = 1900;
+constexpr int kMaxYear = 2999;
+constexpr int kMaxScale = 1000;
+
+void validate(const DevDbOptions& options) {
+    if (options.year < kMinYear || options.year > kMaxYear) {
+        throw std::invalid_argument("Ano do exercício inválido: " + std::to_string(options.year) +
+                                    " (use quatro dígitos, de " + std::to_string(kMinYear) + " a " +
+                                    std::to_string(kMaxYear) + ")");
+    }
+    if (options.scale < 0 || options.scale > kMaxScale) {
+        throw std::invalid_argument("Escala inválida: " + std::to_string(options.scale) + " (use de 0 a " +
+                                    std::to_string(kMaxScale) + ")");
+    }
+}
+
+std::int64_t count(db::Database& database, const char* sql) {
+    db::Transaction transaction(database, true);
+    db::Statement statement(database, sql);
+    db::Cursor cursor = statement.open(transaction);
+    const std::int64_t n = cursor.next() ? cursor.row().integer(0) : 0;
+    transaction.commit();
+    return n;
+}
+
+// Parses a whole decimal number; false for anything else (signs, blanks, overflow).
+template <class T>
+bool parseNumber(const std::string& text, T& value) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+int CreateSchema(db::Database& database) {
+    int statements = 0;
+    for (const SchemaScript& script : SchemaScripts())
+        statements += RunScript(database, script.text, script.name);
+    return statements;
+}
+
+DevDbSummary CreateDevelopmentDatabase(const std::filesystem::path& file, const DevDbOptions& options,
+                                       std::ostream* progress) {
+    validate(options);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        throw std::runtime_error("O arquivo já existe: " + platform::pathToUtf8(file));
+    }
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+
+    const auto started = std::chrono::steady_clock::now();
+    db::ConnectionParams params;
+    params.database = platform::pathToUtf8(file);
+    params.user = "SYSDBA";  // embedded creation: the owner of the objects; nobody logs in with it
+    DevDbSummary summary;
+    try {
+        db::Database database = db::Database::create(params, "WIN1252", 8192);
+        if (progress != nullptr) *progress << "Criando o esquema em " << params.database << std::endl;
+        CreateSchema(database);
+        summary.tables = static_cast<int>(count(database,
+                                                "SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                                "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
+        summary.views =
+            static_cast<int>(count(database,
+                                   "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = "
+                                   "0 AND RDB$VIEW_BLR IS NOT NULL"));
+        summary.procedures = static_cast<int>(
+            count(database, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        if (options.demo || options.scale > 0) {
+            if (progress != nullptr) {
+                *progress << "Gerando "
+                          << (options.demo ? "o município de demonstração" : "o município sintético");
+                if (options.scale > 0) *progress << " (escala " << options.scale << ")";
+                *progress << ", semente " << options.seed << ", exercício " << options.year << std::endl;
+            }
+            Loader loader(database, progress);
+            Municipio municipio(loader, options);
+            municipio.generate();
+            summary.rows = loader.rows();
+        }
+        database.close();
+    } catch (...) {
+        std::filesystem::remove(file, ec);  // never leave a half-made database behind
+        throw;
+    }
+    if (progress != nullptr) {
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                .count() /
+            1000.0;
+        *progress << "Concluído em " << seconds << " s" << std::endl;
+    }
+    return summary;
+}
+
+std::string DevdbUsage() {
+    return "Uso: simce devdb create CAMINHO [--demo] [--scale N] [--seed S] [--year AAAA]\n"
+           "  Cria uma base Firebird de desenvolvimento em CAMINHO (o arquivo não pode existir).\n"
+           "  --demo       município de demonstração, com pendências que a geração aponta\n"
+           "  --scale N    município sintético de volume proporcional a N (1 = cidade pequena, até " +
+           std::to_string(kMaxScale) +
+           ")\n"
+           "  --seed S     semente dos dados (padrão 1): a mesma semente gera os mesmos dados\n"
+           "  --year AAAA  exercício (padrão 2026)\n"
+           "  Sem --demo nem --scale, cria só o esquema.\n";
+}
+
+int RunDevdbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    auto usage = [&](const std::string& message) {
+        err << message << "\n" << DevdbUsage();
+        return 64;
+    };
+    if (args.empty()) return usage("Falta a ação de \"devdb\".");
+    if (args[0] != "create") return usage("Ação desconhecida de \"devdb\": " + args[0]);
+
+    DevDbOptions options;
+    std::string path;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                hasValue = true;
+            }
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasValue) return true;
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            return true;
+        };
+        if (arg == "--demo") {
+            if (hasValue) return usage("A opção --demo não recebe valor.");
+            options.demo = true;
+        } else if (arg == "--scale") {
+            int scale = 0;
+            if (!takeValue()) return usage("Falta o valor de --scale.");
+            if (!parseNumber(value, scale) || scale > kMaxScale) {
+                return usage("Escala inválida: \"" + value + "\" (um número inteiro de 0 a " +
+                             std::to_string(kMaxScale) + ").");
+            }
+            options.scale = scale;
+        } else if (arg == "--seed") {
+            std::uint64_t seed = 0;
+            if (!takeValue()) return usage("Falta o valor de --seed.");
+            if (!parseNumber(value, seed))
+                return usage("Semente inválida: \"" + value + "\" (um número inteiro).");
+            options.seed = seed;
+        } else if (arg == "--year") {
+            int year = 0;
+            if (!takeValue()) return usage("Falta o valor de --year.");
+            if (value.size() != 4 || !parseNumber(value, year) || year < kMinYear || year > kMaxYear) {
+                return usage("Ano inválido: \"" + value + "\" (quatro dígitos).");
+            }
+            options.year = year;
+        } else if (arg.rfind("--", 0) == 0) {
+            return usage("Opção desconhecida: " + arg);
+        } else if (path.empty()) {
+            path = arg;
+        } else {
+            return usage("Mais de um caminho: \"" + path + "\" e \"" + arg + "\".");
+        }
+    }
+    if (path.empty()) return usage("Falta o caminho do arquivo da base.");
+
+    const std::filesystem::path file = platform::pathFromUtf8(path);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        err << "O arquivo já existe: " << path << " (apague-o ou escolha outro caminho)." << std::endl;
+        return 1;
+    }
+    try {
+        const DevDbSummary s = CreateDevelopmentDatabase(file, options, &err);
+        out << "Base de desenvolvimento criada em " << path << ": " << s.tables << " tabelas, " << s.views
+            << " visões, " << s.procedures << " procedimentos, " << s.rows << " linhas." << std::endl;
+        return 0;
+    } catch (const std::exception& e) {
+        err << "Não foi possível criar a base de desenvolvimento em " << path << ": " << e.what()
+            << std::endl;
+        return 1;
+    }
+}
+
+}  // namespace simce::devdb

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: Proprietary
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devdb/DevDb.h"
+#include "platform/Platform.h"
+#include "support/TestSupport.h"
+
+namespace simce::devdb {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunDevdbCommand(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(DevdbCommand, UsageErrorsReturn64WithTheUsageAndCreateNothing) {
+    test::TempDir dir;
+    const std::string path = platform::pathToUtf8(dir / "X.FDB");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"drop", path},
+        {"create"},
+        {"create", "--demo"},
+        {"create", path, platform::pathToUtf8(dir / "Y.FDB")},
+        {"create", path, "--scale"},
+        {"create", path, "--scale", "abc"},
+        {"create", path, "--scale", "-1"},
+        {"create", path, "--scale", "1001"},
+        {"create", path, "--scale", " 5"},
+        {"create", path, "--seed", "x"},
+        {"create", path, "--seed", "-3"},
+        {"create", path, "--seed", "99999999999999999999999"},
+        {"create", path, "--year", "26"},
+        {"create", path, "--year", "20266"},
+        {"create", path, "--year", "abcd"},
+        {"create", path, "--year", "1776"},
+        {"create", path, "--demo=1"},
+        {"create", path, "--bogus"},
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args)
+            joined += a + " ";
+        const Outcome o = run(args);
+        EXPECT_EQ(o.code, 64) << joined;
+        EXPECT_NE(o.err.find("Uso: simce devdb create CAMINHO"), std::string::npos) << joined;
+        EXPECT_TRUE(o.out.empty()) << joined;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "X.FDB"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Y.FDB"));
+}
+
+TEST(DevdbCommand, AnExistingFileIsAFailureAndIsLeftAlone) {
+    test::TempDir dir;
+    const auto file = dir / "EXISTE.FDB";
+    std::ofstream(file) << "not a database";
+    const Outcome o = run({"create", platform::pathToUtf8(file), "--demo"});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("já existe"), std::string::npos) << o.err;
+    EXPECT_TRUE(o.out.empty());
+    std::ifstream in(file);
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "not a database");
+}
+
+TEST(DevdbCommand, AFileThatCannotBeCreatedIsAFailureWithTheReason) {
+    test::TempDir dir;
+    std::ofstream(dir / "ARQUIVO") << "x";
+    // The parent "folder" is a file: nothing can be created under it.
+    const std::string path = platform::pathToUtf8(dir / "ARQUIVO" / "BASE.FDB");
+    const Outcome o = run({"create", path});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_NE(o.err.find("Não foi possível criar a base de desenvolvimento"), std::string::npos) << o.err;
+    EXPECT_TRUE(o.out.empty());
+}
+
+TEST(DevdbCommand, CreatesTheSchemaAndSummarisesIt) {
+    test::TempDir dir;
+    const std::string path = platform::pathToUtf8(dir / "sub" / "ESQUEMA.FDB");
+    const Outcome o = run({"create", path, "--year=2025"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    // 50 host tables read by the queries, 22 of the module, the 2 court-plan tables and the 2
+    // tables behind the settlement views; 3 views; 3 procedures. No data without --demo/--scale.
+    EXPECT_EQ(o.out, "Base de desenvolvimento criada em " + path +
+                         ": 76 tabelas, 3 visões, 3 procedimentos, 0 linhas.\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "sub" / "ESQUEMA.FDB"));
+}
+
+TEST(DevdbCommand, BadOptionsOfTheFunctionAreRejectedBeforeAnyFileIsMade) {
+    test::TempDir dir;
+    const auto file = dir / "NAO.FDB";
+    EXPECT_THROW(CreateDevelopmentDatabase(file, {.year = 99}), std::invalid_argument);
+    EXPECT_THROW(CreateDevelopmentDatabase(file, {.scale = -1}), std::invalid_argument);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace simce::devdb

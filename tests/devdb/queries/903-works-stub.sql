@@ -1,0 +1,1 @@
+select mexer from cadcli where mexer = 2025

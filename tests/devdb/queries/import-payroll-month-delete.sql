@@ -1,0 +1,1 @@
+delete from SIM958 where dtrefedocu = {ANO}{MES}

@@ -1,0 +1,1 @@
+select * from DESCON where CONTA = '1001'

@@ -1,0 +1,1 @@
+select COD_COMITE from RPPS_COMITE where COD_COMITE = '1'

@@ -1,0 +1,1 @@
+select COD_CONSELHO from RPPS_CONSELHO where COD_CONSELHO = '1'

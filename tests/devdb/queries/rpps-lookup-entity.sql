@@ -1,0 +1,1 @@
+select empresa,nome from TABEMPRESA where empresa = '1'

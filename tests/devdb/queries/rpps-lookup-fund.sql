@@ -1,0 +1,1 @@
+select INSMF, NOME FROM DESFOR where INSMF = '12.345.678/0001-95' and CODTIP <> '02'

@@ -1,0 +1,1 @@
+select INSMF, NOME FROM DESFOR where INSMF = '123.456.789-09' and CODTIP = '02'

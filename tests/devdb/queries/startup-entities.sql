@@ -1,0 +1,1 @@
+select * from tabempresa order by empresa ascending

@@ -1,0 +1,1 @@
+Select * from RPPS_INVESTIMENTO

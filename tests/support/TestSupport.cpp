@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: Proprietary
+#include "support/TestSupport.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#include "devdb/DevDb.h"
+#include "platform/Platform.h"
+
+namespace simce::test {
+namespace {
+
+std::filesystem::path newFolder() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device device;
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = "simce-test-" + std::to_string(device()) + "-" +
+                                 std::to_string(stamp % 1000000) + "-" + std::to_string(counter++);
+        std::error_code ec;
+        if (std::filesystem::create_directory(base / name, ec)) return base / name;
+    }
+    throw std::runtime_error("Não foi possível criar uma pasta temporária em " + platform::pathToUtf8(base));
+}
+
+// The schema-only template of this test process, created on first use.
+const std::filesystem::path& templateFile() {
+    static TempDir dir;
+    static std::filesystem::path file;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        file = dir / "ESQUEMA.FDB";
+        devdb::CreateDevelopmentDatabase(file, devdb::DevDbOptions{});
+    });
+    return file;
+}
+
+}  // namespace
+
+TempDir::TempDir() : path_(newFolder()) {}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+db::ConnectionParams EmbeddedParams(const std::filesystem::path& file) {
+    db::ConnectionParams params;
+    params.database = platform::pathToUtf8(file);
+    params.user = "SYSDBA";
+    params.charset = "WIN1252";
+    return params;
+}
+
+std::filesystem::path ExerciseDatabasePath(const std::filesystem::path& root, int year) {
+    const std::string y = std::to_string(year);
+    return root / ("ARQ" + y) / ("ZUNK" + y + ".FDB");
+}
+
+TestDatabase::TestDatabase(const std::filesystem::path& file) : file_(file) {
+    reopen();
+}
+
+TestDatabase::~TestDatabase() {
+    close();
+}
+
+db::Database& TestDatabase::database() {
+    if (!database_) throw std::logic_error("TestDatabase: a base está fechada");
+    return *database_;
+}
+
+void TestDatabase::close() {
+    database_.reset();
+}
+
+void TestDatabase::reopen() {
+    close();
+    database_ = std::make_unique<db::Database>(db::Database::attach(EmbeddedParams(file_)));
+}
+
+FreshDatabase::FreshDatabase() : dir_(std::make_unique<TempDir>()) {
+    file_ = *dir_ / "TESTE.FDB";
+    std::filesystem::copy_file(templateFile(), file_);
+    reopen();
+}
+
+FreshDatabase::FreshDatabase(const std::filesystem::path& file) {
+    file_ = file;
+    if (std::filesystem::exists(file_)) {
+        throw std::runtime_error("O arquivo já existe: " + platform::pathToUtf8(file_));
+    }
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path());
+    std::filesystem::copy_file(templateFile(), file_);
+    reopen();
+}
+
+// Detach before the folder goes.
+FreshDatabase::~FreshDatabase() {
+    close();
+}
+
+void TestDatabase::insert(std::string_view table,
+                          std::initializer_list<std::pair<std::string_view, db::Param>> values) {
+    std::vector<std::string> columns;
+    std::vector<db::Param> row;
+    for (const auto& [column, value] : values) {
+        columns.emplace_back(column);
+        row.push_back(value);
+    }
+    insertRows(table, columns, {row});
+}
+
+void TestDatabase::insertRows(std::string_view table, const std::vector<std::string>& columns,
+                              const std::vector<std::vector<db::Param>>& rows) {
+    std::string sql = "INSERT INTO " + std::string(table) + " (";
+    std::string marks;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? ", " : "") + columns[i];
+        marks += i ? ", ?" : "?";
+    }
+    sql += ") VALUES (" + marks + ")";
+    db::Statement statement(database(), sql);
+    db::Transaction transaction(database());
+    for (const auto& row : rows) {
+        if (row.size() != columns.size())
+            throw std::invalid_argument("insertRows: número de valores diferente do de colunas");
+        for (std::size_t i = 0; i < row.size(); ++i)
+            statement.bind(static_cast<int>(i), row[i]);
+        statement.execute(transaction);
+    }
+    transaction.commit();
+}
+
+void TestDatabase::execute(std::string_view sql) {
+    database().executeImmediate(sql);
+}
+
+std::string TestDatabase::scalar(std::string_view sql) {
+    db::Statement statement(database(), sql);
+    db::Transaction transaction(database(), true);
+    db::Cursor cursor = statement.open(transaction);
+    std::string value = cursor.next() ? cursor.row().text(0) : std::string();
+    return value;
+}
+
+std::int64_t TestDatabase::count(std::string_view table) {
+    return std::stoll(scalar("SELECT COUNT(*) FROM " + std::string(table)));
+}
+
+}  // namespace simce::test
