@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: Proprietary
+#include "gui/Aplicacao.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "gui/Mensagens.h"
+
+namespace simce::gui {
+
+Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Aplicacao::~Aplicacao() = default;
+
+Aplicacao* Aplicacao::instancia() {
+    return qobject_cast<Aplicacao*>(QCoreApplication::instance());
+}
+
+bool Aplicacao::notify(QObject* receptor, QEvent* evento) {
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (...) {
+        trataErro(std::current_exception());
+        return false;
+    }
+}
+
+void Aplicacao::trataErro(std::exception_ptr erro) {
+    const erros::UserMessage mensagem = MensagemDaExcecao(erro);
+    ++tratando_;
+    struct Sai {
+        int& n;
+        ~Sai() { --n; }
+    } sai{tratando_};
+    MostraMensagem(activeWindow(), mensagem);
+    // A failure of the reconnection itself is shown, but does not start another reconnection.
+    if (tratando_ > 1) return;
+    try {
+        if (mensagem.action == erros::UserMessage::Action::Reconnect && reconexao_) reconexao_();
+        if (mensagem.action == erros::UserMessage::Action::RollBack && desfazer_) desfazer_();
+    } catch (...) {
+        trataErro(std::current_exception());
+    }
+}
+
+bool Aplicacao::carregaTraducoes() {
+    if (traducao_) return true;
+    auto* traducao = new QTranslator(this);
+    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    installTranslator(traducao);
+    traducao_ = traducao;
+    return true;
+}
+
+OpcoesDoPrograma LeOpcoes(const QStringList& argumentos) {
+    OpcoesDoPrograma opcoes;
+    QStringList posicionais;
+    for (int i = 1; i < argumentos.size(); ++i) {
+        const QString& a = argumentos[i];
+        if (a == QStringLiteral("--home")) {
+            if (i + 1 >= argumentos.size()) {
+                opcoes.erro = QStringLiteral("falta o valor de --home");
+                return opcoes;
+            }
+            opcoes.home = argumentos[++i];
+        } else if (a.startsWith(QStringLiteral("--home="))) {
+            opcoes.home = a.mid(7);
+        } else if (a.startsWith(QStringLiteral("--"))) {
+            opcoes.erro = QStringLiteral("opção desconhecida: ") + a;
+            return opcoes;
+        } else {
+            posicionais << a;
+        }
+    }
+    if (posicionais.size() >= 2) opcoes.usuario = posicionais[1];
+    return opcoes;
+}
+
+}  // namespace simce::gui

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: Proprietary
+// The side bar of the main window: groups of buttons, one group open at a time, all closed at
+// first.
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+class QToolButton;
+class QVBoxLayout;
+
+namespace simce::gui {
+
+class BarraLateral : public QWidget {
+    Q_OBJECT
+  public:
+    explicit BarraLateral(QWidget* pai = nullptr);
+
+    // Adds a group; returns its index.
+    int adicionaGrupo(const QString& titulo);
+    // Adds a button to a group.
+    QToolButton* adicionaBotao(int grupo, const QString& texto, const QString& dica, const QIcon& icone);
+
+    // Opens one group and closes the others; -1 closes every group.
+    void abreGrupo(int grupo);
+    int grupoAberto() const;
+    int grupos() const { return static_cast<int>(grupos_.size()); }
+    bool grupoVisivel(int grupo) const;
+
+  private:
+    struct Grupo {
+        QToolButton* titulo;
+        QWidget* conteudo;
+        QVBoxLayout* layout;
+    };
+    std::vector<Grupo> grupos_;
+    QVBoxLayout* layout_;
+};
+
+}  // namespace simce::gui

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: Proprietary
+#include "gui/JanelaPrincipal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "config/Settings.h"
+#include "gui/BarraLateral.h"
+#include "gui/Icones.h"
+#include "gui/JanelaGeracao.h"
+#include "gui/Programas.h"
+#include "gui/Sessao.h"
+#include "platform/Platform.h"
+#include "reports/Cabecalho.h"
+
+namespace simce::gui {
+
+namespace fs = std::filesystem;
+
+QString TituloDaJanelaPrincipal(const fs::path& pastaPrograma, const fs::path& arquivoPrograma,
+                                const QString& versao) {
+    std::error_code ec;
+    if (!fs::exists(config::LocalizaArquivo(pastaPrograma, "Vartel8.exe"), ec))
+        return QString::fromUtf8(kTituloPrincipal);
+    const QDateTime modificado =
+        QFileInfo(QString::fromStdString(platform::pathToUtf8(arquivoPrograma))).lastModified();
+    return QStringLiteral("ZUNK 8.0 - MODULO TCM-CE - Atualizado dia ") +
+           modificado.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral("   ") +
+           QStringLiteral("Versão : ") + versao;
+}
+
+JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai), sessao_(sessao) {
+    setObjectName(QStringLiteral("TFrmPrincipalTCMCE"));
+    setWindowTitle(QString::fromUtf8(kTituloPrincipal));
+    setWindowIcon(IconeGeracao());
+
+    // The banner over the MDI area.
+    auto* banner = new QWidget(this);
+    banner->setObjectName(QStringLiteral("banner"));
+    banner->setAttribute(Qt::WA_StyledBackground, true);
+    banner->setStyleSheet(
+        QStringLiteral("#banner { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(0,80,80), "
+                       "stop:1 rgb(0,150,150)); }"
+                       "QLabel { color: white; }"));
+    auto* titulo = new QLabel(QStringLiteral("SIM - Sistema de Informações Municipais  ·  TCM-CE"), banner);
+    QFont fonteTitulo = titulo->font();
+    fonteTitulo.setPointSizeF(fonteTitulo.pointSizeF() * 1.5);
+    fonteTitulo.setBold(true);
+    titulo->setFont(fonteTitulo);
+    ano_ = new QLabel(banner);
+    ano_->setObjectName(QStringLiteral("lbAno"));
+    ano_->setFont(fonteTitulo);
+    auto* sombra = new QGraphicsDropShadowEffect(ano_);
+    sombra->setOffset(2, 2);
+    sombra->setBlurRadius(0);
+    sombra->setColor(QColor(0, 40, 40));
+    ano_->setGraphicsEffect(sombra);
+    auto* lBanner = new QHBoxLayout(banner);
+    lBanner->setContentsMargins(12, 8, 12, 8);
+    lBanner->addWidget(titulo);
+    lBanner->addStretch();
+    lBanner->addWidget(ano_);
+
+    barra_ = new BarraLateral(this);
+    // The groups of the registration and mapping windows come with those windows.
+    const int gerar = barra_->adicionaGrupo(QStringLiteral("Gerar Arquivo SIM"));
+    botaoGeracao_ = barra_->adicionaBotao(gerar, QStringLiteral("Gera Arquivo TXT"),
+                                          QStringLiteral("Impressão dos Anexos"), IconeGeracao());
+    botaoGeracao_->setObjectName(QStringLiteral("btnGeracao"));
+    connect(botaoGeracao_, &QToolButton::clicked, this, [this] { abreGeracao(); });
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdi"));
+    QLinearGradient fundo(0, 0, 0, 800);
+    fundo.setColorAt(0, QColor(226, 234, 234));
+    fundo.setColorAt(1, QColor(170, 196, 196));
+    mdi_->setBackground(fundo);
+
+    auto* centro = new QWidget(this);
+    auto* lCentro = new QVBoxLayout(centro);
+    lCentro->setContentsMargins(0, 0, 0, 0);
+    lCentro->setSpacing(0);
+    lCentro->addWidget(banner);
+    auto* lCorpo = new QHBoxLayout;
+    lCorpo->setSpacing(0);
+    lCorpo->addWidget(barra_);
+    lCorpo->addWidget(mdi_, 1);
+    lCentro->addLayout(lCorpo, 1);
+    setCentralWidget(centro);
+
+    // Menu.
+    QMenu* utilitarios = menuBar()->addMenu(QStringLiteral("   Utilitários"));
+    QAction* acerta = utilitarios->addAction(QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
+    acerta->setObjectName(QStringLiteral("acAcertaCadastros"));
+    connect(acerta, &QAction::triggered, this, [this] { AcertaCadastros(this); });
+    auto* canto = new QWidget(this);
+    auto* lCanto = new QHBoxLayout(canto);
+    lCanto->setContentsMargins(0, 0, 4, 0);
+    auto* ajuda = new QToolButton(canto);
+    ajuda->setObjectName(QStringLiteral("btnAjuda"));
+    ajuda->setText(QStringLiteral("Arquivo de Help"));
+    ajuda->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
+    ajuda->setAutoRaise(true);
+    auto* sair = new QToolButton(canto);
+    sair->setObjectName(QStringLiteral("btnSair"));
+    sair->setText(QStringLiteral("Sair"));
+    sair->setAutoRaise(true);
+    lCanto->addWidget(ajuda);
+    lCanto->addWidget(sair);
+    menuBar()->setCornerWidget(canto, Qt::TopRightCorner);
+    connect(ajuda, &QToolButton::clicked, this,
+            [this] { AbreAjuda(this, QString::fromUtf8(kTopicoInicial)); });
+    connect(sair, &QToolButton::clicked, this, &JanelaPrincipal::sair);
+
+    // Status bar: four centred panels.
+    static constexpr int kLarguras[4] = {108, 360, 110, 40};
+    for (int i = 0; i < 4; ++i) {
+        auto* painel = new QLabel(this);
+        painel->setObjectName(QStringLiteral("painel%1").arg(i));
+        painel->setAlignment(Qt::AlignCenter);
+        painel->setFrameShape(QFrame::StyledPanel);
+        painel->setFrameShadow(QFrame::Sunken);
+        painel->setMinimumWidth(kLarguras[i]);
+        if (i < 3) painel->setMaximumWidth(kLarguras[i] * 2);
+        statusBar()->addWidget(painel, i == 3 ? 1 : 0);
+        paineis_[i] = painel;
+    }
+    paineis_[2]->setText(QStringLiteral("Versão : ") + VersaoPrograma());
+    paineis_[3]->setText(QStringLiteral("Usuário: ") + QString::fromStdString(sessao_.usuario()));
+    // The user's name is only shown: nothing in the program depends on it.
+    paineis_[3]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    resize(1200, 800);
+}
+
+QLabel* JanelaPrincipal::painelStatus(int indice) const {
+    return indice >= 0 && indice < 4 ? paineis_[indice] : nullptr;
+}
+
+void JanelaPrincipal::showEvent(QShowEvent* evento) {
+    QMainWindow::showEvent(evento);
+    if (mostrada_) return;
+    mostrada_ = true;
+    setWindowTitle(TituloDaJanelaPrincipal(
+        sessao_.pastaPrograma(), platform::pathFromUtf8(QApplication::applicationFilePath().toStdString()),
+        VersaoPrograma()));
+    atualizaDados();
+    barra_->abreGrupo(-1);
+}
+
+void JanelaPrincipal::atualizaDados() {
+    config::IniFile zunk;
+    zunk.load(config::LocalizaArquivo(sessao_.pastaPrograma(), "Zunk.ini"));
+    paineis_[0]->setText(QString::fromStdString(zunk.value("ZUNK", "ano")));
+    if (sessao_.conectada()) {
+        const reports::Cabecalho cliente = reports::LeCabecalho(sessao_.base());
+        paineis_[1]->setText(QString::fromStdString(cliente.entidade));
+        ano_->setText(QStringLiteral("- ") + QString::fromStdString(cliente.exercicio) + QStringLiteral(" "));
+    }
+}
+
+bool JanelaPrincipal::abreMdi(QWidget* janela) {
+    if (QMdiSubWindow* ativa = mdi_->activeSubWindow(); ativa && ativa->isVisible()) {
+        if (!ativa->close()) {
+            delete janela;
+            return false;
+        }
+    }
+    setUpdatesEnabled(false);
+    QMdiSubWindow* sub = mdi_->addSubWindow(janela);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(janela->windowIcon());
+    sub->showMaximized();
+    setUpdatesEnabled(true);
+    return true;
+}
+
+JanelaGeracao* JanelaPrincipal::abreGeracao() {
+    auto* janela = new JanelaGeracao(sessao_);
+    return abreMdi(janela) ? janela : nullptr;
+}
+
+void JanelaPrincipal::sair() {
+    if (QMdiSubWindow* ativa = mdi_->activeSubWindow(); ativa && ativa->isVisible()) {
+        ativa->close();
+        return;
+    }
+    close();
+}
+
+void JanelaPrincipal::closeEvent(QCloseEvent* evento) {
+    // Children close first (the generation window saves its settings, or refuses during a run).
+    mdi_->closeAllSubWindows();
+    if (!mdi_->subWindowList().isEmpty()) {
+        evento->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(evento);
+}
+
+}  // namespace simce::gui

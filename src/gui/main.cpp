@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: Proprietary
+// simce-gui: the desktop program. Start-up: the application object with its error handler and
+// Portuguese texts, the program's folder (--home DIR, else SIMCE_HOME, else the executable's
+// folder), the connection step (or the "Erro na Base de Dados" box and a non-zero exit), then the
+// main window.
+#include <QMessageBox>
+
+#include <clocale>
+#include <iostream>
+
+#include "config/Settings.h"
+#include "db/Conexao.h"
+#include "gui/Aguarde.h"
+#include "gui/Aplicacao.h"
+#include "gui/JanelaPrincipal.h"
+#include "gui/Mensagens.h"
+#include "gui/Sessao.h"
+#include "platform/Platform.h"
+
+using namespace simce;
+
+namespace {
+
+void erroNaBase(const std::string& texto) {
+    gui::CaixaMensagem(nullptr, gui::TextoDaTela(texto), gui::TipoMensagem::Erro, QMessageBox::Ok,
+                       QString::fromUtf8(db::kCaptionErroNaBase.data(),
+                                         static_cast<qsizetype>(db::kCaptionErroNaBase.size())));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gui::Aplicacao app(argc, argv);
+    app.setApplicationName(QStringLiteral("simce-gui"));
+    // The side files keep amounts with "." whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    app.carregaTraducoes();
+
+    const gui::OpcoesDoPrograma opcoes = gui::LeOpcoes(QCoreApplication::arguments());
+    if (opcoes.erro) {
+        std::cerr << "simce-gui: " << opcoes.erro->toStdString() << "\n"
+                  << "uso: simce-gui [--home DIR] [parâmetro] [usuário]\n";
+        return 64;
+    }
+    if (!opcoes.home.isEmpty())
+        config::SetProgramFolder(
+            std::filesystem::absolute(platform::pathFromUtf8(opcoes.home.toStdString())));
+
+    gui::Sessao sessao(config::ProgramFolder(), opcoes.usuario.toStdString());
+    {
+        gui::Aguarde aguarde;
+        aguarde.setTexto(QStringLiteral("Conectando à Base de Dados..."));
+        aguarde.mostra();
+        try {
+            sessao.conecta();
+        } catch (const std::exception&) {
+            // Whatever failed, the user gets the one message of the connection step.
+            aguarde.hide();
+            erroNaBase(db::DatabaseNotFound().what());
+            return 1;
+        }
+    }
+
+    gui::JanelaPrincipal janela(sessao);
+    app.setReconexao([&sessao, &janela] {
+        try {
+            if (sessao.reconecta()) janela.atualizaDados();
+        } catch (const db::DatabaseNotFound& e) {
+            erroNaBase(e.what());
+            QCoreApplication::exit(1);
+        }
+    });
+    janela.showMaximized();
+    return app.exec();
+}
