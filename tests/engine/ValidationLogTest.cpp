@@ -32,7 +32,8 @@ TEST(ValidationLog, CountsErrorsAndNotWarnings) {
 
 TEST(ValidationLog, CutsTextsToTheFieldSizesAndKeepsTheLineWhole) {
     ValidationLog log;
-    const std::string longText(300, 'Ç');
+    std::string longText;
+    for (int i = 0; i < 300; ++i) longText += "Ç";
     const std::string line(2000, 'x');
     const LogRow& row =
         log.escreveErro(std::string(70, 'T'), 1, longText, longText, longText, longText, line);
