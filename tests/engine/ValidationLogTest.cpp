@@ -108,8 +108,8 @@ TEST(ValidationLog, FiltersSortsAndSizesColumns) {
     SortLog(rows, idx, LogColumn::Tipo, true);  // stable: equal types keep their order
     EXPECT_EQ(idx, (std::vector<std::size_t>{0, 2, 1}));
 
-    // Longest "107 - CONTAS" has 12 characters: 96 pixels; a longer title wins with 10 per character.
-    EXPECT_EQ(LogColumnWidth(rows, LogColumn::Tipo, "TIPO"), 96);
+    // The longest, "101 - GESTORES", has 14 characters: 112 pixels; a longer title wins with 10 each.
+    EXPECT_EQ(LogColumnWidth(rows, LogColumn::Tipo, "TIPO"), 112);
     EXPECT_EQ(LogColumnWidth(rows, LogColumn::Seq, "CAMPO"), 50);
 }
 
