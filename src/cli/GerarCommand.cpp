@@ -79,6 +79,19 @@ void printSummary(std::ostream& out, const engine::GenerationRun& run, const eng
                 << "\n";
         }
     }
+    const auto& findings = run.log().rows();
+    if (!findings.empty()) {
+        constexpr std::size_t shown = 40;
+        out << "\nAchados (" << findings.size() << "):\n";
+        for (std::size_t i = 0; i < findings.size() && i < shown; ++i) {
+            const auto& f = findings[i];
+            out << "  " << f.status << "  " << f.tipo << "  campo " << f.seq << "  " << f.id << "\n"
+                << "      " << ForTerminal(f.erro) << " [" << f.corrigir << "]\n";
+            if (!f.solucao.empty()) out << "      Solução: " << ForTerminal(f.solucao) << "\n";
+        }
+        if (findings.size() > shown)
+            out << "  ... e mais " << findings.size() - shown << " (a lista completa: --findings ARQUIVO)\n";
+    }
     out << "\nQuant. de Erros: " << run.log().errorLabel() << "\n";
     if (!run.outputFolder().empty())
         out << "Arquivos em: " << platform::pathToUtf8(run.outputFolder()) << "\n";
