@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QThread>
@@ -391,7 +392,7 @@ void JanelaGeracao::montaAbaArquivos(QWidget* aba) {
         item->setCheckState(Qt::Checked);
     }
     // Two columns: each item takes half the width.
-    listaArquivos_->installEventFilter(this);
+    listaArquivos_->viewport()->installEventFilter(this);
     auto* lLista = new QVBoxLayout(boxLista);
     lLista->addWidget(marcarDesmarcar_, 0, Qt::AlignLeft);
     lLista->addWidget(listaArquivos_, 1);
@@ -438,9 +439,10 @@ void JanelaGeracao::sincronizaSelecao() {
 }
 
 bool JanelaGeracao::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == listaArquivos_ && evento->type() == QEvent::Resize) {
-        // Two columns of equal width.
-        const int largura = std::max(200, (listaArquivos_->viewport()->width() - 4) / 2);
+    if (listaArquivos_ && objeto == listaArquivos_->viewport() && evento->type() == QEvent::Resize) {
+        // Two columns of equal width, from the viewport's new width (a scroll bar that comes or goes
+        // changes it too).
+        const int largura = std::max(120, (static_cast<QResizeEvent*>(evento)->size().width() - 4) / 2);
         listaArquivos_->setGridSize(QSize(largura, listaArquivos_->fontMetrics().height() + 8));
     }
     return QWidget::eventFilter(objeto, evento);

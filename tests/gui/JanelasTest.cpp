@@ -64,6 +64,7 @@ class JanelasTest : public QObject {
 
   private Q_SLOTS:
     void initTestCase() {
+        teste::SilenciaPlataforma();
         QVERIFY(pasta_.isValid());
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &visualizador_, "abre");
     }
@@ -717,7 +718,6 @@ class JanelasTest : public QObject {
 int main(int argc, char** argv) {
     Aplicacao app(argc, argv);
     app.carregaTraducoes();
-    teste::SilenciaPlataforma();
     JanelasTest teste;
     return QTest::qExec(&teste, argc, argv);
 }

@@ -1,0 +1,535 @@
+// SPDX-License-Identifier: Proprietary
+// The generation window and the main window on the demo municipality: the group boxes and check
+// list, a monthly run on the worker thread with its status list, log and reports, a cancelled
+// run, refused runs, the settings file, the entity search and the main window.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "config/Settings.h"
+#include "engine/SideTables.h"
+#include "gui/AbaLog.h"
+#include "gui/Aplicacao.h"
+#include "gui/Apoio.h"
+#include "gui/BarraLateral.h"
+#include "gui/CasaDemo.h"
+#include "gui/JanelaGeracao.h"
+#include "gui/JanelaPrincipal.h"
+#include "gui/ListaStatus.h"
+#include "gui/PesquisaEmpresas.h"
+#include "gui/Sessao.h"
+#include "reports/ArquivosDaGeracao.h"
+#include "reports/PdfTexto.h"
+#include "reports/RelatorioErros.h"
+#include "reports/RelatorioEtiquetas.h"
+#include "reports/RelatorioOficio.h"
+
+namespace fs = std::filesystem;
+using namespace simce;
+using namespace simce::gui;
+using teste::Respondedor;
+
+class GeracaoTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir pasta_;
+    std::unique_ptr<teste::CasaDemo> casa_;
+    std::unique_ptr<Sessao> sessao_;
+    int linhasDaGeracaoCompleta_ = 0;
+
+    fs::path raiz() const { return fs::path(pasta_.path().toStdString()); }
+
+    // The choices of a consolidated January run of the prefeitura.
+    void preencheJaneiro(JanelaGeracao& j) {
+        j.pasta()->setText(QString::fromStdString(casa_->saida().string()));
+        j.municipio()->setText(QStringLiteral("057"));
+        j.entidade()->setText(QStringLiteral("1"));
+        j.referencia()->setCurrentIndex(1);
+        j.responsabilidade()->setCurrentIndex(0);
+        j.tipoEnvio()->setCurrentIndex(0);
+        j.consolidar()->setChecked(true);
+        j.zipar()->setChecked(false);
+    }
+
+    static QListWidgetItem* item(JanelaGeracao& j, const char* codigo) {
+        for (int i = 0; i < j.listaArquivos()->count(); ++i)
+            if (j.listaArquivos()->item(i)->data(Qt::UserRole).toString() == QLatin1String(codigo))
+                return j.listaArquivos()->item(i);
+        return nullptr;
+    }
+
+    static bool marcado(QListWidgetItem* i) { return i->checkState() == Qt::Checked; }
+    static bool habilitado(QListWidgetItem* i) { return i->flags().testFlag(Qt::ItemIsEnabled); }
+
+    static std::vector<std::string> textoDoPdf(const reports::Relatorio& r, const fs::path& pdf) {
+        std::string erro;
+        if (!reports::SalvaPdf(r, pdf, &erro)) return {};
+        return reports::testing::PaginasDoPdf(pdf);
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        teste::SilenciaPlataforma();
+        QVERIFY(pasta_.isValid());
+        casa_ = std::make_unique<teste::CasaDemo>(raiz());
+        config::SetProgramFolder(raiz());
+        // Keys the generation window does not own must survive it.
+        config::IniFile ini;
+        ini.setValue("TCMCE", "CAMINHOFOLHA", "/folha/cpf");
+        ini.setValue("TCMCE", "BLOCO_NOTAS", "");
+        QVERIFY(ini.save(casa_->parametros()));
+        sessao_ = std::make_unique<Sessao>(raiz(), "TESTE");
+        sessao_->conecta();
+        QVERIFY(sessao_->conectada());
+    }
+
+    void cleanupTestCase() { sessao_.reset(); }
+
+    void abreComOsParametrosGravadosEApagaOsArquivosDaGeracao() {
+        config::IniFile ini;
+        ini.load(casa_->parametros());
+        ini.setValue("TCMCE", "CAMINHO", "/saida/sim/");
+        ini.setValue("TCMCE", "UNIDADE", "057");
+        ini.setValue("TCMCE", "EMPRESA", "1");
+        ini.setValue("TCMCE", "NEMPRESA", "1 - PREFEITURA");
+        ini.setInt("TCMCE", "REFERENCIA", 0);
+        ini.setInt("TCMCE", "RESPONSAVELENVIO", 0);
+        ini.setInt("TCMCE", "TIPOENVIO", 2);
+        ini.setBool("TCMCE", "CheckBAS", false);  // the budget reference ticks it again
+        ini.setBool("TCMCE", "CheckConsolidar", false);
+        QVERIFY(ini.save(casa_->parametros()));
+        teste::EscreveArquivo(raiz() / engine::kOficioFile, "<DATAPACKET/>");
+        teste::EscreveArquivo(raiz() / engine::kLogErrosFile, "<DATAPACKET/>");
+
+        JanelaGeracao j(*sessao_);
+        j.show();
+        QCOMPARE(j.windowTitle(), QStringLiteral("Gera Arquivo TXT"));
+        QCOMPARE(j.banner()->text(), QStringLiteral("TCM - CE  [ S I M  -  2026 ]"));
+        QCOMPARE(j.pasta()->text(), QStringLiteral("/saida/sim/"));
+        QCOMPARE(j.municipio()->text(), QStringLiteral("057"));
+        QCOMPARE(j.entidadeContabil()->text(), QStringLiteral("1 - PREFEITURA"));
+        QCOMPARE(j.referencia()->currentText(), QStringLiteral("00 - Gerar Orçamento"));
+        QCOMPARE(j.tipoEnvio()->currentText(), QStringLiteral("M - Mensal"));
+        QVERIFY(!j.consolidar()->isChecked());
+        for (const char* ext : {"ORC", "CPF", "BAS"}) {
+            QVERIFY2(j.caixaGrupo(ext)->isChecked() && j.caixaGrupo(ext)->isEnabled(), ext);
+        }
+        for (const char* ext : {"BAL", "DCR", "LCO", "DCD", "CRD", "CTR", "PAT", "OSE", "OUT", "RPP"}) {
+            QVERIFY2(!j.caixaGrupo(ext)->isChecked() && !j.caixaGrupo(ext)->isEnabled(), ext);
+        }
+        QVERIFY(!j.abas()->isTabVisible(JanelaGeracao::AbaLogErros));
+        QVERIFY(!j.abas()->isTabVisible(JanelaGeracao::AbaSql));
+        QVERIFY(!j.imprimirOficio()->isEnabled());
+        QVERIFY(!j.impEtiqueta()->isEnabled());
+        QVERIFY(!fs::exists(raiz() / engine::kOficioFile));
+        QVERIFY(!fs::exists(raiz() / engine::kLogErrosFile));
+        // The check list has one item per catalogue row, in two columns.
+        QCOMPARE(j.listaArquivos()->count(),
+                 static_cast<int>(engine::SimFileCatalog::instance().rows().size()));
+        QCOMPARE(j.listaArquivos()->item(0)->text(), QStringLiteral("GE.BAS 101-GESTORES"));
+        j.abas()->setCurrentIndex(JanelaGeracao::AbaArquivos);
+        QTRY_VERIFY(!j.listaArquivos()->gridSize().isEmpty());
+        QVERIFY(j.listaArquivos()->gridSize().width() * 2 <= j.listaArquivos()->viewport()->width());
+        QVERIFY(j.listaArquivos()->gridSize().width() * 3 > j.listaArquivos()->viewport()->width());
+    }
+
+    void referenciaMarcaEHabilitaOsGrupos() {
+        JanelaGeracao j(*sessao_);
+        j.show();
+        j.referencia()->setCurrentIndex(3);  // 03 - Março
+        QVERIFY(!j.caixaGrupo("ORC")->isChecked() && !j.caixaGrupo("ORC")->isEnabled());
+        for (const engine::FileGroup& g : engine::FileGroups()) {
+            if (g.extension == "ORC") continue;
+            QVERIFY2(j.caixaGrupo(std::string(g.extension))->isChecked(), g.caption.data());
+            QVERIFY2(j.caixaGrupo(std::string(g.extension))->isEnabled(), g.caption.data());
+        }
+        QVERIFY(marcado(item(j, "301")) && habilitado(item(j, "301")));
+        QVERIFY(!marcado(item(j, "200")) && !habilitado(item(j, "200")));
+        // Back to the budget: the monthly groups are unticked and disabled.
+        j.referencia()->setCurrentIndex(0);
+        QVERIFY(!j.caixaGrupo("BAL")->isChecked() && !j.caixaGrupo("BAL")->isEnabled());
+        QVERIFY(j.caixaGrupo("ORC")->isChecked());
+        QVERIFY(!marcado(item(j, "301")) && !habilitado(item(j, "301")));
+        QVERIFY(marcado(item(j, "200")) && habilitado(item(j, "200")));
+    }
+
+    void marcarTodosMarcaEDesmarcaOsGruposDaReferencia() {
+        JanelaGeracao j(*sessao_);
+        j.show();
+        j.referencia()->setCurrentIndex(3);
+        QTest::mouseClick(j.marcarTodos(), Qt::LeftButton);
+        QVERIFY(!j.marcarTodos()->isChecked());
+        for (const engine::FileGroup& g : engine::FileGroups())
+            QVERIFY2(!j.caixaGrupo(std::string(g.extension))->isChecked(), g.caption.data());
+        QVERIFY(!marcado(item(j, "101")) && !habilitado(item(j, "101")));
+        QTest::mouseClick(j.marcarTodos(), Qt::LeftButton);
+        QVERIFY(j.marcarTodos()->isChecked());
+        QVERIFY(!j.caixaGrupo("ORC")->isChecked());
+        QVERIFY(j.caixaGrupo("BAS")->isChecked() && j.caixaGrupo("RPP")->isChecked());
+        QVERIFY(marcado(item(j, "101")) && habilitado(item(j, "101")));
+        QCOMPARE(
+            j.selecao().tickedItemCount(),
+            static_cast<int>(engine::SimFileCatalog::instance().rows().size()) - 6);  // all but the six .ORC
+    }
+
+    void listaDeArquivosSegueOGrupo() {
+        JanelaGeracao j(*sessao_);
+        j.show();
+        j.referencia()->setCurrentIndex(1);
+        // Unticking one item skips that file only.
+        item(j, "101")->setCheckState(Qt::Unchecked);
+        QVERIFY(!j.selecao().itemTicked("101"));
+        QVERIFY(j.selecao().itemTicked("106"));
+        // Ticking the group again re-ticks every item of the group.
+        QTest::mouseClick(j.caixaGrupo("BAS"), Qt::LeftButton);
+        QVERIFY(!habilitado(item(j, "101")) && !habilitado(item(j, "106")));
+        QTest::mouseClick(j.caixaGrupo("BAS"), Qt::LeftButton);
+        QVERIFY(marcado(item(j, "101")) && j.selecao().itemTicked("101"));
+        // "Marcar/Desmarcar Todos." refreshes the list from the groups.
+        item(j, "601")->setCheckState(Qt::Unchecked);
+        QVERIFY(!j.selecao().itemTicked("601"));
+        QTest::mouseClick(j.marcarDesmarcar(), Qt::LeftButton);
+        QVERIFY(marcado(item(j, "601")) && j.selecao().itemTicked("601"));
+        // An item of an unticked group cannot be ticked.
+        QTest::mouseClick(j.caixaGrupo("DCD"), Qt::LeftButton);
+        item(j, "601")->setCheckState(Qt::Checked);
+        QVERIFY(!j.selecao().itemTicked("601"));
+        QVERIFY(!marcado(item(j, "601")));
+    }
+
+    void ctrlF10MostraEEscondeOSql() {
+        JanelaGeracao j(*sessao_);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QTest::keyClick(&j, Qt::Key_F10, Qt::ControlModifier);
+        QVERIFY(j.abas()->isTabVisible(JanelaGeracao::AbaSql));
+        QCOMPARE(j.abas()->currentIndex(), int(JanelaGeracao::AbaSql));
+        j.sql()->setPlainText(QStringLiteral("SELECT 1\nFROM CADCLI"));
+        j.sql()->setFocus();
+        QTest::keyClick(j.sql(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(j.sql()->textCursor().selectedText().size(), QStringLiteral("SELECT 1\nFROM CADCLI").size());
+        QTest::keyClick(&j, Qt::Key_F10, Qt::ControlModifier);
+        QVERIFY(!j.abas()->isTabVisible(JanelaGeracao::AbaSql));
+        QCOMPARE(j.abas()->currentIndex(), int(JanelaGeracao::AbaGeracao));
+    }
+
+    void geracaoMensalPreencheListaELogEImprime() {
+        Respondedor r;
+        JanelaGeracao j(*sessao_);
+        j.show();
+        preencheJaneiro(j);
+
+        // Sampled while the run works: the window keeps answering, and both bars move.
+        bool parcialOcupada = false;
+        std::set<int> totais;
+        QTimer amostra;
+        QObject::connect(&amostra, &QTimer::timeout, [&] {
+            if (j.progressoParcial()->maximum() == 0) parcialOcupada = true;
+            totais.insert(j.progressoTotal()->value());
+        });
+        amostra.start(1);
+        QSignalSpy fim(&j, &JanelaGeracao::geracaoTerminou);
+        QTest::mouseClick(j.gerar(), Qt::LeftButton);
+        QVERIFY(j.emExecucao());
+        QVERIFY(!j.gerar()->isEnabled());
+        QVERIFY(fim.wait(120000));
+        amostra.stop();
+
+        QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::WithErrors);
+        QVERIFY2(
+            r.viu(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")),
+            qPrintable(r.textos()));
+        QVERIFY(parcialOcupada);
+        QVERIFY2(totais.size() > 3, "the total bar did not move");
+        QCOMPARE(j.progressoTotal()->value(), j.progressoTotal()->maximum());
+
+        // The status list: one row per file of the run, in the driver's order.
+        const auto& linhas = j.listaStatus()->linhas();
+        QVERIFY(linhas.size() > 10);
+        QCOMPARE(j.listaStatus()->topLevelItemCount(), static_cast<int>(linhas.size()));
+        QCOMPARE(QString::fromStdString(linhas.front().fileName), QStringLiteral("GE202601.BAS"));
+        QCOMPARE(QString::fromStdString(linhas.front().codeDescription), QStringLiteral("101-GESTORES"));
+        QVERIFY(fs::exists(casa_->saida() / "PAAAA" / "GE202601.BAS"));
+        QCOMPARE(fs::path(linhas.front().path), casa_->saida() / "PAAAA" / "GE202601.BAS");
+        linhasDaGeracaoCompleta_ = static_cast<int>(linhas.size());
+
+        // The log tab is shown, with the findings and the file filter.
+        QVERIFY(j.abas()->isTabVisible(JanelaGeracao::AbaLogErros));
+        QCOMPARE(j.abas()->currentIndex(), int(JanelaGeracao::AbaLogErros));
+        QVERIFY(j.abaLog()->imprimirErros()->isVisible());
+        const int achados = j.abaLog()->modelo()->rowCount();
+        QVERIFY(achados > 0);
+        QVERIFY(j.abaLog()->rotuloErros()->text().endsWith(QStringLiteral(" Erros Encontrados.")) ||
+                j.abaLog()->rotuloErros()->text() == QStringLiteral("1 Erro Encontrado."));
+        QCOMPARE(j.rotuloErros()->text(), j.abaLog()->rotuloErros()->text());
+        QVERIFY(j.abaLog()->arquivo()->count() >= 2);
+        // The grid columns were sized from the saved log.
+        const auto salvas = reports::LeLogErros(raiz());
+        QVERIFY(salvas && static_cast<int>(salvas->size()) == achados);
+        QCOMPARE(j.abaLog()->grade()->columnWidth(1),
+                 engine::LogColumnWidth(*salvas, engine::LogColumn::Tipo, "TIPO"));
+        // The SQL tab got each layout's query.
+        QVERIFY(j.sql()->toPlainText().contains(
+            QStringLiteral("-- ############ 101 - GESTORES (GE202601.BAS) ############")));
+        QVERIFY(j.gerar()->isEnabled() && j.imprimirOficio()->isEnabled() && j.impEtiqueta()->isEnabled());
+
+        // The settings were written at the start of the run; the payroll folder was kept.
+        const config::ModuleSettings p = config::ModuleSettings::load(casa_->parametros());
+        QCOMPARE(QString::fromStdString(p.caminho), QString::fromStdString(casa_->saida().string()));
+        QCOMPARE(p.referencia, 1);
+        QCOMPARE(QString::fromStdString(p.caminhoFolha), QStringLiteral("/folha/cpf"));
+
+        // The cover letter of the run.
+        const fs::path pdfs = raiz() / "pdf";
+        fs::create_directories(pdfs);
+        auto oficio = j.relatorioOficio();
+        QVERIFY(oficio);
+        const std::string carta = reports::testing::Junta(textoDoPdf(*oficio, pdfs / "oficio.pdf"));
+        const auto entidades = reports::LeEntidades(raiz());
+        QVERIFY(!entidades.empty());
+        for (const std::string& trecho :
+             {std::string("SENHOR PRESIDENTE,"), std::string("Santa Luzia do Norte, "),
+              std::string("GE202601.BAS GESTORES"), std::string("Valor do Lote: ") + entidades.front().lote,
+              std::string("José Carvalho Prefeito"),
+              std::string("FUNDO MUNICIPAL DE SAÚDE DE SANTA LUZIA DO NORTE")})
+            QVERIFY2(carta.find(trecho) != std::string::npos, trecho.c_str());
+
+        // The labels.
+        auto etiquetas = j.relatorioEtiquetas();
+        QVERIFY(etiquetas);
+        const std::string rotulos = reports::testing::Junta(textoDoPdf(*etiquetas, pdfs / "etiquetas.pdf"));
+        for (const char* trecho :
+             {"ETIQUETAS A SEREM COLADAS NOS DISCOS", "GE.BAS", "Município de Santa Luzia do Norte",
+              "Janeiro/2026 Disco ORIGINAL 1/1", "Janeiro/2026 Disco BACKUP 1/1", "Ass.: José Carvalho"})
+            QVERIFY2(rotulos.find(trecho) != std::string::npos, trecho);
+
+        // The error report prints what the filter shows.
+        const QString primeiro = j.abaLog()->arquivo()->itemText(1);
+        const QString segundo =
+            j.abaLog()->arquivo()->count() > 2 ? j.abaLog()->arquivo()->itemText(2) : QString();
+        j.abaLog()->arquivo()->setCurrentIndex(1);
+        const std::string erros =
+            reports::testing::Junta(textoDoPdf(*j.relatorioErros(), pdfs / "erros.pdf"));
+        QVERIFY2(erros.find("RELATORIO DE ERROS - EXPORTAÇÃO SIM") != std::string::npos, erros.c_str());
+        QVERIFY2(erros.find("Tipo: " + primeiro.toStdString()) != std::string::npos, erros.c_str());
+        if (!segundo.isEmpty()) QVERIFY(erros.find("Tipo: " + segundo.toStdString()) == std::string::npos);
+        QVERIFY(erros.find("Endereço: Praça Padre Cícero, 100 - Centro - CNPJ: 72.031.269/0001-46") !=
+                std::string::npos);
+
+        // The buttons open the print preview.
+        r.vistas.clear();
+        QTest::mouseClick(j.imprimirOficio(), Qt::LeftButton);
+        QVERIFY2(r.viu(QStringLiteral("previa")), qPrintable(r.textos()));
+    }
+
+    void cancelarParaDepoisDoArquivoAtual() {
+        Respondedor r;
+        JanelaGeracao j(*sessao_);
+        j.show();
+        preencheJaneiro(j);
+        // "Cancelar" as soon as the first file shows in the list.
+        bool cancelou = false;
+        QObject::connect(j.listaStatus()->model(), &QAbstractItemModel::rowsInserted, &j, [&] {
+            if (cancelou) return;
+            cancelou = true;
+            QTest::mouseClick(j.cancelar(), Qt::LeftButton);
+        });
+        QSignalSpy fim(&j, &JanelaGeracao::geracaoTerminou);
+        QTest::mouseClick(j.gerar(), Qt::LeftButton);
+        QVERIFY(fim.wait(120000));
+        QVERIFY(cancelou);
+        QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::Stopped);
+        QVERIFY2(r.viu(QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos.")),
+                 qPrintable(r.textos()));
+        // The file being written was finished: the list holds it and stops there.
+        QVERIFY(j.listaStatus()->topLevelItemCount() >= 1);
+        QVERIFY(linhasDaGeracaoCompleta_ > 0);
+        QVERIFY(j.listaStatus()->topLevelItemCount() < linhasDaGeracaoCompleta_);
+        QCOMPARE(j.listaStatus()->linhas().front().status, engine::FileStatus::Erro);  // 101 has a finding
+        QVERIFY(j.abas()->isTabVisible(JanelaGeracao::AbaLogErros));
+        QCOMPARE(j.abas()->currentIndex(), int(JanelaGeracao::AbaLogErros));
+        QVERIFY(j.gerar()->isEnabled());
+        QVERIFY(!j.imprimirOficio()->isEnabled());
+    }
+
+    void fecharDuranteAGeracaoEsperaOFim() {
+        Respondedor r;
+        JanelaGeracao j(*sessao_);
+        j.show();
+        preencheJaneiro(j);
+        QSignalSpy fim(&j, &JanelaGeracao::geracaoTerminou);
+        QTest::mouseClick(j.gerar(), Qt::LeftButton);
+        QVERIFY(!j.close());
+        QVERIFY(j.isVisible());
+        QVERIFY(fim.wait(120000));
+        QTRY_VERIFY(!j.isVisible());
+        QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::Stopped);
+    }
+
+    void geracoesRecusadasPoemOFocoNoCampo() {
+        Respondedor r;
+        JanelaGeracao j(*sessao_);
+        j.show();
+        QApplication::setActiveWindow(&j);
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        struct Caso {
+            const char* municipio;
+            const char* entidade;
+            int responsabilidade;
+            bool consolidar;
+            const char* mensagem;
+            QWidget* foco;
+        };
+        const Caso casos[] = {
+            {"", "1", 0, true, "É Necessário escolher um Código de Municipio!", j.municipio()},
+            {"57; DROP", "1", 0, true, "É Necessário escolher um Código de Municipio!", j.municipio()},
+            {"057", "abc", 0, true, "É Necessário escolher um Código de Entidade!", j.entidade()},
+            {"057", "1", 1, true, "Consolidar somente se for Tipo \"PREFEITURA\".\nProcesso Cancelado!",
+             j.responsabilidade()},
+            {"057", "1", 2, false,
+             "A Entidade Selecionada não é do Tipo \"UNIDADES GESTORAS\" como especificado.", j.entidade()},
+        };
+        for (const Caso& c : casos) {
+            preencheJaneiro(j);
+            j.municipio()->setText(QString::fromUtf8(c.municipio));
+            j.entidade()->setText(QString::fromUtf8(c.entidade));
+            j.responsabilidade()->setCurrentIndex(c.responsabilidade);
+            j.consolidar()->setChecked(c.consolidar);
+            j.gerar()->setFocus();
+            r.vistas.clear();
+            QSignalSpy fim(&j, &JanelaGeracao::geracaoTerminou);
+            QTest::mouseClick(j.gerar(), Qt::LeftButton);
+            QVERIFY(fim.wait(60000));
+            QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::Refused);
+            QVERIFY2(r.viu(QString::fromUtf8(c.mensagem)), qPrintable(r.textos()));
+            // The window's focus (the box that closed may leave no window active offscreen).
+            QVERIFY2(j.focusWidget() == c.foco, c.mensagem);
+            QCOMPARE(j.listaStatus()->topLevelItemCount(), 0);
+        }
+    }
+
+    void fecharGravaOsParametrosDaJanela() {
+        config::IniFile ini;
+        ini.load(casa_->parametros());
+        ini.setValue("TCMCE", "BLOCO_NOTAS", "/usr/bin/editor");
+        QVERIFY(ini.save(casa_->parametros()));
+        {
+            JanelaGeracao j(*sessao_);
+            j.show();
+            j.pasta()->setText(QStringLiteral("/outra/saida/"));
+            j.municipio()->setText(QStringLiteral("112"));
+            j.referencia()->setCurrentIndex(5);
+            j.responsabilidade()->setCurrentIndex(1);
+            j.tipoEnvio()->setCurrentIndex(4);
+            j.consolidar()->setChecked(false);
+            QTest::mouseClick(j.caixaGrupo("PAT"), Qt::LeftButton);
+            QVERIFY(j.close());
+        }
+        const config::ModuleSettings p = config::ModuleSettings::load(casa_->parametros());
+        QCOMPARE(QString::fromStdString(p.caminho), QStringLiteral("/outra/saida/"));
+        QCOMPARE(QString::fromStdString(p.unidade), QStringLiteral("112"));
+        QCOMPARE(p.referencia, 5);
+        QCOMPARE(p.responsavelEnvio, 1);
+        QCOMPARE(p.tipoEnvio, 4);
+        QVERIFY(!p.check("Consolidar"));
+        QVERIFY(!p.check("PAT"));
+        QVERIFY(p.check("BAL"));
+        // Keys of other windows are left as they were.
+        QCOMPARE(QString::fromStdString(p.blocoNotas), QStringLiteral("/usr/bin/editor"));
+        QCOMPARE(QString::fromStdString(p.caminhoFolha), QStringLiteral("/folha/cpf"));
+    }
+
+    void pesquisaDeEmpresasPreencheAEntidade() {
+        // The chamber gets a short court code, to show the zero filling.
+        sessao_->base().executeImmediate("UPDATE TABEMPRESA SET CODMUNTCE = 57 WHERE EMPRESA = 2");
+        Respondedor r;
+        r.outro = [](QDialog* d) {
+            auto* pesquisa = qobject_cast<PesquisaEmpresas*>(d);
+            if (!pesquisa) return false;
+            QTableWidget* grade = pesquisa->grade();
+            for (int i = 0; i < grade->rowCount(); ++i)
+                if (grade->item(i, 0)->text() == QStringLiteral("2")) grade->selectRow(i);
+            pesquisa->accept();
+            return true;
+        };
+        JanelaGeracao j(*sessao_);
+        j.show();
+        QTest::mouseClick(j.botaoPesquisa(), Qt::LeftButton);
+        QCOMPARE(j.municipio()->text(), QStringLiteral("057"));
+        QCOMPARE(j.entidade()->text(), QStringLiteral("2"));
+        QCOMPARE(j.entidadeContabil()->text(),
+                 QStringLiteral("2 - CÂMARA MUNICIPAL DE SANTA LUZIA DO NORTE"));
+        sessao_->base().executeImmediate("UPDATE TABEMPRESA SET CODMUNTCE = 112 WHERE EMPRESA = 2");
+    }
+
+    void janelaPrincipalMostraOsPaineisEAbreAGeracao() {
+        JanelaPrincipal principal(*sessao_);
+        principal.show();
+        QCOMPARE(principal.windowTitle(),
+                 QStringLiteral("Tribunal de Contas dos Municípios do Estado do Ceará"));
+        QCOMPARE(principal.painelStatus(0)->text(), QStringLiteral("2026"));
+        QCOMPARE(principal.painelStatus(1)->text(),
+                 QStringLiteral("PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE"));
+        QCOMPARE(principal.painelStatus(2)->text(), QStringLiteral("Versão : 1.0.0.0"));
+        QCOMPARE(principal.painelStatus(3)->text(), QStringLiteral("Usuário: TESTE"));
+        QCOMPARE(principal.anoDoBanner()->text(), QStringLiteral("- 2026 "));
+        QCOMPARE(principal.barraLateral()->grupoAberto(), -1);
+
+        principal.barraLateral()->abreGrupo(0);
+        QTest::mouseClick(principal.botaoGeracao(), Qt::LeftButton);
+        QCOMPARE(principal.mdi()->subWindowList().size(), 1);
+        QMdiSubWindow* sub = principal.mdi()->subWindowList().front();
+        QCOMPARE(sub->widget()->windowTitle(), QStringLiteral("Gera Arquivo TXT"));
+        QVERIFY(sub->isMaximized());
+        // Opening it again replaces the open one.
+        QTest::mouseClick(principal.botaoGeracao(), Qt::LeftButton);
+        QTRY_COMPARE(principal.mdi()->subWindowList().size(), 1);
+        QVERIFY(principal.mdi()->subWindowList().front() != sub);
+        // "Sair" closes the child first, then the program.
+        principal.sair();
+        QTRY_COMPARE(principal.mdi()->subWindowList().size(), 0);
+        QVERIFY(principal.isVisible());
+        principal.sair();
+        QVERIFY(!principal.isVisible());
+    }
+
+    void reconexaoRefazOPassoDeConexao() {
+        QVERIFY(sessao_->reconecta());
+        QVERIFY(sessao_->conectada());
+        JanelaGeracao j(*sessao_);
+        j.show();
+        QCOMPARE(j.banner()->text(), QStringLiteral("TCM - CE  [ S I M  -  2026 ]"));
+        // Not while a run holds the connection.
+        sessao_->ocupa();
+        QVERIFY(!sessao_->reconecta());
+        sessao_->libera();
+    }
+};
+
+int main(int argc, char** argv) {
+    Aplicacao app(argc, argv);
+    app.carregaTraducoes();
+    GeracaoTest teste;
+    return QTest::qExec(&teste, argc, argv);
+}
+
+#include "GeracaoTest.moc"
