@@ -113,6 +113,9 @@ void Connection::requireOpen() const {
 
 void Connection::close() {
     if (!attachment) return;
+    for (StatementCore* s : std::vector<StatementCore*>(statements))
+        abandonStatement(*s);
+    statements.clear();
     // Detaching fails while transactions are open: roll them back first, as the server would do
     // for a lost connection.
     for (Transaction::Impl* t : std::vector<Transaction::Impl*>(active))
@@ -327,6 +330,7 @@ std::int64_t Transaction::execute(std::string_view sql, const std::vector<Param>
 }
 
 Transaction::Impl::~Impl() {
+    abandonCursors();
     if (!transaction) return;
     // Unless committed, the work of the scope is undone.
     auto& list = connection->active;
@@ -343,6 +347,7 @@ void Transaction::Impl::requireActive() const {
 
 void Transaction::Impl::end(bool commit) {
     requireActive();
+    abandonCursors();
     if (commit) {
         transaction->commit(status.get());
     } else {
@@ -366,6 +371,7 @@ void Transaction::Impl::end(bool commit) {
 }
 
 void Transaction::Impl::forget() {
+    abandonCursors();
     if (!transaction) return;
     transaction->rollback(status.get());
     if (status.failed()) transaction->release();

@@ -45,6 +45,11 @@ class Status {
 // The DbError of a failed call: gds codes, SQLCODE, string arguments and the server's text.
 DbError serverError(Firebird::IStatus* status);
 
+struct StatementCore;
+// Releases the client objects of a statement and of its open cursor, before the attachment goes:
+// the client library must not be called with them once it is detached.
+void abandonStatement(StatementCore& statement);
+
 // The one attachment of a Database, shared by its transactions, statements and cursors so that
 // none of them outlives the client objects it uses.
 struct Connection {
@@ -55,6 +60,7 @@ struct Connection {
     std::vector<unsigned char> tpbReadWrite;
     std::vector<unsigned char> tpbReadOnly;
     std::vector<Transaction::Impl*> active;  // transactions to roll back when closing
+    std::vector<StatementCore*> statements;  // prepared statements to release when closing
 
     ~Connection();
     bool isOpen() const { return attachment != nullptr; }
@@ -79,10 +85,13 @@ struct Transaction::Impl {
     Firebird::ITransaction* transaction = nullptr;
     detail::Status status;
 
+    std::vector<Cursor::Impl*> cursors;  // open cursors, ended with the transaction
+
     ~Impl();
     void requireActive() const;
     void end(bool commit);
     void forget();  // the connection rolled the transaction back on closing
+    void abandonCursors();
 };
 
 }  // namespace simce::db

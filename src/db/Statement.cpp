@@ -69,14 +69,14 @@ struct StatementCore {
     Cursor::Impl* openCursor = nullptr;
 
     ~StatementCore() {
-        if (input) input->release();
-        if (output) output->release();
-        if (statement) {
-            Status status;
-            statement->free(status.get());
-            if (status.failed()) statement->release();
+        if (connection) {
+            auto& list = connection->statements;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
         }
+        release();
     }
+
+    void release();
 
     bool isSelect() const {
         return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
@@ -263,6 +263,7 @@ std::string shortValue(std::string_view v) {
 struct Cursor::Impl {
     std::shared_ptr<detail::StatementCore> core;
     ITransaction* transaction = nullptr;  // a reference of our own, for reading BLOBs
+    Transaction::Impl* owner = nullptr;   // the transaction the cursor was opened in, while it runs
     IResultSet* resultSet = nullptr;
     std::vector<unsigned char> buffer;
     detail::Status status;
@@ -270,20 +271,36 @@ struct Cursor::Impl {
     bool onRow = false;
     bool singleRow = false;  // the output of a statement that is not a query (RETURNING, procedures)
     bool pending = false;
+    std::string abandoned;  // why the cursor was ended from outside, if it was
 
     ~Impl() {
         closeResultSet();
-        if (transaction) transaction->release();
         if (core && core->openCursor == this) core->openCursor = nullptr;
     }
 
     void closeResultSet() {
         onRow = false;
         pending = false;
-        if (!resultSet) return;
-        resultSet->close(status.get());
-        if (status.failed()) resultSet->release();
-        resultSet = nullptr;
+        if (resultSet) {
+            resultSet->close(status.get());
+            if (status.failed()) resultSet->release();
+            resultSet = nullptr;
+        }
+        if (transaction) {
+            transaction->release();
+            transaction = nullptr;
+        }
+        if (owner) {
+            auto& list = owner->cursors;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+            owner = nullptr;
+        }
+    }
+
+    // The cursor can no longer be read: a later next() says why instead of ending quietly.
+    void abandon(std::string why) {
+        closeResultSet();
+        abandoned = std::move(why);
     }
 
     const detail::Column& column(int index) const {
@@ -342,6 +359,10 @@ struct Cursor::Impl {
     }
 
     std::string blob(const detail::Column& c) const {
+        if (!transaction || !core->connection->isOpen()) {
+            throw DbError(ErrorKind::Usage, "O BLOB da coluna \"" + c.name + "\" não pode mais ser lido: " +
+                                                (abandoned.empty() ? "a consulta terminou" : abandoned));
+        }
         ISC_QUAD id = raw<ISC_QUAD>(c);
         detail::Status& st = const_cast<detail::Status&>(status);
         IBlob* handle = core->connection->attachment->openBlob(st.get(), transaction, &id, 0, nullptr);
@@ -523,6 +544,36 @@ struct Cursor::Impl {
     }
 };
 
+namespace detail {
+
+void StatementCore::release() {
+    if (openCursor) {
+        openCursor->abandon("a conexão com o banco de dados foi fechada");
+        openCursor = nullptr;
+    }
+    if (input) input->release();
+    if (output) output->release();
+    input = output = nullptr;
+    if (statement) {
+        Status status;
+        statement->free(status.get());
+        if (status.failed()) statement->release();
+        statement = nullptr;
+    }
+}
+
+void abandonStatement(StatementCore& statement) {
+    statement.release();
+}
+
+}  // namespace detail
+
+void Transaction::Impl::abandonCursors() {
+    for (Cursor::Impl* c : std::vector<Cursor::Impl*>(cursors))
+        c->abandon("a transação da consulta terminou");
+    cursors.clear();
+}
+
 // ---- Cursor ----
 
 Cursor::Cursor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
@@ -545,6 +596,7 @@ Cursor::~Cursor() = default;
 bool Cursor::next() {
     if (!impl_) return false;
     Impl& c = *impl_;
+    if (!c.abandoned.empty()) throw DbError(ErrorKind::Usage, "O cursor foi encerrado: " + c.abandoned);
     if (c.singleRow) {
         c.onRow = c.pending;
         c.pending = false;
@@ -887,7 +939,7 @@ struct Statement::Impl {
 
     void closeOpenCursor() {
         if (core->openCursor) {
-            core->openCursor->closeResultSet();
+            core->openCursor->abandon("a mesma instrução foi aberta de novo");
             core->openCursor = nullptr;
         }
     }
@@ -971,6 +1023,7 @@ Statement::Statement(Database& database, std::string_view sql) : impl_(std::make
         auto [it, inserted] = core->folded.emplace(c.name, index);
         if (!inserted) it->second = detail::kAmbiguous;
     }
+    core->connection->statements.push_back(core.get());
     impl_->core = std::move(core);
 }
 
@@ -1028,6 +1081,8 @@ Cursor Statement::open(Transaction& transaction) {
     }
     tra->addRef();
     c->transaction = tra;
+    c->owner = &transaction.impl();
+    transaction.impl().cursors.push_back(c.get());
     s.core->openCursor = c.get();
     return Cursor(std::move(c));
 }

@@ -553,13 +553,36 @@ TEST_P(DatabaseTest, ReopeningAStatementEndsItsPreviousCursor) {
     Cursor first = s.open(t);
     ASSERT_TRUE(first.next());
     Cursor second = s.open(t);
-    EXPECT_FALSE(first.next());
+    // The first cursor was ended; reading on would silently lose its remaining rows.
+    try {
+        first.next();
+        ADD_FAILURE() << "the superseded cursor went on";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Usage);
+    }
     ASSERT_TRUE(second.next());
     EXPECT_EQ(second.row().integer(0), 1);
     ASSERT_TRUE(second.next());
     EXPECT_EQ(second.row().integer(0), 2);
     EXPECT_FALSE(second.next());
     EXPECT_FALSE(second.next());
+}
+
+TEST_P(DatabaseTest, CursorEndsWithItsTransaction) {
+    insert(1, "A");
+    insert(2, "B");
+    Transaction t(db());
+    Cursor c = Statement(db(), "SELECT ID, OBS FROM CLIENTE ORDER BY ID").open(t);
+    ASSERT_TRUE(c.next());
+    t.commit();
+    try {
+        c.next();
+        ADD_FAILURE() << "the cursor went on after its transaction ended";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Usage);
+        EXPECT_THAT(e.what(), HasSubstr("transação"));
+    }
+    EXPECT_THROW((void)c.row().text("OBS"), DbError);
 }
 
 TEST_P(DatabaseTest, ReturningClauseGivesOneRow) {
@@ -592,12 +615,16 @@ TEST_P(DatabaseTest, ClosingTheDatabaseEndsItsTransactionsSafely) {
     auto t = std::make_unique<Transaction>(db());
     t->execute("DELETE FROM CLIENTE");
     auto s = std::make_unique<Statement>(db(), "SELECT ID FROM CLIENTE");
+    auto c = std::make_unique<Cursor>(s->open(*t));
     db().close();
     EXPECT_FALSE(db().isOpen());
     EXPECT_FALSE(t->isActive());
     EXPECT_THROW(Transaction{db()}, DbError);
+    EXPECT_THROW(c->next(), DbError);  // and no call into the client with a detached attachment
+    EXPECT_THROW(s->open(*t), DbError);
     s.reset();
     t.reset();
+    c.reset();
     // A new connection sees the row: the uncommitted delete was rolled back.
     db_ = std::make_unique<Database>(Database::attach(params()));
     EXPECT_EQ(count(), 1);
