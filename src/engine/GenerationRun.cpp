@@ -208,7 +208,7 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
 
     // The exercise and the entity header.
     db::Statement cadcli(database_, "SELECT MEXER, CLNT1, CID, PRE, TCECE_REC FROM CADCLI");
-    db::Cursor c = cadcli.open(*transaction_);
+    db::Cursor c = open(cadcli, {});
     std::string exercicio;
     std::string tceceRec;
     if (c.next()) {
@@ -247,7 +247,7 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
     if (r.referencia != 0) {
         db::Statement opening(database_,
                               "SELECT FIRST 1 1 FROM CONDIA_TCE WHERE IE IN (1,2,3) AND BALCO LIKE '2%'");
-        db::Cursor oc = opening.open(*transaction_);
+        db::Cursor oc = open(opening, {});
         if (!oc.next()) {
             const std::string text =
                 "Lançamento de Abertura do Balanço Patrimonial no Módulo Diário Razão não foi Efetuado!\r"
@@ -308,7 +308,7 @@ std::optional<RunResult> GenerationRun::selectEntities(const RunRequest& r) {
                               ? "SELECT EMPRESA, NOME FROM TABEMPRESA  "
                               : "SELECT EMPRESA, NOME FROM TABEMPRESA  WHERE TIPO NOT IN (2,99)";
         db::Statement st(database_, sql);
-        db::Cursor c = st.open(*transaction_);
+        db::Cursor c = open(st, {});
         while (c.next()) {
             const std::int64_t empresa = c.row().integer("EMPRESA");
             values_.entidades.push_back(empresa);
@@ -322,8 +322,7 @@ std::optional<RunResult> GenerationRun::selectEntities(const RunRequest& r) {
     }
     // One entity, looked up by its key; its own type must match the responsibility.
     db::Statement st(database_, "SELECT TIPO, EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = ?");
-    st.bind(0, values_.entidade);
-    db::Cursor c = st.open(*transaction_);
+    db::Cursor c = open(st, {values_.entidade});
     const bool found = c.next();
     const std::int64_t tipo = found && !c.row().isNull("TIPO") ? c.row().integer("TIPO") : -1;
     bool ok = false;
@@ -393,9 +392,7 @@ void GenerationRun::runLayout(int code) {
         sqlLog_ += logText;
         observer_.sqlLog(logText);
         db::Statement statement(database_, query.sql);
-        for (std::size_t i = 0; i < query.params.size(); ++i)
-            statement.bind(static_cast<int>(i), query.params[i]);
-        db::Cursor cursor = statement.open(*transaction_);
+        db::Cursor cursor = open(statement, query.params);
         if (!cursor.next()) {
             switch (cur.layout->empty) {
                 case EmptyRule::NoFile:
@@ -641,14 +638,20 @@ void GenerationRun::addOficio(int ordem, double valor, std::string_view obs) {
     cur.oficioWritten = true;
 }
 
+db::Cursor GenerationRun::open(db::Statement& statement, const std::vector<db::Param>& params) {
+    for (std::size_t i = 0; i < params.size(); ++i)
+        statement.bind(static_cast<int>(i), params[i]);
+    observer_.queryOpened(statement.sql(), params);
+    return statement.open(*transaction_);
+}
+
 const Gestor& GenerationRun::gestor(std::string_view codlo) {
     auto it = gestores_.find(codlo);
     if (it != gestores_.end()) return it->second;
     if (!gestorStatement_)
         gestorStatement_ =
             std::make_unique<db::Statement>(database_, "SELECT * FROM TCMCE_GEST WHERE CODLO =:TIPO");
-    gestorStatement_->bind("TIPO", std::string(codlo));
-    db::Cursor c = gestorStatement_->open(*transaction_);
+    db::Cursor c = open(*gestorStatement_, {std::string(codlo)});
     Gestor g;
     if (c.next()) {
         const db::Row& row = c.row();

@@ -127,6 +127,8 @@ class GenerationRun {
     void addOficio(int ordem, double valor, std::string_view obs);
     const Gestor& gestor(std::string_view codlo);
     void reportProgress(bool force);
+    // Binds, tells the observer and opens: every query of the run goes through here.
+    db::Cursor open(db::Statement& statement, const std::vector<db::Param>& params);
 
     db::Database& database_;
     const LayoutSet layouts_;

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "db/Database.h"
 
 #include "engine/FileStatusList.h"
 #include "engine/ValidationLog.h"
@@ -27,6 +30,9 @@ class RunObserver {
     // A row of the status list was added (index == previous size) or changed.
     virtual void statusRow(std::size_t /*index*/, const StatusRow&) {}
     virtual void finding(const LogRow&, int /*errorCount*/) {}
+    // Every query the run opens, with its bound values, just before it is opened (the benchmark
+    // replays them to measure what the database alone costs).
+    virtual void queryOpened(std::string_view /*sql*/, const std::vector<db::Param>& /*params*/) {}
     // A piece of the "SQL do Arquivo" log.
     virtual void sqlLog(std::string_view) {}
     // A message box of the run (caption and text as the user sees them).
