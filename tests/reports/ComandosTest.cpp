@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: Proprietary
+// "simce oficio", "simce etiquetas" and "simce erros" on a demo home: before any run, after a
+// monthly run, and with the database or the PDF file out of reach.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PdfTexto.h"
+#include "cli/GerarCommand.h"
+#include "cli/ReportCommands.h"
+#include "config/Settings.h"
+#include "engine/SideTables.h"
+#include "gui/CasaDemo.h"
+
+namespace simce::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using reports::testing::Junta;
+using reports::testing::PaginasDoPdf;
+
+class ComandosDeRelatorio : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        raiz_ = new fs::path(fs::temp_directory_path() /
+                             ("simce-comandos-" +
+                              std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                              std::to_string(reinterpret_cast<std::uintptr_t>(&raiz_))));
+        fs::remove_all(*raiz_);
+        casa_ = new gui::teste::CasaDemo(*raiz_);
+    }
+    static void TearDownTestSuite() {
+        delete casa_;
+        config::SetProgramFolder({});
+        fs::remove_all(*raiz_);
+        delete raiz_;
+    }
+
+    struct Saida {
+        int status;
+        std::string out, err;
+    };
+    static Saida roda(int (*verbo)(const std::vector<std::string>&, std::ostream&, std::ostream&),
+                      std::vector<std::string> args) {
+        std::ostringstream out, err;
+        const int status = verbo(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+    static std::string home() { return raiz_->string(); }
+    static std::string pdf(const char* nome) { return (*raiz_ / nome).string(); }
+
+    static fs::path* raiz_;
+    static gui::teste::CasaDemo* casa_;
+};
+
+fs::path* ComandosDeRelatorio::raiz_ = nullptr;
+gui::teste::CasaDemo* ComandosDeRelatorio::casa_ = nullptr;
+
+bool tem(const std::string& texto, const std::string& trecho) {
+    return texto.find(trecho) != std::string::npos;
+}
+
+TEST_F(ComandosDeRelatorio, UsageErrors) {
+    EXPECT_EQ(roda(RunOficio, {"--home", home()}).status, kExitUsage);
+    EXPECT_EQ(roda(RunEtiquetas, {"--pdf"}).status, kExitUsage);
+    EXPECT_EQ(roda(RunErros, {"--pdf", "x.pdf", "sobra"}).status, kExitUsage);
+    const Saida ajuda = roda(RunOficio, {"--help"});
+    EXPECT_EQ(ajuda.status, kExitRelatorioOk);
+    EXPECT_TRUE(tem(ajuda.out, "uso: simce oficio --pdf FILE [--home DIR]"));
+}
+
+TEST_F(ComandosDeRelatorio, NothingToPrintBeforeARun) {
+    // A home where no run has left its files.
+    const fs::path vazia = *raiz_ / "sem-geracao";
+    fs::create_directories(vazia);
+    const Saida oficio = roda(RunOficio, {"--pdf", pdf("antes-oficio.pdf"), "--home", vazia.string()});
+    EXPECT_EQ(oficio.status, kExitSemDados) << oficio.err;
+    const Saida etiquetas =
+        roda(RunEtiquetas, {"--pdf", pdf("antes-etiquetas.pdf"), "--home", vazia.string()});
+    EXPECT_EQ(etiquetas.status, kExitSemDados);
+    EXPECT_TRUE(tem(etiquetas.err, "Nenhuma Informação encontrada para Impressão da Etiqueta."))
+        << etiquetas.err;
+    EXPECT_EQ(roda(RunErros, {"--pdf", pdf("antes-erros.pdf"), "--home", vazia.string()}).status,
+              kExitSemDados);
+    EXPECT_FALSE(fs::exists(pdf("antes-oficio.pdf")));
+}
+
+TEST_F(ComandosDeRelatorio, ReportsOfTheLastRun) {
+    std::ostringstream out, err;
+    const int gerar =
+        RunGerar({"--home", home(), "--municipio", "057", "--entidade", "1", "--referencia", "01",
+                  "--responsabilidade", "PR", "--consolidar", "--saida", casa_->saida().string()},
+                 out, err);
+    ASSERT_EQ(gerar, kExitFindings) << out.str() << err.str();
+
+    const Saida oficio = roda(RunOficio, {"--pdf", pdf("oficio.pdf"), "--home", home()});
+    ASSERT_EQ(oficio.status, kExitRelatorioOk) << oficio.err;
+    EXPECT_TRUE(tem(oficio.out, pdf("oficio.pdf")));
+    const std::string carta = Junta(PaginasDoPdf(pdf("oficio.pdf")));
+    for (const char* trecho :
+         {"1ª. VIA", "SENHOR PRESIDENTE,", "documentação do município de Santa Luzia do Norte",
+          "GE202601.BAS GESTORES", "Unidades Administrativas Munícipais Representadas",
+          "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE", "José Carvalho Prefeito", "Fortaleza - CE"})
+        EXPECT_TRUE(tem(carta, trecho)) << trecho << "\n" << carta;
+
+    ASSERT_EQ(roda(RunEtiquetas, {"--pdf", pdf("etiquetas.pdf"), "--home", home()}).status, kExitRelatorioOk);
+    const std::string rotulos = Junta(PaginasDoPdf(pdf("etiquetas.pdf")));
+    for (const char* trecho :
+         {"ETIQUETAS A SEREM COLADAS NOS DISCOS", "arquivos contidos no disco", "GE.BAS",
+          "Janeiro/2026 Disco ORIGINAL 1/1", "Janeiro/2026 Disco BACKUP 1/1", "Ass.: José Carvalho"})
+        EXPECT_TRUE(tem(rotulos, trecho)) << trecho << "\n" << rotulos;
+
+    ASSERT_EQ(roda(RunErros, {"--pdf", pdf("erros.pdf"), "--home", home()}).status, kExitRelatorioOk);
+    const std::string erros = Junta(PaginasDoPdf(pdf("erros.pdf")));
+    for (const char* trecho :
+         {"Exercício: 2026", "RELATORIO DE ERROS - EXPORTAÇÃO SIM",
+          "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE",
+          "Endereço: Praça Padre Cícero, 100 - Centro - CNPJ: 72.031.269/0001-46", "Tipo: 101 - GESTORES",
+          "Campo:", "Valor do Campo:", "Solução:", "Página 1 de "})
+        EXPECT_TRUE(tem(erros, trecho)) << trecho << "\n" << erros.substr(0, 2000);
+
+    // A PDF that cannot be written.
+    const Saida falha =
+        roda(RunEtiquetas, {"--pdf", (*raiz_ / "nao-existe" / "e.pdf").string(), "--home", home()});
+    EXPECT_EQ(falha.status, kExitFalhaRelatorio);
+    EXPECT_TRUE(tem(falha.err, "Não foi possível gravar o PDF")) << falha.err;
+}
+
+TEST_F(ComandosDeRelatorio, TheHeaderNeedsTheDatabase) {
+    // Side files of a run, but a home whose settings lead to no database.
+    const fs::path outra = *raiz_ / "sem-base";
+    fs::create_directories(outra);
+    ASSERT_TRUE(engine::OficioPacket({{"101", 1, "BAS", "GE202601.BAS", "GESTORES", 3, 0, ""}})
+                    .save(outra / engine::kOficioFile));
+    std::ofstream(outra / "Zunk.ini", std::ios::binary)
+        << "[ZUNK]\r\nAno=2026\r\nCaminho_Base_Dados=" << (outra / "dados").string() << "/\r\n";
+    const Saida oficio = roda(RunOficio, {"--pdf", pdf("sem-base.pdf"), "--home", outra.string()});
+    EXPECT_EQ(oficio.status, kExitFalhaRelatorio);
+    EXPECT_TRUE(tem(oficio.err, "Erro na Base de Dados: Base de Dados do sistema não encontrada !!!"))
+        << oficio.err;
+    EXPECT_FALSE(fs::exists(pdf("sem-base.pdf")));
+}
+
+}  // namespace
+}  // namespace simce::cli
