@@ -51,6 +51,22 @@ bool parseNumber(const std::string& text, T& value) {
     return ec == std::errc() && ptr == end;
 }
 
+// Index selectivity is computed when an index is created, on empty tables here: after the load
+// it must be computed again, or the optimizer plans the queries as if the tables were empty.
+void refreshIndexStatistics(db::Database& database) {
+    std::vector<std::string> indexes;
+    {
+        db::Transaction transaction(database, true);
+        db::Statement statement(
+            database, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+        db::Cursor cursor = statement.open(transaction);
+        while (cursor.next())
+            indexes.push_back(cursor.row().text(0));
+    }
+    for (const std::string& index : indexes)
+        database.executeImmediate("SET STATISTICS INDEX \"" + index + "\"");
+}
+
 }  // namespace
 
 int CreateSchema(db::Database& database) {
@@ -98,6 +114,7 @@ DevDbSummary CreateDevelopmentDatabase(const std::filesystem::path& file, const 
             Municipio municipio(loader, options);
             municipio.generate();
             summary.rows = loader.rows();
+            refreshIndexStatistics(database);
         }
         database.close();
     } catch (...) {

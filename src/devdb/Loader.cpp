@@ -46,7 +46,11 @@ void Loader::commit() {
 }
 
 void Loader::report(std::string_view what, std::int64_t count) {
-    if (progress_ != nullptr) *progress_ << "  " << what << ": " << count << " linhas" << std::endl;
+    if (progress_ == nullptr) return;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+    *progress_ << "  " << what << ": " << count << " linhas (" << elapsed.count() / 1000.0 << " s)"
+               << std::endl;
 }
 
 TableWriter::TableWriter(Loader& loader, std::string_view table,

@@ -3,6 +3,7 @@
 // in large transactions that are committed every few tens of thousands of rows.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
@@ -26,7 +27,8 @@ class Loader {
     // Commits what is pending (call once at the end).
     void commit();
     std::int64_t rows() const { return rows_; }
-    // A progress line ("  <what>: <n> linhas") when a progress stream was given.
+    // A progress line ("  <what>: <n> linhas (<seconds since the start> s)") when a progress
+    // stream was given.
     void report(std::string_view what, std::int64_t count);
 
     static constexpr std::int64_t kCommitEvery = 20000;
@@ -37,6 +39,7 @@ class Loader {
     std::optional<db::Transaction> transaction_;
     std::int64_t pending_ = 0;
     std::int64_t rows_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 class TableWriter {

@@ -263,7 +263,8 @@ void Municipio::unidades() {
     }
 
     // A larger town has more units: departments under the secretariats of the prefeitura.
-    const int extra = factor_ > 1.0 ? static_cast<int>(std::lround(4.0 * (factor_ - 1.0))) : 0;
+    // Organ codes have two digits: at most 90 departments under each of the six secretariats.
+    const int extra = factor_ > 1.0 ? std::min(540, static_cast<int>(std::lround(4.0 * (factor_ - 1.0)))) : 0;
     const char* const poderesExtra[] = {"03", "04", "05", "06", "07", "08"};
     std::map<std::string, int> proximoOrgao;
     for (int k = 0; k < extra; ++k) {
@@ -279,6 +280,20 @@ void Municipio::unidades() {
         u.entidade = poder == "05" ? 3 : 1;
         u.codtce = std::to_string(proximoCodigo++);
         u.fonte = poder == "04" ? "2" : poder == "05" ? "4" : poder == "07" ? "6" : "";
+        // Its own activity, classified like the activities of its secretariat.
+        for (const Unidade& base : unidades_) {
+            if (base.poder != poder) continue;
+            Acao a = acoes_[static_cast<std::size_t>(base.acoes.front())];
+            a.projativ = "2" + zeros(proximaAtividade_, 3);
+            a.nome = "Manutenção de " + std::string(kAtividades[(proximaAtividade_ - 17) % 20]) +
+                     (proximaAtividade_ - 17 >= 20
+                          ? " - Núcleo " + std::to_string((proximaAtividade_ - 17) / 20 + 1)
+                          : "");
+            ++proximaAtividade_;
+            acoes_.push_back(a);
+            u.acoes.push_back(static_cast<int>(acoes_.size()) - 1);
+            break;
+        }
         unidades_.push_back(u);
     }
 
@@ -406,25 +421,25 @@ void Municipio::classificacoes() {
     const int alvoLinhas = volume(600, 0);
     const int linhasBase = 150;
     int novas = alvoLinhas > linhasBase ? (alvoLinhas - linhasBase + 6) / 7 : 0;
-    int proximaAtividade = 17;
     std::size_t unidade = 0;
     std::vector<int> reusadas;
     while (novas-- > 0) {
         const Unidade& u = unidades_[unidade % unidades_.size()];
         const Acao& modelo = acoes_[static_cast<std::size_t>(u.acoes.front())];
-        if (proximaAtividade <= 999) {
+        if (proximaAtividade_ <= 999) {
             Acao a = modelo;
-            a.projativ = "2" + zeros(proximaAtividade, 3);
-            a.nome = std::string(kAtividades[(proximaAtividade - 17) % 20]);
-            if (proximaAtividade - 17 >= 20)
-                a.nome += " - Núcleo " + std::to_string((proximaAtividade - 17) / 20 + 1);
-            ++proximaAtividade;
+            a.projativ = "2" + zeros(proximaAtividade_, 3);
+            a.nome = std::string(kAtividades[(proximaAtividade_ - 17) % 20]);
+            if (proximaAtividade_ - 17 >= 20)
+                a.nome += " - Núcleo " + std::to_string((proximaAtividade_ - 17) / 20 + 1);
+            ++proximaAtividade_;
             acoes_.push_back(a);
             unidades_[unidade % unidades_.size()].acoes.push_back(static_cast<int>(acoes_.size()) - 1);
             reusadas.push_back(static_cast<int>(acoes_.size()) - 1);
         } else {
             // Action codes run out in a very large town: an action is then shared by two units.
-            const int shared = reusadas[static_cast<std::size_t>(novas) % reusadas.size()];
+            const int shared = reusadas.empty() ? u.acoes.front()
+                                                : reusadas[static_cast<std::size_t>(novas) % reusadas.size()];
             unidades_[unidade % unidades_.size()].acoes.push_back(shared);
         }
         ++unidade;

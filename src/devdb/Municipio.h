@@ -312,6 +312,7 @@ class Municipio {
     std::vector<std::vector<int>> linhasPorElemento_;
     std::vector<Cents> duodecimo_;  // monthly transfer to the câmara (index 1 to 12)
     int semDocumento_ = 0;          // CODIF of gap 1
+    int proximaAtividade_ = 17;     // number of the next activity added (2017, 2018, ...)
     int ultimaFicha_ = 0;
     int ultimoPkemp_ = 0;
     int ultimaConta_ = 1000;

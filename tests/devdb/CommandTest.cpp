@@ -100,6 +100,31 @@ TEST(DevdbCommand, CreatesTheSchemaAndSummarisesIt) {
     EXPECT_TRUE(std::filesystem::exists(dir / "sub" / "ESQUEMA.FDB"));
 }
 
+TEST(DevdbCommand, TheYearOptionSetsTheExercise) {
+    test::TempDir dir;
+    const auto file = dir / "ZUNK2025.FDB";
+    const Outcome o = run({"create", platform::pathToUtf8(file), "--demo", "--year", "2025", "--seed=5"});
+    ASSERT_EQ(o.code, 0) << o.err;
+    test::TestDatabase db(file);
+    EXPECT_EQ(db.scalar("SELECT MEXER FROM CADCLI"), "2025");
+    // Movements of the exercise only (the opening balances of assets bought in earlier years
+    // aside).
+    for (const char* sql : {"SELECT COUNT(*) FROM DESPES WHERE EXTRACT(YEAR FROM DATAE) <> 2025",
+                            "SELECT COUNT(*) FROM VIEWLIQ WHERE EXTRACT(YEAR FROM DATAE) <> 2025",
+                            "SELECT COUNT(*) FROM DESSUB WHERE EXTRACT(YEAR FROM DTPAG) <> 2025",
+                            "SELECT COUNT(*) FROM RECEIT WHERE EXTRACT(YEAR FROM DTLAN) <> 2025",
+                            "SELECT COUNT(*) FROM DESALD WHERE EXTRACT(YEAR FROM DTLAN) <> 2025"}) {
+        EXPECT_EQ(db.scalar(sql), "0") << sql;
+    }
+    EXPECT_NE(db.scalar("SELECT COUNT(*) FROM DESPES"), "0");
+    // The summary counts what the generator inserted.
+    std::int64_t rows = 0;
+    for (const char* t : {"DESPES", "LIQUIDACAO", "DESSUB"})
+        rows += db.count(t);
+    EXPECT_NE(o.out.find(" linhas."), std::string::npos);
+    EXPECT_GT(std::stoll(o.out.substr(o.out.rfind(", ") + 2)), rows);
+}
+
 TEST(DevdbCommand, BadOptionsOfTheFunctionAreRejectedBeforeAnyFileIsMade) {
     test::TempDir dir;
     const auto file = dir / "NAO.FDB";

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "devdb/DevDb.h"
+#include "devdb/SchemaScripts.h"
 #include "platform/Platform.h"
 
 namespace simce::test {
@@ -28,14 +29,44 @@ std::filesystem::path newFolder() {
     throw std::runtime_error("Não foi possível criar uma pasta temporária em " + platform::pathToUtf8(base));
 }
 
-// The schema-only template of this test process, created on first use.
+// FNV-1a of the schema scripts: names the cached template of this schema.
+std::string schemaHash() {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const devdb::SchemaScript& script : devdb::SchemaScripts()) {
+        for (unsigned char c : script.name + '\n' + script.text) {
+            h ^= c;
+            h *= 1099511628211ULL;
+        }
+    }
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    for (int i = 60; i >= 0; i -= 4)
+        out.push_back(hex[(h >> i) & 0xF]);
+    return out;
+}
+
+// The schema-only template, created once and shared by the test processes (CTest runs every
+// test in a process of its own): it is made under a name of its own and then renamed into
+// place, so a process never copies a half-written template.
 const std::filesystem::path& templateFile() {
-    static TempDir dir;
     static std::filesystem::path file;
     static std::once_flag once;
     std::call_once(once, [] {
-        file = dir / "ESQUEMA.FDB";
-        devdb::CreateDevelopmentDatabase(file, devdb::DevDbOptions{});
+        const std::filesystem::path cache = std::filesystem::temp_directory_path() / "simce-test-cache";
+        std::filesystem::create_directories(cache);
+        file = cache / ("esquema-" + schemaHash() + ".fdb");
+        if (std::filesystem::exists(file)) return;
+        TempDir work;
+        const std::filesystem::path made = work / "ESQUEMA.FDB";
+        devdb::CreateDevelopmentDatabase(made, devdb::DevDbOptions{});
+        std::error_code ec;
+        std::filesystem::rename(made, file, ec);
+        if (ec && !std::filesystem::exists(file)) {
+            // The cache cannot be written: keep this process's own copy.
+            static TempDir own;
+            file = own / "ESQUEMA.FDB";
+            std::filesystem::copy_file(made, file);
+        }
     });
     return file;
 }

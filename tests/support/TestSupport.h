@@ -7,8 +7,9 @@
 //   db.insert("TABEMPRESA", {{"EMPRESA", 1}, {"NOME", "PREFEITURA"}, {"TIPO", 1}});
 //   EXPECT_EQ(db.scalar("SELECT NOME FROM TABEMPRESA"), "PREFEITURA");
 //
-// FreshDatabase is fast: the schema is created once per test process into a template file and
-// every FreshDatabase copies that file. Tests using it carry the CTest label "db".
+// FreshDatabase is fast: the schema is created once into a template file, kept in the system's
+// temporary folder under a name derived from the schema scripts and shared by the test
+// processes, and every FreshDatabase copies that file. Tests using it carry the CTest label "db".
 #pragma once
 
 #include <cstdint>
