@@ -45,7 +45,7 @@ foreach(script IN LISTS SCRIPTS)
     math(EXPR index "${index} + 1")
 endforeach()
 
-set(content "// Generated from db/*.sql by src/devdb/EmbedScripts.cmake. Do not edit.\n")
+set(content "// SPDX-License-Identifier: Proprietary\n// Generated from db/*.sql by src/devdb/EmbedScripts.cmake. Do not edit.\n")
 string(APPEND content "#include \"devdb/SchemaScripts.h\"\n\nnamespace simce::devdb {\nnamespace {\n\n")
 string(APPEND content "${body}")
 string(APPEND content "struct Entry {\n    const char* name;\n    const char* const* chunks;\n};\n\n")

@@ -80,6 +80,10 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::filesystem::path TempDir::operator/(std::string_view name) const {
+    return path_ / platform::pathFromUtf8(std::string(name));
+}
+
 db::ConnectionParams EmbeddedParams(const std::filesystem::path& file) {
     db::ConnectionParams params;
     params.database = platform::pathToUtf8(file);
