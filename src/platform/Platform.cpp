@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include "platform/Platform.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -9,11 +11,15 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <io.h>
+#include <psapi.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
 #endif
@@ -101,17 +107,20 @@ bool isExecutableFile(const fs::path& path) {
     if (!fs::is_regular_file(path, ec)) return false;
 #ifdef _WIN32
     std::wstring extension = path.extension().wstring();
-    for (auto& c : extension) c = static_cast<wchar_t>(towlower(c));
+    for (auto& c : extension)
+        c = static_cast<wchar_t>(towlower(c));
     return extension == L".exe" || extension == L".com";
 #else
     return ::access(path.c_str(), X_OK) == 0;
 #endif
 }
 
-bool startProgram(const fs::path& program, const std::vector<std::string>& arguments) {
-    if (!program.is_absolute() || !isExecutableFile(program)) return false;
+namespace {
+
 #ifdef _WIN32
-    // Each argument is quoted by the rules CommandLineToArgvW reads back.
+// The command line of a program and its arguments, each quoted by the rules CommandLineToArgvW
+// reads back.
+std::wstring commandLineFor(const fs::path& program, const std::vector<std::string>& arguments) {
     auto quote = [](const std::wstring& arg) {
         std::wstring out = L"\"";
         size_t backslashes = 0;
@@ -134,6 +143,45 @@ bool startProgram(const fs::path& program, const std::vector<std::string>& argum
     std::wstring commandLine = quote(program.wstring());
     for (const auto& a : arguments)
         commandLine += L" " + quote(pathFromUtf8(a).wstring());
+    return commandLine;
+}
+
+double fileTimeSeconds(const FILETIME& t) {
+    ULARGE_INTEGER v;
+    v.LowPart = t.dwLowDateTime;
+    v.HighPart = t.dwHighDateTime;
+    return static_cast<double>(v.QuadPart) / 1e7;  // units of 100 ns
+}
+#else
+// argv for posix_spawn: the program, then the arguments; `storage` keeps the texts alive.
+std::vector<char*> argvFor(const fs::path& program, const std::vector<std::string>& arguments,
+                           std::vector<std::string>& storage) {
+    storage.clear();
+    storage.push_back(program.string());
+    for (const auto& a : arguments)
+        storage.push_back(a);
+    std::vector<char*> argv;
+    for (auto& a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+double timevalSeconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+#endif
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+bool startProgram(const fs::path& program, const std::vector<std::string>& arguments) {
+    if (!program.is_absolute() || !isExecutableFile(program)) return false;
+#ifdef _WIN32
+    std::wstring commandLine = commandLineFor(program, arguments);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -144,19 +192,111 @@ bool startProgram(const fs::path& program, const std::vector<std::string>& argum
     CloseHandle(pi.hProcess);
     return true;
 #else
-    std::vector<std::string> argv_storage;
-    argv_storage.push_back(program.string());
-    for (const auto& a : arguments)
-        argv_storage.push_back(a);
-    std::vector<char*> argv;
-    for (auto& a : argv_storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> storage;
+    std::vector<char*> argv = argvFor(program, arguments, storage);
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
     // The program runs on its own; a small thread reaps it when it ends so that it leaves no zombie.
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     return true;
+#endif
+}
+
+ProgramRun runProgram(const fs::path& program, const std::vector<std::string>& arguments) {
+    ProgramRun result;
+    if (!program.is_absolute() || !isExecutableFile(program)) return result;
+#ifdef _WIN32
+    SECURITY_ATTRIBUTES inherit{};
+    inherit.nLength = sizeof inherit;
+    inherit.bInheritHandle = TRUE;
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return result;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = writeEnd;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::wstring commandLine = commandLineFor(program, arguments);
+    PROCESS_INFORMATION pi{};
+    const auto start = std::chrono::steady_clock::now();
+    const BOOL created = CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si, &pi);
+    // Our copy of the write end must go, or the read below would never see the end of the output.
+    CloseHandle(writeEnd);
+    if (!created) {
+        CloseHandle(readEnd);
+        return result;
+    }
+    CloseHandle(pi.hThread);
+    result.started = true;
+    char chunk[65536];
+    DWORD got = 0;
+    while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        result.output.append(chunk, got);
+    CloseHandle(readEnd);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    result.wallSeconds = secondsSince(start);
+    DWORD code = 0;
+    if (GetExitCodeProcess(pi.hProcess, &code)) result.exitCode = static_cast<int>(code);
+    FILETIME creation{}, exit{}, kernel{}, user{};
+    if (GetProcessTimes(pi.hProcess, &creation, &exit, &kernel, &user))
+        result.cpuSeconds = fileTimeSeconds(kernel) + fileTimeSeconds(user);
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(pi.hProcess, &counters, sizeof counters))
+        result.peakResidentBytes = static_cast<std::int64_t>(counters.PeakWorkingSetSize);
+    CloseHandle(pi.hProcess);
+    return result;
+#else
+    int fds[2];
+    if (::pipe(fds) != 0) return result;
+    // Neither end leaks into this or any other child; the dup2 below gives the child its own
+    // standard output without the flag.
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    std::vector<std::string> storage;
+    std::vector<char*> argv = argvFor(program, arguments, storage);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        return result;
+    }
+    result.started = true;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+        if (n > 0) {
+            result.output.append(chunk, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    struct rusage usage {};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    result.wallSeconds = secondsSince(start);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.cpuSeconds = timevalSeconds(usage.ru_utime) + timevalSeconds(usage.ru_stime);
+#ifdef __APPLE__
+    result.peakResidentBytes = static_cast<std::int64_t>(usage.ru_maxrss);  // bytes there
+#else
+    result.peakResidentBytes = static_cast<std::int64_t>(usage.ru_maxrss) * 1024;  // kilobytes
+#endif
+    return result;
 #endif
 }
 

@@ -2,6 +2,7 @@
 // The only place where operating-system specific calls live.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -27,6 +28,20 @@ bool restrictToOwner(const std::filesystem::path& path);
 // Starts a program with an argument list: no shell, no single command-line string.
 // `program` must be an absolute path to an existing regular executable file.
 bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+
+// What a program started by runProgram did, as the operating system accounts for it.
+struct ProgramRun {
+    bool started = false;    // false: the program could not be started (the other fields are empty)
+    int exitCode = -1;       // its exit status; -1 when it was ended by a signal or did not start
+    double wallSeconds = 0;  // from just before the start to just after it was reaped
+    double cpuSeconds = 0;   // user + system time of the program itself
+    std::int64_t peakResidentBytes = 0;  // the largest resident memory it reached
+    std::string output;                  // everything it wrote on its standard output
+};
+
+// Starts a program with an argument list (no shell, same rules as startProgram), captures its
+// standard output, waits for it to end and measures it. Standard input and error are the caller's.
+ProgramRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
 // Opens a file with a C stdio mode ("wb", "rb", ...), taking the path in its native form.
 std::FILE* openFile(const std::filesystem::path& path, const char* mode);

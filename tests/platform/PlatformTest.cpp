@@ -125,6 +125,72 @@ TEST(Platform, StartProgramRefusesWhatItCannotRunSafely) {
     EXPECT_FALSE(startProgram("sh", {"-c", "true"}));           // relative: no search path
     EXPECT_FALSE(startProgram(dir.path(), {}));                 // a folder
 }
+
+fs::path shellScript(const fs::path& folder, const std::string& name, const std::string& body) {
+    const fs::path script = folder / name;
+    writeFile(script, "#!/bin/sh\n" + body);
+    fs::permissions(script, fs::perms::owner_all, fs::perm_options::replace);
+    return script;
+}
+
+// The arguments arrive one by one, the output is captured whole (more than a pipe holds, so a
+// reader that waits for the program before reading would hang), and the exit status comes back.
+TEST(Platform, RunProgramCapturesOutputAndExitStatus) {
+    test::PastaTemporaria dir;
+    const fs::path script = shellScript(dir.path(), "eco",
+                                        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
+                                        "head -c 300000 /dev/zero | tr '\\000' x\n"
+                                        "echo 'para o erro' >&2\n"
+                                        "exit 3\n");
+    const std::vector<std::string> args = {"com espaço", "\"aspas\"", "$HOME", "a;b", ""};
+    const ProgramRun run = runProgram(script, args);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 3);
+    const std::string expected = "com espaço\n\"aspas\"\n$HOME\na;b\n\n" + std::string(300000, 'x');
+    EXPECT_EQ(run.output.size(), expected.size());
+    EXPECT_TRUE(run.output == expected);
+}
+
+// Wall time covers the whole program, CPU time only what it computed, and the peak memory is the
+// program's own, not the caller's.
+TEST(Platform, RunProgramMeasuresTimeAndMemory) {
+    test::PastaTemporaria dir;
+    const ProgramRun sleeper = runProgram(shellScript(dir.path(), "dorme", "sleep 0.3\n"), {});
+    ASSERT_TRUE(sleeper.started);
+    EXPECT_EQ(sleeper.exitCode, 0);
+    EXPECT_GE(sleeper.wallSeconds, 0.3);
+    EXPECT_LT(sleeper.cpuSeconds, sleeper.wallSeconds);
+
+    const ProgramRun busy = runProgram(
+        shellScript(dir.path(), "conta", "i=0; while [ $i -lt 150000 ]; do i=$((i+1)); done\n"), {});
+    ASSERT_TRUE(busy.started);
+    EXPECT_GT(busy.cpuSeconds, 0.05);
+
+    // The shell keeps the 16 MB text in a variable; the plain one stays small.
+    const ProgramRun big = runProgram(
+        shellScript(dir.path(), "grande", "x=$(head -c 16000000 /dev/zero | tr '\\000' a); echo ${#x}\n"),
+        {});
+    ASSERT_TRUE(big.started);
+    EXPECT_EQ(big.output, "16000000\n");
+    const ProgramRun small = runProgram(shellScript(dir.path(), "pequeno", "echo ok\n"), {});
+    ASSERT_TRUE(small.started);
+    EXPECT_GE(big.peakResidentBytes, 16'000'000);
+    EXPECT_GT(small.peakResidentBytes, 0);
+    EXPECT_LT(small.peakResidentBytes, 8'000'000);
+}
+
+TEST(Platform, RunProgramRefusesWhatItCannotRunSafely) {
+    test::PastaTemporaria dir;
+    const fs::path plain = dir.path() / "texto.txt";
+    writeFile(plain, "x");
+    fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    for (const fs::path& program : {plain, dir.path() / "nao_existe", fs::path("sh"), dir.path()}) {
+        const ProgramRun run = runProgram(program, {"-c", "true"});
+        EXPECT_FALSE(run.started) << program;
+        EXPECT_EQ(run.exitCode, -1) << program;
+        EXPECT_TRUE(run.output.empty()) << program;
+    }
+}
 #endif
 
 TEST(Platform, LocalTimeAndTerminal) {
