@@ -25,6 +25,11 @@ std::string RunValues::referenciaTexto() const {
     return kReferenciaItens[static_cast<std::size_t>(referencia)];
 }
 
+std::string_view RunValues::periodoPat() const {
+    return referencia == 1 ? " AND (M.DATA_MOV <={DATA_FIM}) "
+                           : " AND (M.DATA_MOV >={DATA_INI} AND M.DATA_MOV <={DATA_FIM}) ";
+}
+
 void RunValues::setReferencia(int reference, int year) {
     referencia = reference;
     const int month = mes();
@@ -51,10 +56,10 @@ std::string markerFor(const db::Param& p) {
 
 }  // namespace
 
-BoundQuery ExpandQuery(std::string_view text, const RunValues& values,
-                       const std::map<std::string, db::Param, std::less<>>& extra) {
-    BoundQuery out;
-    out.sql.reserve(text.size() + 64);
+namespace {
+
+void expandInto(BoundQuery& out, std::string_view text, const RunValues& values,
+                const std::map<std::string, db::Param, std::less<>>& extra) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t open = text.find('{', pos);
@@ -81,6 +86,8 @@ BoundQuery ExpandQuery(std::string_view text, const RunValues& values,
             bind(values.orgaoRec);
         } else if (name == "UNIDADE_REC") {
             bind(values.unidadeRec);
+        } else if (name == "PERIODO_PAT") {
+            expandInto(out, values.periodoPat(), values, extra);
         } else if (name == "MUNICIPIO") {
             bind(static_cast<std::int64_t>(std::stoll("0" + SoNumeros(values.municipio))));
         } else if (auto it = extra.find(name); it != extra.end()) {
@@ -90,6 +97,15 @@ BoundQuery ExpandQuery(std::string_view text, const RunValues& values,
         }
         pos = close + 1;
     }
+}
+
+}  // namespace
+
+BoundQuery ExpandQuery(std::string_view text, const RunValues& values,
+                       const std::map<std::string, db::Param, std::less<>>& extra) {
+    BoundQuery out;
+    out.sql.reserve(text.size() + 64);
+    expandInto(out, text, values, extra);
     return out;
 }
 

@@ -43,6 +43,10 @@ struct RunValues {
     std::string entidadesTexto() const;   // "1,2,5"
     std::string referenciaTexto() const;  // the reference entry, e.g. "01 - Janeiro"
 
+    // The date condition of the asset files ({PERIODO_PAT}): every movement up to the end of January
+    // for reference 01, the movements of the month otherwise. A constant with named run values.
+    std::string_view periodoPat() const;
+
     // Sets the month and the dates of a reference for the given year (month "01" for reference 0).
     void setReferencia(int reference, int year);
 };
@@ -58,6 +62,7 @@ struct BoundQuery {
 //   {DATA_INI}, {DATA_FIM}      bound dates;
 //   {ORGAO_REC}, {UNIDADE_REC}  bound texts;
 //   {MUNICIPIO}                 the municipality code, bound as an integer;
+//   {PERIODO_PAT}               the asset files' date condition, with its dates bound;
 // and any name of `extra`, bound as given. An unknown name is a programming error (std::logic_error).
 BoundQuery ExpandQuery(std::string_view text, const RunValues& values,
                        const std::map<std::string, db::Param, std::less<>>& extra = {});

@@ -67,3 +67,20 @@ TEST(RunValues, UnknownOrMissingValuesArePlainErrors) {
     RunValues none;
     EXPECT_THROW(ExpandQuery("SELECT 1 FROM T WHERE E IN ({ENTIDADES})", none), std::logic_error);
 }
+
+TEST(RunValues, AssetPeriodIsTheWholeYearToJanuaryOrTheMonth) {
+    RunValues v;
+    v.entidades = {1};
+    v.setReferencia(1, 2026);
+    BoundQuery january = ExpandQuery("WHERE 1=1 {PERIODO_PAT}", v);
+    EXPECT_EQ(january.sql, "WHERE 1=1  AND (M.DATA_MOV <=CAST(? AS DATE)) ");
+    ASSERT_EQ(january.params.size(), 1u);
+    EXPECT_EQ(std::get<Date>(january.params[0]), (Date{2026, 1, 31}));
+
+    v.setReferencia(4, 2026);
+    BoundQuery april = ExpandQuery("WHERE 1=1 {PERIODO_PAT}", v);
+    EXPECT_EQ(april.sql, "WHERE 1=1  AND (M.DATA_MOV >=CAST(? AS DATE) AND M.DATA_MOV <=CAST(? AS DATE)) ");
+    ASSERT_EQ(april.params.size(), 2u);
+    EXPECT_EQ(std::get<Date>(april.params[0]), (Date{2026, 4, 1}));
+    EXPECT_EQ(std::get<Date>(april.params[1]), (Date{2026, 4, 30}));
+}
