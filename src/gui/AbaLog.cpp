@@ -214,7 +214,7 @@ AbaLog::AbaLog(QWidget* pai) : QWidget(pai) {
     grade_->setStyleSheet(QStringLiteral(
         "QTableView { alternate-background-color: rgb(236,236,217); background: rgb(218,218,197);"
         " selection-background-color: rgb(210,230,210); selection-color: black; }"
-        "QHeaderView::section { color: white; font-weight: bold; padding: 3px;"
+        "QHeaderView::section { color: white; font-weight: bold; font-size: 8pt; padding: 2px 1px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,150,150), stop:1 rgb(0,96,96));"
         " border: 1px solid rgb(0,80,80); }"));
     for (int c = 0; c < kNumeroDeColunasDoLog; ++c)

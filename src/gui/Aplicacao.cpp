@@ -5,7 +5,10 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "db/Conexao.h"
+#include "gui/Aguarde.h"
 #include "gui/Mensagens.h"
+#include "gui/Sessao.h"
 
 namespace simce::gui {
 
@@ -55,6 +58,22 @@ bool Aplicacao::carregaTraducoes() {
     installTranslator(traducao);
     traducao_ = traducao;
     return true;
+}
+
+bool ConectaNoInicio(Sessao& sessao) {
+    Aguarde aguarde;
+    aguarde.setTexto(QStringLiteral("Conectando à Base de Dados..."));
+    aguarde.mostra();
+    try {
+        sessao.conecta();
+        return true;
+    } catch (const std::exception&) {
+        // Whatever failed, the user gets the one message of the connection step.
+    }
+    aguarde.hide();
+    CaixaMensagem(nullptr, TextoDaTela(db::DatabaseNotFound().what()), TipoMensagem::Erro, QMessageBox::Ok,
+                  TextoDaTela(db::kCaptionErroNaBase));
+    return false;
 }
 
 OpcoesDoPrograma LeOpcoes(const QStringList& argumentos) {

@@ -44,6 +44,13 @@ class Aplicacao : public QApplication {
     int tratando_ = 0;
 };
 
+class Sessao;
+
+// The connection step of start-up, with the wait window while it runs. When the database cannot be
+// reached (or opened), shows the error box "Erro na Base de Dados" with the connection step's
+// text and returns false: the program then ends.
+bool ConectaNoInicio(Sessao& sessao);
+
 // The command line of the desktop program: [--home DIR] [first] [user name]. The host product
 // passes the user's name as the second argument.
 struct OpcoesDoPrograma {

@@ -173,7 +173,7 @@ void JanelaGeracao::montaAbaGeracao(QWidget* aba) {
     banner_ = new QLabel(aba);
     banner_->setObjectName(QStringLiteral("lbTitulo"));
     banner_->setAlignment(Qt::AlignCenter);
-    banner_->setMinimumHeight(40);
+    banner_->setMinimumHeight(34);
     banner_->setStyleSheet(
         QStringLiteral("QLabel { color: white; font-size: 18px; font-weight: bold;"
                        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(0,96,96), stop:1 "
@@ -244,15 +244,15 @@ void JanelaGeracao::montaAbaGeracao(QWidget* aba) {
     entidadeContabil_->setObjectName(QStringLiteral("lbEntidade"));
     entidadeContabil_->setFrameShape(QFrame::StyledPanel);
     entidadeContabil_->setFrameShadow(QFrame::Sunken);
-    entidadeContabil_->setMinimumWidth(260);
+    entidadeContabil_->setMinimumWidth(240);
     auto* lEntidade = new QGridLayout(boxEntidade);
     lEntidade->addWidget(new QLabel(QStringLiteral("Cód. Município"), boxEntidade), 0, 0);
     lEntidade->addWidget(new QLabel(QStringLiteral("Cód. Entidade"), boxEntidade), 0, 1);
-    lEntidade->addWidget(new QLabel(QStringLiteral("Entidade Contábil"), boxEntidade), 0, 3);
     lEntidade->addWidget(municipio_, 1, 0);
     lEntidade->addWidget(entidade_, 1, 1);
-    lEntidade->addWidget(botaoPesquisa_, 1, 2);
-    lEntidade->addWidget(entidadeContabil_, 1, 3);
+    lEntidade->addWidget(botaoPesquisa_, 1, 2, Qt::AlignLeft);
+    lEntidade->addWidget(new QLabel(QStringLiteral("Entidade Contábil"), boxEntidade), 2, 0, 1, 3);
+    lEntidade->addWidget(entidadeContabil_, 3, 0, 1, 4);
     lEntidade->setColumnStretch(3, 1);
 
     auto* boxConsolidar = painel(QStringLiteral("Consolidar Informações?"), aba);
@@ -316,20 +316,24 @@ void JanelaGeracao::montaAbaGeracao(QWidget* aba) {
 
     lista_ = new ListaStatus(aba);
 
+    // Four rows of panels over the status list, which takes the rest of the height.
+    auto* linha1 = new QHBoxLayout;
+    linha1->addWidget(boxPasta, 5);
+    linha1->addWidget(boxReferencia, 3);
     auto* linha2 = new QHBoxLayout;
-    linha2->addWidget(boxReferencia, 3);
     linha2->addWidget(boxResponsabilidade, 2);
     linha2->addWidget(boxTipo, 3);
+    linha2->addWidget(boxConsolidar, 2);
+    linha2->addWidget(boxZip, 2);
     auto* linha3 = new QHBoxLayout;
-    linha3->addWidget(boxEntidade, 5);
-    linha3->addWidget(boxConsolidar, 2);
-    linha3->addWidget(boxZip, 1);
+    linha3->addWidget(boxEntidade, 4);
+    linha3->addWidget(boxProgresso, 5);
     auto* layout = new QVBoxLayout(aba);
+    layout->setSpacing(4);
     layout->addWidget(banner_);
-    layout->addWidget(boxPasta);
+    layout->addLayout(linha1);
     layout->addLayout(linha2);
     layout->addLayout(linha3);
-    layout->addWidget(boxProgresso);
     layout->addLayout(lBotoes);
     layout->addWidget(lista_, 1);
     layout->addWidget(CriaLegendaStatus(aba));
@@ -364,9 +368,7 @@ void JanelaGeracao::montaAbaArquivos(QWidget* aba) {
     marcarTodos_ = new QCheckBox(QStringLiteral("Marcar Todos"), boxGrupos);
     marcarTodos_->setObjectName(QStringLiteral("CheckTOD"));
     marcarTodos_->setChecked(true);
-    QFont negrito = marcarTodos_->font();
-    negrito.setBold(true);
-    marcarTodos_->setFont(negrito);
+    marcarTodos_->setStyleSheet(QStringLiteral("font-weight: bold;"));
     lGrupos->addWidget(marcarTodos_, n % 7, n / 7);
     connect(marcarTodos_, &QCheckBox::clicked, this, [this](bool marcado) {
         selecao_.setMarcarTodos(marcado);

@@ -5,7 +5,9 @@
 #include <QHeaderView>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "gui/Icones.h"
 #include "gui/Mensagens.h"
@@ -26,8 +28,8 @@ QString q(const std::string& texto) {
 
 }  // namespace
 
-int LarguraColunaLivre(int larguraDaLista) {
-    return static_cast<int>(std::lround((larguraDaLista - 360) / 2.0)) - 10;
+int LarguraColunaLivre(int larguraDaLista, int colunasFixas) {
+    return static_cast<int>(std::lround((larguraDaLista - colunasFixas) / 2.0)) - 10;
 }
 
 AberturaDeArquivo AbreArquivoDaLista(QWidget* pai, const engine::StatusRow& linha,
@@ -115,9 +117,14 @@ void ListaStatus::resizeEvent(QResizeEvent* evento) {
 }
 
 void ListaStatus::ajustaColunas() {
-    const int livre = std::max(60, LarguraColunaLivre(viewport()->width()));
+    int larguras[6];
+    std::copy(std::begin(kLarguras), std::end(kLarguras), larguras);
+    // The file name with its icon must fit, whatever the font.
+    larguras[0] = std::max(larguras[0], fontMetrics().horizontalAdvance(QStringLiteral("OD202601.BAS")) + 40);
+    const int fixas = larguras[0] + larguras[2] + larguras[3] + larguras[4];
+    const int livre = std::max(60, LarguraColunaLivre(viewport()->width(), fixas));
     for (int c = 0; c < 6; ++c)
-        setColumnWidth(c, kLarguras[c] > 0 ? kLarguras[c] : livre);
+        setColumnWidth(c, larguras[c] > 0 ? larguras[c] : livre);
 }
 
 QWidget* CriaLegendaStatus(QWidget* pai) {

@@ -13,8 +13,9 @@
 namespace simce::gui {
 
 // Widths of the free columns ("Descrição do Arquivo" and "Arquivo Salvo em...") for a list width:
-// half of what the four fixed columns (360 pixels) leave, rounded, minus 10.
-int LarguraColunaLivre(int larguraDaLista);
+// half of what the four fixed columns (120 + 70 + 85 + 85 = 360 pixels) leave, rounded, minus 10.
+// A font that needs a wider file-name column passes the fixed columns' actual sum.
+int LarguraColunaLivre(int larguraDaLista, int colunasFixas = 360);
 
 inline constexpr const char* kEditorNaoDefinido =
     "Aplicativo para abrir o Arquivo ainda não foi definido.\r\rObs.: Para Defini-lo entre no menu "

@@ -10,7 +10,6 @@
 
 #include "config/Settings.h"
 #include "db/Conexao.h"
-#include "gui/Aguarde.h"
 #include "gui/Aplicacao.h"
 #include "gui/JanelaPrincipal.h"
 #include "gui/Mensagens.h"
@@ -18,16 +17,6 @@
 #include "platform/Platform.h"
 
 using namespace simce;
-
-namespace {
-
-void erroNaBase(const std::string& texto) {
-    gui::CaixaMensagem(nullptr, gui::TextoDaTela(texto), gui::TipoMensagem::Erro, QMessageBox::Ok,
-                       QString::fromUtf8(db::kCaptionErroNaBase.data(),
-                                         static_cast<qsizetype>(db::kCaptionErroNaBase.size())));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     gui::Aplicacao app(argc, argv);
@@ -47,26 +36,15 @@ int main(int argc, char** argv) {
             std::filesystem::absolute(platform::pathFromUtf8(opcoes.home.toStdString())));
 
     gui::Sessao sessao(config::ProgramFolder(), opcoes.usuario.toStdString());
-    {
-        gui::Aguarde aguarde;
-        aguarde.setTexto(QStringLiteral("Conectando à Base de Dados..."));
-        aguarde.mostra();
-        try {
-            sessao.conecta();
-        } catch (const std::exception&) {
-            // Whatever failed, the user gets the one message of the connection step.
-            aguarde.hide();
-            erroNaBase(db::DatabaseNotFound().what());
-            return 1;
-        }
-    }
+    if (!gui::ConectaNoInicio(sessao)) return 1;
 
     gui::JanelaPrincipal janela(sessao);
     app.setReconexao([&sessao, &janela] {
         try {
             if (sessao.reconecta()) janela.atualizaDados();
         } catch (const db::DatabaseNotFound& e) {
-            erroNaBase(e.what());
+            gui::CaixaMensagem(&janela, gui::TextoDaTela(e.what()), gui::TipoMensagem::Erro, QMessageBox::Ok,
+                               gui::TextoDaTela(db::kCaptionErroNaBase));
             QCoreApplication::exit(1);
         }
     });

@@ -39,6 +39,7 @@
 #include "gui/Mensagens.h"
 #include "gui/Programas.h"
 #include "gui/SelecionaDiretorio.h"
+#include "gui/Sessao.h"
 
 namespace fs = std::filesystem;
 using namespace simce;
@@ -438,6 +439,21 @@ class JanelasTest : public QObject {
         }
     }
 
+    void semBaseDeDadosOInicioAvisaEPara() {
+        // A home whose settings lead to no database.
+        teste::EscreveArquivo(raiz() / "Zunk.ini", "[ZUNK]\r\nAno=2026\r\nCaminho_Base_Dados=" +
+                                                       (raiz() / "dados").string() + "/\r\n");
+        Respondedor r;
+        Sessao sessao(raiz(), "JOAO");
+        QVERIFY(!ConectaNoInicio(sessao));
+        QVERIFY(!sessao.conectada());
+        QCOMPARE(r.vistas.size(), std::size_t(1));
+        QCOMPARE(r.vistas[0].titulo, QStringLiteral("Erro na Base de Dados"));
+        QCOMPARE(r.vistas[0].texto,
+                 QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        fs::remove(raiz() / "Zunk.ini");
+    }
+
     // ---- main window caption ----
 
     void tituloDaJanelaPrincipal() {
@@ -467,10 +483,14 @@ class JanelasTest : public QObject {
         ListaStatus lista;
         lista.resize(1000, 300);
         lista.show();
-        QTRY_COMPARE(lista.columnWidth(1), LarguraColunaLivre(lista.viewport()->width()));
+        QVERIFY(lista.columnWidth(0) >= 120);
+        const int fixas = lista.columnWidth(0) + 70 + 85 + 85;
+        QTRY_COMPARE(lista.columnWidth(1), LarguraColunaLivre(lista.viewport()->width(), fixas));
         QCOMPARE(lista.columnWidth(5), lista.columnWidth(1));
-        QCOMPARE(lista.columnWidth(0), 120);
         QCOMPARE(lista.columnWidth(2), 70);
+        QCOMPARE(lista.columnWidth(3), 85);
+        QCOMPARE(lista.columnWidth(4), 85);
+        QCOMPARE(LarguraColunaLivre(1000, 380), 300);
         engine::StatusRow a{"GE202601.BAS", "101-GESTORES", "", "", "", "", engine::FileStatus::Preenchendo};
         lista.defineLinha(0, a);
         a.lines = "12";
