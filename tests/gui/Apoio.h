@@ -42,6 +42,8 @@ class Respondedor : public QObject {
     QString entrada;
     bool aceitaEntrada = true;
     std::function<bool(QDialog*)> outro;
+    // A print preview: by default closed at once; with this set, left to it on every pass.
+    std::function<void(QPrintPreviewDialog*)> previa;
 
     bool viu(const QString& trecho) const {
         for (const Vista& v : vistas)
@@ -82,9 +84,13 @@ class Respondedor : public QObject {
                     input->reject();
                 return;
             }
-            if (auto* previa = qobject_cast<QPrintPreviewDialog*>(w)) {
-                vistas.push_back({previa->windowTitle(), QStringLiteral("previa"), {}});
-                previa->reject();
+            if (auto* dialogo = qobject_cast<QPrintPreviewDialog*>(w)) {
+                if (previa) {
+                    previa(dialogo);
+                    continue;
+                }
+                vistas.push_back({dialogo->windowTitle(), QStringLiteral("previa"), {}});
+                dialogo->reject();
                 return;
             }
             if (auto* dialogo = qobject_cast<QDialog*>(w)) {

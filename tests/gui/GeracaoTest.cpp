@@ -2,14 +2,17 @@
 // The generation window and the main window on the demo municipality: the group boxes and check
 // list, a monthly run on the worker thread with its status list, log and reports, a cancelled
 // run, refused runs, the settings file, the entity search and the main window.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -339,6 +342,63 @@ class GeracaoTest : public QObject {
         r.vistas.clear();
         QTest::mouseClick(j.imprimirOficio(), Qt::LeftButton);
         QVERIFY2(r.viu(QStringLiteral("previa")), qPrintable(r.textos()));
+
+        // "Salvar PDF" of the preview writes the pages shown.
+        const fs::path salvo = pdfs / "salvo pela previa.pdf";
+        bool pediu = false;
+        r.previa = [&](QPrintPreviewDialog* previa) {
+            if (!pediu) {
+                pediu = true;
+                QAction* acao = previa->findChild<QAction*>(QStringLiteral("acSalvarPdf"));
+                QVERIFY(acao);
+                QTimer::singleShot(0, acao, &QAction::trigger);
+            } else if (fs::exists(salvo) && r.viu(QStringLiteral("PDF salvo em"))) {
+                previa->reject();
+            }
+        };
+        r.outro = [&](QDialog* d) {
+            auto* arquivo = qobject_cast<QFileDialog*>(d);
+            if (!arquivo) return false;
+            arquivo->selectFile(QString::fromStdString(salvo.string()));
+            static_cast<QDialog*>(arquivo)->accept();
+            return true;
+        };
+        QTest::mouseClick(j.impEtiqueta(), Qt::LeftButton);
+        QVERIFY(pediu);
+        const std::string daPrevia = reports::testing::Junta(reports::testing::PaginasDoPdf(salvo));
+        QVERIFY2(daPrevia.find("Janeiro/2026 Disco ORIGINAL 1/1") != std::string::npos, daPrevia.c_str());
+    }
+
+    void zipPerguntaAntesDeSubstituirOArquivo() {
+        Respondedor r;
+        JanelaGeracao j(*sessao_);
+        j.show();
+        preencheJaneiro(j);
+        j.referencia()->setCurrentIndex(0);  // the budget run of the demo has no findings
+        j.zipar()->setChecked(true);
+        const fs::path zip = casa_->saida() / "PAAAA" / "057202601P000001.zip";
+        fs::remove(zip);
+        QSignalSpy fim(&j, &JanelaGeracao::geracaoTerminou);
+        QTest::mouseClick(j.gerar(), Qt::LeftButton);
+        QVERIFY(fim.wait(120000));
+        QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::Success);
+        QVERIFY(fs::exists(zip));
+        QVERIFY(!fs::exists(casa_->saida() / "PAAAA" / "DO202601.ORC"));  // zipped, then removed
+        // The second run asks; the run waits for the answer, "No" keeps the archive and the files.
+        r.vistas.clear();
+        const auto antes = fs::last_write_time(zip);
+        r.resposta = [](const teste::Vista& v) {
+            return v.texto.startsWith(QStringLiteral("Substituir Arquivo Existente: ")) ? QMessageBox::No
+                                                                                        : QMessageBox::Ok;
+        };
+        QTest::mouseClick(j.gerar(), Qt::LeftButton);
+        QVERIFY(fim.wait(120000));
+        QVERIFY2(r.viu(QStringLiteral("Substituir Arquivo Existente: ") +
+                       QString::fromStdString(zip.string()) + "?"),
+                 qPrintable(r.textos()));
+        QVERIFY2(r.viu(QStringLiteral("Não foi possível zipar os arquivos!!")), qPrintable(r.textos()));
+        QCOMPARE(fs::last_write_time(zip), antes);
+        QVERIFY(fs::exists(casa_->saida() / "PAAAA" / "DO202601.ORC"));
     }
 
     void cancelarParaDepoisDoArquivoAtual() {
