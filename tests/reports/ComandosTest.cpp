@@ -21,42 +21,38 @@ namespace fs = std::filesystem;
 using reports::testing::Junta;
 using reports::testing::PaginasDoPdf;
 
-class ComandosDeRelatorio : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        raiz_ = new fs::path(fs::temp_directory_path() /
-                             ("simce-comandos-" +
-                              std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                              std::to_string(reinterpret_cast<std::uintptr_t>(&raiz_))));
-        fs::remove_all(*raiz_);
-        casa_ = new gui::teste::CasaDemo(*raiz_);
-    }
-    static void TearDownTestSuite() {
-        delete casa_;
-        config::SetProgramFolder({});
-        fs::remove_all(*raiz_);
-        delete raiz_;
-    }
-
-    struct Saida {
-        int status;
-        std::string out, err;
-    };
-    static Saida roda(int (*verbo)(const std::vector<std::string>&, std::ostream&, std::ostream&),
-                      std::vector<std::string> args) {
-        std::ostringstream out, err;
-        const int status = verbo(args, out, err);
-        return {status, out.str(), err.str()};
-    }
-    static std::string home() { return raiz_->string(); }
-    static std::string pdf(const char* nome) { return (*raiz_ / nome).string(); }
-
-    static fs::path* raiz_;
-    static gui::teste::CasaDemo* casa_;
+struct Saida {
+    int status;
+    std::string out, err;
 };
 
-fs::path* ComandosDeRelatorio::raiz_ = nullptr;
-gui::teste::CasaDemo* ComandosDeRelatorio::casa_ = nullptr;
+Saida roda(int (*verbo)(const std::vector<std::string>&, std::ostream&, std::ostream&),
+           std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = verbo(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// A scratch folder of its own for each test; only the run of the reports needs the demo database.
+class ComandosDeRelatorio : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        raiz_ = fs::temp_directory_path() / ("simce-comandos-" + std::string(info->name()) + "-" +
+                                             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::remove_all(raiz_);
+        fs::create_directories(raiz_);
+    }
+    void TearDown() override {
+        config::SetProgramFolder({});
+        fs::remove_all(raiz_);
+    }
+
+    std::string home() const { return raiz_.string(); }
+    std::string pdf(const char* nome) const { return (raiz_ / nome).string(); }
+
+    fs::path raiz_;
+};
 
 bool tem(const std::string& texto, const std::string& trecho) {
     return texto.find(trecho) != std::string::npos;
@@ -73,7 +69,7 @@ TEST_F(ComandosDeRelatorio, UsageErrors) {
 
 TEST_F(ComandosDeRelatorio, NothingToPrintBeforeARun) {
     // A home where no run has left its files.
-    const fs::path vazia = *raiz_ / "sem-geracao";
+    const fs::path vazia = raiz_ / "sem-geracao";
     fs::create_directories(vazia);
     const Saida oficio = roda(RunOficio, {"--pdf", pdf("antes-oficio.pdf"), "--home", vazia.string()});
     EXPECT_EQ(oficio.status, kExitSemDados) << oficio.err;
@@ -88,10 +84,11 @@ TEST_F(ComandosDeRelatorio, NothingToPrintBeforeARun) {
 }
 
 TEST_F(ComandosDeRelatorio, ReportsOfTheLastRun) {
+    const gui::teste::CasaDemo casa(raiz_);
     std::ostringstream out, err;
     const int gerar =
         RunGerar({"--home", home(), "--municipio", "057", "--entidade", "1", "--referencia", "01",
-                  "--responsabilidade", "PR", "--consolidar", "--saida", casa_->saida().string()},
+                  "--responsabilidade", "PR", "--consolidar", "--saida", casa.saida().string()},
                  out, err);
     ASSERT_EQ(gerar, kExitFindings) << out.str() << err.str();
 
@@ -123,14 +120,14 @@ TEST_F(ComandosDeRelatorio, ReportsOfTheLastRun) {
 
     // A PDF that cannot be written.
     const Saida falha =
-        roda(RunEtiquetas, {"--pdf", (*raiz_ / "nao-existe" / "e.pdf").string(), "--home", home()});
+        roda(RunEtiquetas, {"--pdf", (raiz_ / "nao-existe" / "e.pdf").string(), "--home", home()});
     EXPECT_EQ(falha.status, kExitFalhaRelatorio);
     EXPECT_TRUE(tem(falha.err, "Não foi possível gravar o PDF")) << falha.err;
 }
 
 TEST_F(ComandosDeRelatorio, TheHeaderNeedsTheDatabase) {
     // Side files of a run, but a home whose settings lead to no database.
-    const fs::path outra = *raiz_ / "sem-base";
+    const fs::path outra = raiz_ / "sem-base";
     fs::create_directories(outra);
     ASSERT_TRUE(engine::OficioPacket({{"101", 1, "BAS", "GE202601.BAS", "GESTORES", 3, 0, ""}})
                     .save(outra / engine::kOficioFile));
