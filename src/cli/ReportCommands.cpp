@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include <clocale>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,11 @@ namespace {
 // Painting text needs an application object; the reports only go to PDF, so no display is used.
 void garanteAplicacao() {
     if (QCoreApplication::instance()) return;
+    // Qt's notes about the environment (no runtime folder, a painter that did not start) are not the
+    // command's output; the command reports its own failures.
+    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+        if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texto));
+    });
     static int argc = 3;
     static char nome[] = "simce";
     static char opcao[] = "-platform";
