@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: Proprietary
+// "simce gerar" end to end on a small fixture: exit statuses, files, side files, settings, findings,
+// the zip, refusals, usage errors and Ctrl+C.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/GerarCommand.h"
+#include "config/Settings.h"
+#include "devdb/ScriptRunner.h"
+#include "engine/SideTables.h"
+#include "engine/ZipArchive.h"
+#include "support/TestSupport.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
+
+using namespace simce;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A home folder whose "Zunk.ini" points at a fixture exercise database with two managers.
+class GerarTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(home());
+        fs::create_directories(saida());
+        {
+            std::ofstream ini(home() / "Zunk.ini", std::ios::binary);
+            ini << "[ZUNK]\r\nAno=2026\r\nServidor=\r\nCaminho_Base_Dados=" << (dir.path() / "dados").string()
+                << "/\r\n";
+        }
+        database =
+            std::make_unique<test::FreshDatabase>(test::ExerciseDatabasePath(dir.path() / "dados", 2026));
+        devdb::RunScript(database->database(), readFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
+        database->execute("INSERT INTO TABPODER (PODER, CODTCE, NOME) VALUES ('02', '02', 'SAUDE')");
+        database->execute(
+            "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, NOME, CODTCE, CODLO) VALUES ('02', '01', '03', "
+            "'SECRETARIA DE SAUDE', '0012', '020103')");
+        database->execute(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA, DOTAC) VALUES (1, 1, '02', "
+            "'01', "
+            "'03', 'N', 10)");
+        database->execute(
+            "INSERT INTO TCMCE_GEST (CODIGO, CODLO, CPF, NOME, INGRESSO, VINCULO, NUMEXP, DT_INICIO, CARGO, "
+            "TIPO) "
+            "VALUES (1, '020103', '12345678909', 'JOSE DA SILVA', '1', '2', '045/2025', '02.01.2025', '5', "
+            "'1')");
+        database->close();
+    }
+
+    fs::path home() const { return dir.path() / "home"; }
+    fs::path saida() const { return dir.path() / "saida"; }
+    fs::path out() const { return saida() / "PAAAA"; }
+    fs::path settingsFile() const { return dir.path() / "dados" / "ARQ2026" / "TCMCEPARAM.ini"; }
+
+    int gerar(std::vector<std::string> args) {
+        stdoutText.str("");
+        stderrText.str("");
+        std::vector<std::string> all = {"--home", home().string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return cli::RunGerar(all, stdoutText, stderrText);
+    }
+    std::vector<std::string> standard(std::vector<std::string> extra = {}) {
+        std::vector<std::string> a = {"--municipio",  "57",      "--entidade",         "1",
+                                      "--referencia", "01",      "--responsabilidade", "PR",
+                                      "--consolidar", "--saida", saida().string()};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+
+    void addManagerWithoutAppointment() {
+        database->reopen();
+        database->execute(
+            "INSERT INTO TCMCE_GEST (CODIGO, CODLO, CPF, NOME, INGRESSO, VINCULO, NUMEXP, DT_INICIO, CARGO, "
+            "TIPO) "
+            "VALUES (2, '020103', '98765432100', 'ANA, \"A DA SAUDE\"', '1', '2', NULL, '02.01.2025', '5', "
+            "'0')");
+        database->close();
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<test::FreshDatabase> database;
+    std::ostringstream stdoutText, stderrText;
+};
+
+TEST_F(GerarTest, ASuccessfulRunWritesItsFilesSideFilesAndSettings) {
+    const int status = gerar(standard({"--arquivos", "101"}));
+    EXPECT_EQ(status, cli::kExitOk) << stderrText.str();
+    const std::string text = stdoutText.str();
+    EXPECT_EQ(text.rfind("Arquivos Gerados Com Sucesso!", 0), 0u) << text;
+    EXPECT_NE(text.find("GE202601.BAS"), std::string::npos);
+    EXPECT_NE(text.find("101-GESTORES"), std::string::npos);
+    EXPECT_NE(text.find("Quant. de Erros: ..."), std::string::npos);
+    EXPECT_EQ(
+        readFile(out() / "GE202601.BAS"),
+        "\"101\",\"057\",202600,12,\"01\",\"03\",\"12345678909\",\"1\",\"2\",\"045/2025\",20250102,202501,"
+        "\"JOSE DA SILVA\",0,\"05\",1\r\n");
+    EXPECT_TRUE(fs::exists(home() / engine::kOficioFile));
+    EXPECT_TRUE(fs::exists(home() / engine::kEntidadeFile));
+    EXPECT_TRUE(fs::exists(home() / engine::kEtiquetaFile));
+    EXPECT_TRUE(fs::exists(home() / engine::kLogErrosFile));
+    // The choices are written back as the window writes them.
+    auto settings = config::ModuleSettings::load(settingsFile());
+    EXPECT_EQ(settings.unidade, "57");
+    EXPECT_EQ(settings.empresa, "1");
+    EXPECT_EQ(settings.referencia, 1);
+    EXPECT_EQ(settings.responsavelEnvio, 0);
+    EXPECT_EQ(settings.caminho, saida().string());
+    EXPECT_TRUE(settings.check("Consolidar"));
+    EXPECT_FALSE(settings.check("ORC"));
+}
+
+TEST_F(GerarTest, OptionsNotGivenComeFromTheSettingsFile) {
+    {
+        std::ofstream ini(settingsFile(), std::ios::binary);
+        ini << "[TCMCE]\r\nUNIDADE=057\r\nEMPRESA=1\r\nREFERENCIA=1\r\nRESPONSAVELENVIO=0\r\nTIPOENVIO=0\r\n"
+            << "CheckConsolidar=1\r\nCAMINHO=" << saida().string() << "\r\nCAMINHOFOLHA=/folha/\r\n";
+    }
+    EXPECT_EQ(gerar({"--arquivos", "101"}), cli::kExitOk) << stderrText.str();
+    EXPECT_TRUE(fs::exists(out() / "GE202601.BAS"));
+    EXPECT_EQ(config::ModuleSettings::load(settingsFile()).caminhoFolha, "/folha/")
+        << "the payroll folder is kept";
+}
+
+TEST_F(GerarTest, FindingsGiveStatusOneAndAnRfc4180File) {
+    addManagerWithoutAppointment();
+    const fs::path csv = dir.path() / "achados.csv";
+    EXPECT_EQ(gerar(standard({"--arquivos", "101", "--findings", csv.string()})), cli::kExitFindings);
+    EXPECT_NE(stdoutText.str().find("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
+              std::string::npos);
+    EXPECT_NE(stdoutText.str().find("1 Erro Encontrado."), std::string::npos);
+    const std::string text = readFile(csv);
+    const std::string line =
+        "\"101\",\"057\",202600,12,\"01\",\"03\",\"98765432100\",\"1\",\"2\",\"          \",20250102,202501,"
+        "\"ANA A DA SAUDE\",0,\"05\",0";
+    std::string quotedLine = "\"";
+    for (char c : line)
+        quotedLine += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quotedLine += "\"";
+    EXPECT_EQ(text,
+              "STATUS,TIPO,SEQ,ID,ERRO,CORRIGIR,SOLUCAO,LINHA\r\n"
+              "ERRO,101 - GESTORES,10,NOMEAÇÃO OU POSSE,O NUMERO DO EXPEDIENTE DE NOMEAÇÃO OU POSSE DO CPF "
+              "98765432100 NÃO FOI INFORMADO,CAMPO VAZIO,INFORME NO MENU CADASTRO > GESTORES E ORDENADORES," +
+                  quotedLine + "\r\n");
+}
+
+TEST_F(GerarTest, ARefusedRunExitsWithTwoAndWritesNothing) {
+    std::vector<std::string> args = {"--municipio",      "57",      "--entidade",         "2",
+                                     "--referencia",     "01",      "--responsabilidade", "PR",
+                                     "--nao-consolidar", "--saida", saida().string()};
+    EXPECT_EQ(gerar(args), cli::kExitStopped);
+    EXPECT_NE(stderrText.str().find("A Entidade Selecionada não é do Tipo \"PREFEITURA\""),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(out() / "GE202601.BAS"));
+}
+
+TEST_F(GerarTest, AMissingDatabaseEndsWithItsMessage) {
+    fs::remove(home() / "Zunk.ini");
+    {
+        std::ofstream ini(home() / "Zunk.ini", std::ios::binary);
+        ini << "[ZUNK]\r\nAno=2025\r\nCaminho_Base_Dados=" << (dir.path() / "dados").string() << "/\r\n";
+    }
+    EXPECT_EQ(gerar(standard()), cli::kExitStopped);
+    EXPECT_NE(stderrText.str().find("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
+              std::string::npos);
+}
+
+TEST_F(GerarTest, UsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--nao-existe"},
+        {"--referencia", "13"},
+        {"--referencia", "1"},
+        {"--responsabilidade", "XX"},
+        {"--tipo", "Z"},
+        {"--consolidar", "--nao-consolidar"},
+        {"--referencia", "01", "--grupos", "ORC"},  // the budget group has no place in a monthly run
+        {"--referencia", "00", "--grupos", "XYZ"},
+        {"--referencia", "01", "--arquivos", "200"},  // a budget file in a monthly run
+        {"--referencia", "01", "--arquivos", "100"},
+        {"sobrando"},
+        {"--saida"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gerar(c), cli::kExitUsage) << c.front();
+        EXPECT_NE(stderrText.str().find("uso: simce gerar"), std::string::npos);
+    }
+}
+
+TEST_F(GerarTest, ZipReplacesTheArchiveOfAnEarlierRun) {
+    EXPECT_EQ(gerar(standard({"--arquivos", "101", "--zip"})), cli::kExitOk) << stderrText.str();
+    const fs::path archive = out() / "057202601P000001.zip";
+    ASSERT_TRUE(fs::exists(archive));
+    EXPECT_FALSE(fs::exists(out() / "GE202601.BAS"));
+    EXPECT_EQ(gerar(standard({"--arquivos", "101", "--zip"})), cli::kExitOk);
+    EXPECT_NE(stderrText.str().find("Substituir Arquivo Existente"), std::string::npos);
+    EXPECT_TRUE(fs::exists(archive));
+    EXPECT_FALSE(fs::exists(out() / "GE202601.BAS"));
+}
+
+#ifndef _WIN32
+TEST_F(GerarTest, CtrlCFinishesTheCurrentFileAndExitsWithTwo) {
+    // Enough managers that the run is still busy when the signal arrives.
+    database->reopen();
+    std::vector<std::vector<db::Param>> rows;
+    for (int i = 10; i < 4000; ++i)
+        rows.push_back({std::int64_t{i}, std::string("020103"), std::string("12345678909"),
+                        std::string("GESTOR NUMERO ") + std::to_string(i), std::string("045/2025"),
+                        std::string("1")});
+    database->insertRows("TCMCE_GEST", {"CODIGO", "CODLO", "CPF", "NOME", "NUMEXP", "TIPO"}, rows);
+    database->close();
+
+    int errPipe[2];
+    ASSERT_EQ(pipe(errPipe), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {SIMCE_PROGRAM, "gerar", "--home", home().string()};
+    for (const auto& a : standard({"--arquivos", "101,109"}))
+        args.push_back(a);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, SIMCE_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+    close(errPipe[1]);
+    // Interrupt as soon as the first file is announced.
+    std::string seen;
+    char buffer[256];
+    ssize_t n = 0;
+    while (seen.find("101 - GESTORES") == std::string::npos &&
+           (n = read(errPipe[0], buffer, sizeof buffer)) > 0)
+        seen.append(buffer, static_cast<std::size_t>(n));
+    kill(pid, SIGINT);
+    while ((n = read(errPipe[0], buffer, sizeof buffer)) > 0)
+        seen.append(buffer, static_cast<std::size_t>(n));
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_TRUE(WIFEXITED(status)) << seen;
+    EXPECT_EQ(WEXITSTATUS(status), cli::kExitStopped) << seen;
+    EXPECT_NE(seen.find("Operação Cancelada. Verifique os Erros ocorridos."), std::string::npos) << seen;
+    // The file that was being written is whole: every manager has its line.
+    const std::string ge = readFile(out() / "GE202601.BAS");
+    EXPECT_EQ(std::count(ge.begin(), ge.end(), '\n'), 3991);
+    EXPECT_FALSE(fs::exists(out() / "OD202601.BAS"));
+}
+#endif
+
+}  // namespace
