@@ -2,7 +2,7 @@
 #include "engine/SideTables.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 
 #include "funcoes/Funcoes.h"
 
@@ -44,7 +44,7 @@ std::vector<OficioRow> OficioRows(const DataPacket& packet) {
         r.arquivo = packet.cell(row, "ARQUIVO");
         r.descricao = packet.cell(row, "DESCRICAO");
         r.linhas = toLong(packet.cell(row, "LINHAS"));
-        r.valor = std::strtod(packet.cell(row, "VALOR").c_str(), nullptr);
+        r.valor = toDouble(packet.cell(row, "VALOR"));
         r.obs = packet.cell(row, "OBS");
         out.push_back(std::move(r));
     }

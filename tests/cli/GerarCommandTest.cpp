@@ -149,7 +149,7 @@ TEST_F(GerarTest, FindingsGiveStatusOneAndAnRfc4180File) {
     const std::string text = readFile(csv);
     const std::string line =
         "\"101\",\"057\",202600,12,\"01\",\"03\",\"98765432100\",\"1\",\"2\",\"          \",20250102,202501,"
-        "\"ANA A DA SAUDE\",0,\"05\",0";
+        "\"ANA  A DA SAUDE\",0,\"05\",0";  // the comma goes and the quote becomes a space
     std::string quotedLine = "\"";
     for (char c : line)
         quotedLine += c == '"' ? std::string("\"\"") : std::string(1, c);
