@@ -14,7 +14,16 @@ using datapacket::FieldType;
 namespace {
 
 long toLong(const std::string& text) {
-    return std::strtol(text.c_str(), nullptr, 10);
+    long value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The amounts are written with "." whatever the locale, so they are read back without it.
+double toDouble(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 }  // namespace
