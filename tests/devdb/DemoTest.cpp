@@ -14,6 +14,8 @@
 #include "QueryFiles.h"
 #include "db/Database.h"
 #include "devdb/DevDb.h"
+#include "engine/RunValues.h"
+#include "layouts/Layouts.h"
 #include "support/TestSupport.h"
 
 namespace simce::devdb {
@@ -177,11 +179,6 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
     // Layouts whose file must have records in every month of the demo (the generator makes at
     // least one of each event a month), plus the checks of the run and the windows' lookups.
     const std::set<std::string> mustHaveRecords = {
-        "101-managers.sql",
-        "106-bank-accounts-month.sql",
-        "107-extra-accounts.sql",
-        "108-managing-units.sql",
-        "109-authorisers.sql",
         "301-revenue-balance.sql",
         "302-budget-lines.sql",
         "303-extra-revenue-balance.sql",
@@ -199,18 +196,9 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
         "507-process-allocations.sql",
         "511-contracts.sql",
         "513-contracted-parties.sql",
-        "601-commitments.sql",
         "602-invoices.sql",
         "603-invoice-items.sql",
-        "604-payments.sql",
-        "605-payment-cheques.sql",
-        "606-commitment-annulments.sql",
         "607-transfers.sql",
-        "609-payment-deductions.sql",
-        "610-settlement-reversals.sql",
-        "611-payment-reversals.sql",
-        "612-settlements.sql",
-        "613-payroll-payments.sql",
         "614-extra-expense-payments.sql",
         "615-extra-expense-annulments.sql",
         "701-additional-credits.sql",
@@ -235,7 +223,6 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
         "981-assets-by-kind.sql",
         "982-asset-revaluations.sql",
         "983-assets-by-commitment.sql",
-        "999-senders.sql",
         "run-opening-entries.sql",
         "run-revenue-unit.sql",
         "startup-manager-lookup.sql",
@@ -259,25 +246,52 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
 TEST_F(Demo, BudgetRunAndJanuaryListingsHaveRecords) {
     RunValues budget = marchRun();
     budget.entidades = "1,2,3,4";  // the budget run consolidates every entity
-    for (const char* name :
-         {"103-organs.sql", "104-budget-units.sql", "200-budget-law.sql", "201-revenue-estimate.sql",
-          "202-expense-by-category.sql", "203-projects-activities.sql", "204-elements-by-project.sql",
-          "205-programmes.sql"}) {
-        const Result r = runQuery(demo().database(), FillPlaceholders(LoadQueryFile(name).text, budget));
-        EXPECT_TRUE(r.error.empty()) << name << ": " << r.error;
-        EXPECT_GT(r.rows, 0) << name;
-    }
     RunValues january = marchRun();
     january.dataIni = "'01.01.2026'";
     january.dataFim = "'31.01.2026'";
     january.referencia = "202601";
     january.mes = "01";
-    for (const char* name : {"106-bank-accounts-january.sql", "980-assets-incorporated-january.sql",
-                             "965-rpps-committees.sql", "968-rpps-councils.sql", "971-rpps-allocation.sql"}) {
+    for (const char* name : {"980-assets-incorporated-january.sql", "965-rpps-committees.sql",
+                             "968-rpps-councils.sql", "971-rpps-allocation.sql"}) {
         const Result r = runQuery(demo().database(), FillPlaceholders(LoadQueryFile(name).text, january));
         EXPECT_TRUE(r.error.empty()) << name << ": " << r.error;
         EXPECT_GT(r.rows, 0) << name;
     }
+}
+
+// A layout's own query, expanded as the run expands it, run on the demo: the number of rows.
+std::int64_t layoutRows(db::Database& database, int code, int reference,
+                        std::vector<std::int64_t> entidades) {
+    const engine::Layout* layout = layouts::All().at(code);
+    engine::RunValues v;
+    v.exercicio = "2026";
+    v.ano = kYear;
+    v.municipio = "112";
+    v.entidades = std::move(entidades);
+    v.orgaoRec = "03";
+    v.unidadeRec = "02";
+    v.setReferencia(reference, kYear);
+    const engine::BoundQuery q =
+        engine::ExpandQuery(layout->queryFor ? layout->queryFor(v) : layout->query, v);
+    db::Statement statement(database, q.sql);
+    for (std::size_t i = 0; i < q.params.size(); ++i)
+        statement.bind(static_cast<int>(i), q.params[i]);
+    db::Transaction transaction(database, true);
+    db::Cursor cursor = statement.open(transaction);
+    std::int64_t rows = 0;
+    while (cursor.next())
+        ++rows;
+    return rows;
+}
+
+TEST_F(Demo, TheLayoutsWrittenSoFarHaveRecordsInTheirRuns) {
+    // March, consolidated prefeitura: every entity but the chamber.
+    for (int code : {101, 106, 107, 108, 109, 601, 604, 605, 606, 609, 610, 611, 612, 613, 999})
+        EXPECT_GT(layoutRows(demo().database(), code, 3, {1, 3, 4}), 0) << code << " has no record in March";
+    // January lists every bank account; the budget run consolidates every entity.
+    EXPECT_GT(layoutRows(demo().database(), 106, 1, {1, 3, 4}), 0);
+    for (int code : {103, 104, 200, 201, 202, 203, 204, 205})
+        EXPECT_GT(layoutRows(demo().database(), code, 0, {1, 2, 3, 4}), 0) << code << " in the budget run";
 }
 
 struct Invariant {

@@ -6,6 +6,7 @@
 
 #include "QueryFiles.h"
 #include "db/Database.h"
+#include "layouts/Layouts.h"
 #include "support/TestSupport.h"
 
 namespace simce::devdb {
@@ -25,6 +26,16 @@ TEST(Queries, EveryQueryPreparesOnTheSchema) {
         } catch (const db::DbError& e) {
             ADD_FAILURE() << file.name << ": " << e.what() << "\n" << sql;
         }
+    }
+}
+
+TEST(QueryFiles, HoldOnlyQueriesOfLayoutsNotWrittenYet) {
+    // A layout's own query is prepared by the layout tests; a copy here would go stale.
+    for (const auto& file : testing_support::LoadQueryFiles()) {
+        const std::string prefix = file.name.substr(0, 3);
+        if (prefix.find_first_not_of("0123456789") != std::string::npos) continue;
+        EXPECT_EQ(layouts::All().count(std::stoi(prefix)), 0u)
+            << file.name << " copies the query of a layout that exists; remove the file";
     }
 }
 
