@@ -109,7 +109,7 @@ RunResult GenerationRun::run(const RunRequest& request) {
     zipList_.clear();
     sqlLog_.clear();
     gestores_.clear();
-    gestorStatement_.reset();
+    gestoresLoaded_ = false;
     current_.reset();
     archive_.clear();
     outputFolder_.clear();
@@ -174,7 +174,6 @@ RunResult GenerationRun::run(const RunRequest& request) {
         }
     }
     current_.reset();
-    gestorStatement_.reset();
     transaction_.reset();
     ++totalDone_;
     reportProgress(true);
@@ -645,23 +644,44 @@ db::Cursor GenerationRun::open(db::Statement& statement, const std::vector<db::P
     return statement.open(*transaction_);
 }
 
+namespace {
+
+// Unit codes compare as the database compares text: trailing blanks do not count.
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
 const Gestor& GenerationRun::gestor(std::string_view codlo) {
-    auto it = gestores_.find(codlo);
-    if (it != gestores_.end()) return it->second;
-    if (!gestorStatement_)
-        gestorStatement_ =
-            std::make_unique<db::Statement>(database_, "SELECT * FROM TCMCE_GEST WHERE CODLO =:TIPO");
-    db::Cursor c = open(*gestorStatement_, {std::string(codlo)});
-    Gestor g;
-    if (c.next()) {
+    static const Gestor none;
+    if (!gestoresLoaded_) loadGestores();
+    auto it = gestores_.find(withoutTrailingBlanks(codlo));
+    return it == gestores_.end() ? none : it->second;
+}
+
+// All managers in one query, where a query per unit code used to be. The first row of a code in
+// the table's natural order is the row a query by that code returns first: both read the table in
+// record order, whether through the code's index or not.
+void GenerationRun::loadGestores() {
+    gestoresLoaded_ = true;
+    db::Statement statement(database_, "SELECT * FROM TCMCE_GEST");
+    db::Cursor c = open(statement, {});
+    while (c.next()) {
         const db::Row& row = c.row();
+        if (row.isNull("CODLO")) continue;  // matches no code
+        const std::string codlo(withoutTrailingBlanks(row.text("CODLO")));
+        if (gestores_.count(codlo) != 0) continue;
+        Gestor g;
         g.cpf = row.text("CPF");
         g.nome = row.text("NOME");
         g.ingresso = row.text("INGRESSO");
         g.vinculo = row.text("VINCULO");
         g.nomeacao = row.text("NOMEACAO");
+        gestores_.emplace(codlo, std::move(g));
     }
-    return gestores_.emplace(std::string(codlo), std::move(g)).first->second;
 }
 
 void GenerationRun::reportProgress(bool force) {

@@ -126,6 +126,7 @@ class GenerationRun {
     void flushFindings();
     void addOficio(int ordem, double valor, std::string_view obs);
     const Gestor& gestor(std::string_view codlo);
+    void loadGestores();
     void reportProgress(bool force);
     // Binds, tells the observer and opens: every query of the run goes through here.
     db::Cursor open(db::Statement& statement, const std::vector<db::Param>& params);
@@ -155,8 +156,9 @@ class GenerationRun {
     int totalDone_ = 0;
     int totalMax_ = 0;
     std::unique_ptr<Current> current_;
+    // The first manager of each unit code (without trailing blanks), read once per run.
     std::map<std::string, Gestor, std::less<>> gestores_;
-    std::unique_ptr<db::Statement> gestorStatement_;
+    bool gestoresLoaded_ = false;
 };
 
 }  // namespace simce::engine
