@@ -41,6 +41,9 @@ struct ProgramRun {
 
 // Starts a program with an argument list (no shell, same rules as startProgram), captures its
 // standard output, waits for it to end and measures it. Standard input and error are the caller's.
+// On Linux the peak memory cannot read below the caller's own peak: the kernel counts the memory of
+// the starting process, which the program replaces, in the program's peak. Measure from a small
+// caller.
 ProgramRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
 // Opens a file with a C stdio mode ("wb", "rb", ...), taking the path in its native form.

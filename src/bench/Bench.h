@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: Proprietary
+// simce-bench: a generation run measured against what the database alone costs for the same
+// queries. The parent mode starts every measurement as a child process of its own, so that each
+// has its own peak memory and CPU time:
+//   simce-bench [--scales 1,10,30] [--repeats N] [--large-repeats N] [--out DIR] [--fresh]
+//   simce-bench run --db FILE --home DIR --reference RR [--record FILE]
+//   simce-bench floor --db FILE --queries FILE
+//   simce-bench create --db FILE --scale N --seed S --year YYYY
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace simce::bench {
+
+// The generation run of one reference (12 = December, 0 = budget) on a database file: prints its
+// report (Report.h) on standard output and, with --record, writes every query it opened.
+int RunChild(const std::vector<std::string>& args);
+// The floor: the recorded queries replayed through the database layer, every row fetched and
+// discarded.
+int FloorChild(const std::vector<std::string>& args);
+// Creates the development database of a scale (its rows are the report's records).
+int CreateChild(const std::vector<std::string>& args);
+// Creates or reuses the databases, measures and prints the table.
+int RunParent(const std::vector<std::string>& args);
+
+}  // namespace simce::bench

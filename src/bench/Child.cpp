@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: Proprietary
+// The two measured modes. Each runs in a process of its own started by the parent.
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "bench/Bench.h"
+#include "bench/Options.h"
+#include "bench/QueryLog.h"
+#include "bench/Report.h"
+#include "db/Database.h"
+#include "devdb/DevDb.h"
+#include "engine/GenerationRun.h"
+#include "layouts/Layouts.h"
+#include "platform/Platform.h"
+
+namespace simce::bench {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+db::ConnectionParams embedded(const std::string& file) {
+    db::ConnectionParams params;
+    params.database = file;
+    // Embedded access checks no password; the name only becomes CURRENT_USER.
+    params.user = "SYSDBA";
+    params.charset = "WIN1252";
+    return params;
+}
+
+// The layout code at the start of a status row's "601-NOTAS DE EMPENHO".
+int layoutCode(const std::string& codeDescription) {
+    int code = 0;
+    for (char c : codeDescription) {
+        if (c < '0' || c > '9') break;
+        code = code * 10 + (c - '0');
+    }
+    return code;
+}
+
+std::int64_t lineCount(const std::string& lines) {
+    std::int64_t n = 0;
+    for (char c : lines) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// Times each layout from its "being filled" row to its final status, counts what it wrote, and
+// records the queries when asked to.
+class MeasuringObserver : public engine::RunObserver {
+  public:
+    explicit MeasuringObserver(std::ostream* record) : record_(record) {}
+
+    void statusRow(std::size_t, const engine::StatusRow& row) override {
+        const int code = layoutCode(row.codeDescription);
+        if (row.status == engine::FileStatus::Preenchendo) {
+            current_ = code;
+            start_ = Clock::now();
+            return;
+        }
+        if (row.status == engine::FileStatus::NaoGerado || code != current_) return;
+        LayoutFigure& figure = report_.layouts[code];
+        figure.seconds += secondsSince(start_);
+        if (row.hasDetails()) {
+            figure.count += lineCount(row.lines);
+            std::error_code ec;
+            const auto size = fs::file_size(platform::pathFromUtf8(row.path), ec);
+            if (!ec) report_.bytes += static_cast<std::int64_t>(size);
+        }
+        current_ = 0;
+    }
+
+    void finding(const engine::LogRow&, int) override { ++report_.findings; }
+
+    void queryOpened(std::string_view sql, const std::vector<db::Param>& params) override {
+        ++report_.queries;
+        if (record_) WriteQuery(*record_, RecordedQuery{current_, std::string(sql), params});
+    }
+
+    void message(engine::MessageKind, std::string_view caption, std::string_view text) override {
+        lastMessage_ = std::string(caption) + ": " + std::string(text);
+    }
+
+    ChildReport& report() { return report_; }
+    const std::string& lastMessage() const { return lastMessage_; }
+
+  private:
+    std::ostream* record_;
+    ChildReport report_;
+    int current_ = 0;
+    Clock::time_point start_;
+    std::string lastMessage_;
+};
+
+const char* outcomeName(engine::RunOutcome outcome) {
+    switch (outcome) {
+        case engine::RunOutcome::Success:
+            return "success";
+        case engine::RunOutcome::NothingToExport:
+            return "nothing-to-export";
+        case engine::RunOutcome::WithErrors:
+            return "with-findings";
+        case engine::RunOutcome::Refused:
+            return "refused";
+        case engine::RunOutcome::Stopped:
+            return "stopped";
+        case engine::RunOutcome::Failed:
+            return "failed";
+    }
+    return "?";
+}
+
+}  // namespace
+
+int RunChild(const std::vector<std::string>& args) {
+    const Options options(args, {"db", "home", "reference", "record"});
+    const std::string file = options.required("db");
+    const fs::path home = platform::pathFromUtf8(options.required("home"));
+    const int reference = options.number("reference", 0, 12);
+
+    std::optional<std::ofstream> record;
+    if (auto path = options.value("record")) {
+        record.emplace(platform::pathFromUtf8(*path), std::ios::binary | std::ios::trunc);
+        if (!*record) throw std::runtime_error("cannot write " + *path);
+    }
+
+    engine::RunRequest request;
+    request.municipio = "057";
+    request.entidade = "1";
+    request.referencia = reference;
+    request.responsabilidade = 0;  // prefeitura, consolidated
+    request.tipoEnvio = 0;
+    request.consolidar = true;
+    request.pastaSaida = platform::pathToUtf8(home / "saida");
+    request.programFolder = home;
+    request.selection.setReference(reference);
+    fs::create_directories(home / "saida");
+
+    MeasuringObserver observer(record ? &*record : nullptr);
+    db::Database database = db::Database::attach(embedded(file));
+    engine::GenerationRun run(database, layouts::All(), observer);
+    run.setBatchNumberSource([] { return 1L; });
+    const auto start = Clock::now();
+    const engine::RunResult result = run.run(request);
+    ChildReport& report = observer.report();
+    report.seconds = secondsSince(start);
+    report.outcome = outcomeName(result.outcome);
+    for (const auto& [code, figure] : report.layouts)
+        report.records += figure.count;
+    if (record) record->close();
+
+    std::cout << FormatReport(report) << std::flush;
+    switch (result.outcome) {
+        case engine::RunOutcome::Success:
+        case engine::RunOutcome::NothingToExport:
+        case engine::RunOutcome::WithErrors:
+            return 0;
+        default:
+            std::cerr << "simce-bench run: the generation ended " << report.outcome << ": "
+                      << observer.lastMessage();
+            if (result.error) {
+                try {
+                    std::rethrow_exception(result.error);
+                } catch (const std::exception& e) {
+                    std::cerr << " (" << e.what() << ")";
+                }
+            }
+            std::cerr << "\n";
+            return 1;
+    }
+}
+
+int FloorChild(const std::vector<std::string>& args) {
+    const Options options(args, {"db", "queries"});
+    const std::string file = options.required("db");
+    const std::string queriesFile = options.required("queries");
+    std::ifstream in(platform::pathFromUtf8(queriesFile), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + queriesFile);
+    const std::vector<RecordedQuery> queries = ReadQueries(in);
+
+    ChildReport report;
+    report.outcome = "floor";
+    db::Database database = db::Database::attach(embedded(file));
+    const auto start = Clock::now();
+    {
+        db::Transaction transaction(database, true);
+        // Each text is prepared once, as the run prepares a layout's query once and its lookups once.
+        std::map<std::string, std::unique_ptr<db::Statement>, std::less<>> prepared;
+        for (const RecordedQuery& q : queries) {
+            const auto queryStart = Clock::now();
+            auto it = prepared.find(q.sql);
+            if (it == prepared.end())
+                it = prepared.emplace(q.sql, std::make_unique<db::Statement>(database, q.sql)).first;
+            db::Statement& statement = *it->second;
+            for (std::size_t i = 0; i < q.params.size(); ++i)
+                statement.bind(static_cast<int>(i), q.params[i]);
+            std::int64_t rows = 0;
+            db::Cursor cursor = statement.open(transaction);
+            while (cursor.next())
+                ++rows;
+            LayoutFigure& figure = report.layouts[q.layout];
+            figure.seconds += secondsSince(queryStart);
+            figure.count += rows;
+            report.records += rows;
+            ++report.queries;
+        }
+    }
+    report.seconds = secondsSince(start);
+    std::cout << FormatReport(report) << std::flush;
+    return 0;
+}
+
+int CreateChild(const std::vector<std::string>& args) {
+    const Options options(args, {"db", "scale", "seed", "year"});
+    const fs::path file = platform::pathFromUtf8(options.required("db"));
+    devdb::DevDbOptions dev;
+    dev.scale = options.number("scale", 1, 1000);
+    dev.seed = static_cast<std::uint64_t>(options.number("seed", 0, 1'000'000'000));
+    dev.year = options.number("year", 2000, 2099);
+    // Written under another name and renamed at the end: a file with the final name is complete.
+    fs::path partial = file;
+    partial += ".partial";
+    std::error_code ec;
+    fs::remove(partial, ec);
+    const auto start = Clock::now();
+    const devdb::DevDbSummary summary = devdb::CreateDevelopmentDatabase(partial, dev, &std::cerr);
+    fs::rename(partial, file);
+    ChildReport report;
+    report.outcome = "created";
+    report.records = summary.rows;
+    report.seconds = secondsSince(start);
+    std::cout << FormatReport(report) << std::flush;
+    return 0;
+}
+
+}  // namespace simce::bench

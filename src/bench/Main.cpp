@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: Proprietary
+// simce-bench: see Bench.h.
+#include <exception>
+#include <iostream>
+
+#include "bench/Bench.h"
+#include "bench/Options.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: simce-bench [--scales 1,10,30] [--repeats N] [--large-repeats N] [--out DIR] [--seed S]\n"
+    "                   [--year YYYY] [--fresh]\n"
+    "  Creates (or reuses) the synthetic municipality of each scale under DIR (default out/bench),\n"
+    "  then measures a December monthly run of every group and a budget run against their floor,\n"
+    "  the same queries through the database layer with every row fetched and discarded. Each\n"
+    "  figure is the median of N runs (default 5; --large-repeats for scales of 30 and more).\n"
+    "  --fresh creates the databases again.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (!args.empty() && args[0] == "run") return simce::bench::RunChild({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "floor")
+            return simce::bench::FloorChild({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "create")
+            return simce::bench::CreateChild({args.begin() + 1, args.end()});
+        return simce::bench::RunParent(args);
+    } catch (const simce::bench::UsageError& e) {
+        std::cerr << "simce-bench: " << e.what() << "\n" << kUsage;
+        return 64;
+    } catch (const std::exception& e) {
+        std::cerr << "simce-bench: " << e.what() << "\n";
+        return 1;
+    }
+}
