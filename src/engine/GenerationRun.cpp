@@ -388,6 +388,7 @@ void GenerationRun::runLayout(int code) {
         std::string upperName = UpperCase(cur.fileName);
         std::string logText = "\r\n-- ############ " + cur.code + " - " + cur.description + " (" + upperName +
                               ") ############\r\n\r\n" + query.sql + "\r\n";
+        if (!query.params.empty()) logText += "-- valores: " + DescribeParams(query.params) + "\r\n";
         sqlLog_ += logText;
         observer_.sqlLog(logText);
         db::Statement statement(database_, query.sql);

@@ -109,4 +109,21 @@ BoundQuery ExpandQuery(std::string_view text, const RunValues& values,
     return out;
 }
 
+std::string DescribeParams(const std::vector<db::Param>& params) {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return "NULL"; }
+        std::string operator()(const std::string& t) const { return "'" + t + "'"; }
+        std::string operator()(std::int64_t n) const { return std::to_string(n); }
+        std::string operator()(const Decimal& d) const { return d.toString(); }
+        std::string operator()(double d) const { return FormataValor(d, 2); }
+        std::string operator()(const Date& d) const { return d.toSqlLiteral(); }
+    };
+    std::string out;
+    for (const auto& p : params) {
+        if (!out.empty()) out += ", ";
+        out += std::visit(Visitor{}, p);
+    }
+    return out;
+}
+
 }  // namespace simce::engine

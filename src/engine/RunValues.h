@@ -57,6 +57,9 @@ struct BoundQuery {
     std::vector<db::Param> params;
 };
 
+// The bound values in order, as the SQL log shows them: dates as dd.mm.yyyy, texts quoted.
+std::string DescribeParams(const std::vector<db::Param>& params);
+
 // Expands the named run values of a query text:
 //   {ENTIDADES}                 the entity list, written from the integers read back from the database;
 //   {DATA_INI}, {DATA_FIM}      bound dates;

@@ -84,3 +84,9 @@ TEST(RunValues, AssetPeriodIsTheWholeYearToJanuaryOrTheMonth) {
     EXPECT_EQ(std::get<Date>(april.params[0]), (Date{2026, 4, 1}));
     EXPECT_EQ(std::get<Date>(april.params[1]), (Date{2026, 4, 30}));
 }
+
+TEST(RunValues, TheSqlLogShowsTheBoundValues) {
+    EXPECT_EQ(DescribeParams({Date{2026, 3, 1}, std::string("01"), std::int64_t{57}, simce::db::Null}),
+              "01.03.2026, '01', 57, NULL");
+    EXPECT_EQ(DescribeParams({}), "");
+}
