@@ -19,14 +19,23 @@ std::size_t fillWidth(int width) {
     return static_cast<std::size_t>(std::min(width, kLarguraMaxima));
 }
 
+// Text of ASCII bytes only: every byte is one character, and no accent table entry applies. The
+// field functions take a single pass over such text; the results are those of the general steps.
+bool isAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 std::string_view firstChars(std::string_view text, int count) {
     if (count <= 0) return {};
+    if (isAscii(text)) return text.substr(0, static_cast<std::size_t>(count));
     return text.substr(0, utf8::offsetOf(text, static_cast<std::size_t>(count)));
 }
 
 std::string leftFill(std::string_view text, int width, char filler) {
     const std::size_t target = fillWidth(width);
-    const std::size_t len = utf8::length(text);
+    const std::size_t len = isAscii(text) ? text.size() : utf8::length(text);
     std::string out;
     if (len < target) out.assign(target - len, filler);
     out.append(text);
@@ -65,6 +74,32 @@ std::string blankAndDropHyphens(std::string_view text, bool slashToo) {
         if (c == '\'' || c == '"' || c == '\\' || c == '\r' || (slashToo && c == '/')) c = ' ';
         out.push_back(c);
     }
+    return out;
+}
+
+// Steps 1 to 4 of LimpaTexto (slashToo) or of CampoTexto on ASCII text, in one pass: blanks for the
+// listed characters, no hyphen, upper case (removing accents changes nothing), then the bytes up to
+// a space cut from both ends.
+std::string cleanAscii(std::string_view text, bool slashToo) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '-') continue;
+        if (c == '\'' || c == '"' || c == '\\' || c == '\r' || (slashToo && c == '/'))
+            c = ' ';
+        else if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        out.push_back(c);
+    }
+    auto low = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t e = out.size();
+    while (e > 0 && low(out[e - 1]))
+        --e;
+    out.resize(e);
+    std::size_t b = 0;
+    while (b < out.size() && low(out[b]))
+        ++b;
+    out.erase(0, b);
     return out;
 }
 
@@ -132,6 +167,18 @@ std::string SoCaracteresValidos(std::string_view text) {
 }
 
 std::string CampoTexto(std::string_view text, int width) {
+    if (isAscii(text)) {
+        std::string s;
+        for (char c : cleanAscii(text, false))
+            if (isAllowedSim(static_cast<unsigned char>(c))) s.push_back(c);
+        std::string out = "\"";
+        if (EstaVazio(s))
+            out.append(fillWidth(width), ' ');
+        else
+            out.append(firstChars(s, width));
+        out.push_back('"');
+        return out;
+    }
     std::string s = blankAndDropHyphens(text, false);
     s = RemoveAcentos(s);
     s = UpperCase(s);
@@ -148,6 +195,7 @@ std::string CampoTexto(std::string_view text, int width) {
 }
 
 std::string LimpaTexto(std::string_view text) {
+    if (isAscii(text)) return cleanAscii(text, true);
     std::string s = blankAndDropHyphens(text, true);
     s = RemoveAcentos(s);
     s = UpperCase(s);

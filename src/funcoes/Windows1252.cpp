@@ -41,6 +41,14 @@ std::string FromWindows1252(std::string_view bytes) {
 }
 
 std::string ToWindows1252(std::string_view utf8text, bool* lossy) {
+    // ASCII is the same bytes in both encodings.
+    bool ascii = true;
+    for (char c : utf8text)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        if (lossy) *lossy = false;
+        return std::string(utf8text);
+    }
     std::string out;
     out.reserve(utf8text.size());
     bool lost = false;
