@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "db/Database.h"
 #include "db/FbClient.h"
@@ -30,6 +32,13 @@ struct CaseLess {
             if (ca != cb) return ca < cb;
         }
         return a.size() < b.size();
+    }
+};
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+        return std::hash<std::string_view>{}(name);
     }
 };
 
@@ -66,6 +75,9 @@ struct StatementCore {
     std::vector<Column> columns;
     std::map<std::string, int, std::less<>> exact;
     std::map<std::string, int, CaseLess> folded;  // kAmbiguous when several columns fold alike
+    // Every name asked for and its answer: layouts ask for the same names on every row, and the
+    // columns do not change once the statement is prepared.
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> resolved;
     Cursor::Impl* openCursor = nullptr;
 
     ~StatementCore() {
@@ -83,9 +95,14 @@ struct StatementCore {
     }
 
     int columnIndex(std::string_view name) const {
-        if (auto it = exact.find(name); it != exact.end()) return it->second;
-        if (auto it = folded.find(name); it != folded.end() && it->second >= 0) return it->second;
-        return -1;
+        if (auto it = resolved.find(name); it != resolved.end()) return it->second;
+        int index = -1;
+        if (auto it = exact.find(name); it != exact.end())
+            index = it->second;
+        else if (auto f = folded.find(name); f != folded.end() && f->second >= 0)
+            index = f->second;
+        resolved.emplace(std::string(name), index);
+        return index;
     }
 };
 

@@ -328,6 +328,39 @@ TEST_P(DatabaseTest, ColumnsAreFoundByExactNameThenSingleCaseInsensitiveMatch) {
     EXPECT_EQ(c.columnIndex("NADA"), -1);
 }
 
+// Answers by name are kept per statement: asking again, on other rows and in another cursor of the
+// same statement, gives the same column, the same miss and the same error.
+TEST_P(DatabaseTest, LookupsByNameGiveTheSameAnswerEveryTime) {
+    insert(1, "A");
+    insert(2, "B");
+    Transaction t(db(), true);
+    Statement s(db(), "SELECT ID AS \"UG\", NOME AS \"ug\", NOME AS valor FROM CLIENTE ORDER BY ID");
+    for (int pass = 0; pass < 2; ++pass) {
+        Cursor c = s.open(t);
+        for (std::int64_t id = 1; id <= 2; ++id) {
+            ASSERT_TRUE(c.next());
+            const std::string nome = id == 1 ? "A" : "B";
+            for (int again = 0; again < 2; ++again) {
+                EXPECT_EQ(c.row().integer("UG"), id);
+                EXPECT_EQ(c.row().text("ug"), nome);
+                EXPECT_EQ(c.row().text("Valor"), nome);
+                EXPECT_EQ(c.columnIndex("VALOR"), 2);
+                EXPECT_EQ(c.columnIndex("Ug"), -1);
+                EXPECT_EQ(c.columnIndex("NADA"), -1);
+                try {
+                    (void)c.row().text("Ug");
+                    FAIL() << "no error for a name two columns fold to";
+                } catch (const DbError& e) {
+                    EXPECT_EQ(e.kind(), ErrorKind::MissingColumn);
+                    EXPECT_THAT(e.what(), HasSubstr("há mais de uma coluna com esse nome"));
+                }
+                EXPECT_THROW((void)c.row().text("NADA"), DbError);
+            }
+        }
+        EXPECT_FALSE(c.next());
+    }
+}
+
 TEST_P(DatabaseTest, MissingColumnNamesColumnAndTable) {
     insert(1, "A");
     Transaction t(db(), true);
