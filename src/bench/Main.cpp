@@ -14,7 +14,7 @@ const char* kUsage =
     "  Creates (or reuses) the synthetic municipality of each scale under DIR (default out/bench),\n"
     "  then measures a December monthly run of every group and a budget run against their floor,\n"
     "  the same queries through the database layer with every row fetched and discarded. Each\n"
-    "  figure is the median of N runs (default 5; --large-repeats for scales of 30 and more).\n"
+    "  figure is the median of N runs (default 7; --large-repeats for scales of 30 and more).\n"
     "  --fresh creates the databases again.\n";
 
 }  // namespace

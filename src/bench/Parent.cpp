@@ -237,7 +237,7 @@ void printTable(std::ostream& out, const std::vector<Series>& all) {
 int RunParent(const std::vector<std::string>& args) {
     const Options options(args, {"scales", "repeats", "large-repeats", "out", "seed", "year"}, {"fresh"});
     const std::vector<int> scales = NumberList(options.value("scales").value_or("1,10,30"), 1, 1000);
-    const int repeats = options.number("repeats", 1, 100, 5);
+    const int repeats = options.number("repeats", 1, 100, 7);
     const int largeRepeats = options.number("large-repeats", 1, 100, repeats);
     const int year = options.number("year", 2000, 2099, 2026);
     const auto seed = static_cast<std::uint64_t>(options.number("seed", 0, 1'000'000'000, 1));
@@ -269,9 +269,16 @@ int RunParent(const std::vector<std::string>& args) {
             std::cerr << "scale " << scale << ", " << referenceName(reference) << ": warm-up run "
                       << fixed(warm.process.wallSeconds, 2) << " s, " << warm.report.records << " records, "
                       << warm.report.queries << " queries, outcome " << warm.report.outcome << "\n";
+            // Run and floor in turn, the order swapped every pair (run floor, floor run, ...), so that
+            // a drift of the machine's speed weighs on both sides alike.
             for (int i = 0; i < n; ++i) {
-                s.runs.push_back(measure(self, runArgs));
-                s.floors.push_back(measure(self, floorArgs));
+                if (i % 2 == 0) {
+                    s.runs.push_back(measure(self, runArgs));
+                    s.floors.push_back(measure(self, floorArgs));
+                } else {
+                    s.floors.push_back(measure(self, floorArgs));
+                    s.runs.push_back(measure(self, runArgs));
+                }
                 std::cerr << "  " << i + 1 << "/" << n << ": run "
                           << fixed(s.runs.back().process.wallSeconds, 2) << " s, floor "
                           << fixed(s.floors.back().process.wallSeconds, 2) << " s\n";
@@ -279,6 +286,10 @@ int RunParent(const std::vector<std::string>& args) {
             all.push_back(std::move(s));
         }
     }
+    std::cout << "simce-bench: December run of every group and budget run, prefeitura consolidated, exercise "
+              << year << ", seed " << seed << "; " << repeats << " runs and floors each";
+    if (largeRepeats != repeats) std::cout << " (" << largeRepeats << " from scale 30 on)";
+    std::cout << ", in turn.\n";
     printTable(std::cout, all);
     return 0;
 }
