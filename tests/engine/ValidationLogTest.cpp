@@ -33,7 +33,8 @@ TEST(ValidationLog, CountsErrorsAndNotWarnings) {
 TEST(ValidationLog, CutsTextsToTheFieldSizesAndKeepsTheLineWhole) {
     ValidationLog log;
     std::string longText;
-    for (int i = 0; i < 300; ++i) longText += "Ç";
+    for (int i = 0; i < 300; ++i)
+        longText += "Ç";
     const std::string line(2000, 'x');
     const LogRow& row =
         log.escreveErro(std::string(70, 'T'), 1, longText, longText, longText, longText, line);
