@@ -103,6 +103,15 @@ std::string cleanAscii(std::string_view text, bool slashToo) {
     return out;
 }
 
+// An ASCII byte after the first steps of CampoTexto: -1 for a hyphen (dropped), a space for the
+// characters that become blanks, upper case for a-z.
+int campoAsciiByte(char c) {
+    if (c == '-') return -1;
+    if (c == '\'' || c == '"' || c == '\\' || c == '\r') return ' ';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    return static_cast<unsigned char>(c);
+}
+
 }  // namespace
 
 std::string RemoveAcentos(std::string_view text) {
@@ -168,14 +177,35 @@ std::string SoCaracteresValidos(std::string_view text) {
 
 std::string CampoTexto(std::string_view text, int width) {
     if (isAscii(text)) {
-        std::string s;
-        for (char c : cleanAscii(text, false))
-            if (isAllowedSim(static_cast<unsigned char>(c))) s.push_back(c);
-        std::string out = "\"";
-        if (EstaVazio(s))
+        // The steps below in one pass over the bytes, straight into the field: the trim skips what
+        // the first steps drop or blank, then only SIM characters are kept, up to the width. The
+        // field is blank when every kept character is a space, however many there are.
+        std::size_t b = 0, e = text.size();
+        while (b < e && campoAsciiByte(text[b]) <= 32)
+            ++b;
+        while (e > b && campoAsciiByte(text[e - 1]) <= 32)
+            --e;
+        const std::size_t limit = width <= 0 ? 0 : static_cast<std::size_t>(width);
+        std::string out;
+        out.reserve(2 + std::min(limit, e - b));
+        out.push_back('"');
+        std::size_t kept = 0;
+        bool blank = true;
+        for (std::size_t i = b; i < e; ++i) {
+            const int c = campoAsciiByte(text[i]);
+            if (c < 0 || !isAllowedSim(static_cast<char32_t>(c))) continue;
+            blank = blank && c == ' ';
+            if (kept < limit) {
+                out.push_back(static_cast<char>(c));
+                ++kept;
+            } else if (!blank) {
+                break;
+            }
+        }
+        if (blank) {
+            out.resize(1);
             out.append(fillWidth(width), ' ');
-        else
-            out.append(firstChars(s, width));
+        }
         out.push_back('"');
         return out;
     }
@@ -203,6 +233,8 @@ std::string LimpaTexto(std::string_view text) {
 }
 
 std::string ZerosEsquerda(int width, std::string_view text) {
+    if (isAscii(text))
+        return leftFill(firstChars(cleanAscii(text, true), width), width, '0');  // trimmed already
     const std::string clean = Trim(LimpaTexto(text));
     return leftFill(firstChars(clean, width), width, '0');
 }
