@@ -234,15 +234,15 @@ ProgramRun runProgram(const fs::path& program, const std::vector<std::string>& a
     result.started = true;
     char chunk[65536];
     DWORD got = 0;
-    while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
+    while (ReadFile(readEnd, chunk, static_cast<DWORD>(sizeof chunk), &got, nullptr) && got > 0)
         result.output.append(chunk, got);
     CloseHandle(readEnd);
     WaitForSingleObject(pi.hProcess, INFINITE);
     result.wallSeconds = secondsSince(start);
     DWORD code = 0;
     if (GetExitCodeProcess(pi.hProcess, &code)) result.exitCode = static_cast<int>(code);
-    FILETIME creation{}, exit{}, kernel{}, user{};
-    if (GetProcessTimes(pi.hProcess, &creation, &exit, &kernel, &user))
+    FILETIME creation{}, exited{}, kernel{}, user{};
+    if (GetProcessTimes(pi.hProcess, &creation, &exited, &kernel, &user))
         result.cpuSeconds = fileTimeSeconds(kernel) + fileTimeSeconds(user);
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
