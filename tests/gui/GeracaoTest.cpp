@@ -352,14 +352,18 @@ class GeracaoTest : public QObject {
                 QAction* acao = previa->findChild<QAction*>(QStringLiteral("acSalvarPdf"));
                 QVERIFY(acao);
                 QTimer::singleShot(0, acao, &QAction::trigger);
-            } else if (fs::exists(salvo) && r.viu(QStringLiteral("PDF salvo em"))) {
+            } else if (r.viu(QStringLiteral("PDF salvo em")) || r.viu(QStringLiteral("Não foi possível"))) {
                 previa->reject();
             }
         };
         r.outro = [&](QDialog* d) {
             auto* arquivo = qobject_cast<QFileDialog*>(d);
             if (!arquivo) return false;
-            arquivo->selectFile(QString::fromStdString(salvo.string()));
+            // Typed into the name box, as a user does: selectFile() races with the dialog's own
+            // initial selection when the dialog has been used before in the process.
+            auto* nome = arquivo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!nome) return false;
+            nome->setText(QString::fromStdString(salvo.string()));
             static_cast<QDialog*>(arquivo)->accept();
             return true;
         };
