@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: Proprietary
+// The state of the layout file a run is generating; shared by the two halves of GenerationRun.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GenerationRun.h"
+
+namespace simce::engine {
+
+// The file being generated.
+struct GenerationRun::Current {
+    const SimFileSpec* spec = nullptr;
+    const Layout* layout = nullptr;
+    std::string code;
+    std::string description;
+    std::string tipo;  // code + " - " + description
+    std::string fileName;
+    std::filesystem::path path;
+    FileStatus status = FileStatus::Preenchendo;
+    std::unique_ptr<LayoutFile> file;
+    std::size_t statusIndex = 0;
+    std::string lastLine;
+    long records = 0;
+    std::array<double, 3> totals{};
+    int sequence = 1;
+    Record record;
+    bool recordOpen = false;
+    std::vector<Finding> pending;
+    std::vector<bool> pendingWarning;
+    bool oficioWritten = false;
+    std::chrono::steady_clock::time_point lastProgress;
+};
+
+}  // namespace simce::engine
