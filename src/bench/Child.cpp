@@ -103,24 +103,6 @@ class MeasuringObserver : public engine::RunObserver {
     std::string lastMessage_;
 };
 
-const char* outcomeName(engine::RunOutcome outcome) {
-    switch (outcome) {
-        case engine::RunOutcome::Success:
-            return "success";
-        case engine::RunOutcome::NothingToExport:
-            return "nothing-to-export";
-        case engine::RunOutcome::WithErrors:
-            return "with-findings";
-        case engine::RunOutcome::Refused:
-            return "refused";
-        case engine::RunOutcome::Stopped:
-            return "stopped";
-        case engine::RunOutcome::Failed:
-            return "failed";
-    }
-    return "?";
-}
-
 }  // namespace
 
 int RunChild(const std::vector<std::string>& args) {
@@ -155,7 +137,7 @@ int RunChild(const std::vector<std::string>& args) {
     const engine::RunResult result = run.run(request);
     ChildReport& report = observer.report();
     report.seconds = secondsSince(start);
-    report.outcome = outcomeName(result.outcome);
+    report.outcome = std::string(engine::RunOutcomeName(result.outcome));
     for (const auto& [code, figure] : report.layouts)
         report.records += figure.count;
     if (record) record->close();

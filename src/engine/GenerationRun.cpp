@@ -38,6 +38,24 @@ GenerationRun::GenerationRun(db::Database& database, LayoutSet layouts, RunObser
 
 GenerationRun::~GenerationRun() = default;
 
+std::string_view RunOutcomeName(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::Success:
+            return "success";
+        case RunOutcome::NothingToExport:
+            return "nothing";
+        case RunOutcome::WithErrors:
+            return "errors";
+        case RunOutcome::Refused:
+            return "refused";
+        case RunOutcome::Stopped:
+            return "stopped";
+        case RunOutcome::Failed:
+            return "failed";
+    }
+    return "?";
+}
+
 void GenerationRun::cancel() {
     cancel_ = true;
 }

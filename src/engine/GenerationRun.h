@@ -56,6 +56,10 @@ enum class RunOutcome {
     Failed,           // a database or write error stopped the run
 };
 
+// A short name of an outcome, for logs and test expectations: success, nothing, errors, refused,
+// stopped, failed.
+std::string_view RunOutcomeName(RunOutcome outcome);
+
 struct RunResult {
     RunOutcome outcome = RunOutcome::Refused;
     FocusField focus = FocusField::None;

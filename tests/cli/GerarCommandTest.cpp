@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A home folder whose "Zunk.ini" points at a fixture exercise database with two managers.
 class GerarTest : public ::testing::Test {
   protected:
@@ -48,7 +41,7 @@ class GerarTest : public ::testing::Test {
         }
         database =
             std::make_unique<test::FreshDatabase>(test::ExerciseDatabasePath(dir.path() / "dados", 2026));
-        devdb::RunScript(database->database(), readFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
+        devdb::RunScript(database->database(), test::ReadFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
         database->execute("INSERT INTO TABPODER (PODER, CODTCE, NOME) VALUES ('02', '02', 'SAUDE')");
         database->execute(
             "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, NOME, CODTCE, CODLO) VALUES ('02', '01', '03', "
@@ -109,7 +102,7 @@ TEST_F(GerarTest, ASuccessfulRunWritesItsFilesSideFilesAndSettings) {
     EXPECT_NE(text.find("101-GESTORES"), std::string::npos);
     EXPECT_NE(text.find("Quant. de Erros: ..."), std::string::npos);
     EXPECT_EQ(
-        readFile(out() / "GE202601.BAS"),
+        test::ReadFile(out() / "GE202601.BAS"),
         "\"101\",\"057\",202600,12,\"01\",\"03\",\"12345678909\",\"1\",\"2\",\"045/2025\",20250102,202501,"
         "\"JOSE DA SILVA\",0,\"05\",1\r\n");
     EXPECT_TRUE(fs::exists(home() / engine::kOficioFile));
@@ -146,7 +139,7 @@ TEST_F(GerarTest, FindingsGiveStatusOneAndAnRfc4180File) {
     EXPECT_NE(stdoutText.str().find("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
               std::string::npos);
     EXPECT_NE(stdoutText.str().find("1 Erro Encontrado."), std::string::npos);
-    const std::string text = readFile(csv);
+    const std::string text = test::ReadFile(csv);
     const std::string line =
         "\"101\",\"057\",202600,12,\"01\",\"03\",\"98765432100\",\"1\",\"2\",\"          \",20250102,202501,"
         "\"ANA  A DA SAUDE\",0,\"05\",0";  // the comma goes and the quote becomes a space
@@ -260,7 +253,7 @@ TEST_F(GerarTest, CtrlCFinishesTheCurrentFileAndExitsWithTwo) {
     EXPECT_EQ(WEXITSTATUS(status), cli::kExitStopped) << seen;
     EXPECT_NE(seen.find("Operação Cancelada. Verifique os Erros ocorridos."), std::string::npos) << seen;
     // The file that was being written is whole: every manager has its line.
-    const std::string ge = readFile(out() / "GE202601.BAS");
+    const std::string ge = test::ReadFile(out() / "GE202601.BAS");
     EXPECT_EQ(std::count(ge.begin(), ge.end(), '\n'), 3991);
     EXPECT_FALSE(fs::exists(out() / "OD202601.BAS"));
 }

@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A schema-only database made once per test program, copied for every test.
 const fs::path& templateDatabase() {
     static test::TempDir folder;
@@ -92,7 +85,7 @@ class GenerationRunTest : public ::testing::Test {
         db::ConnectionParams p;
         p.database = (dir.path() / "ZUNK2026.FDB").string();
         database.emplace(db::Database::attach(p));
-        devdb::RunScript(*database, readFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
+        devdb::RunScript(*database, test::ReadFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
         fs::create_directories(home());
         fs::create_directories(dir.path() / "saida");
         request.municipio = "57";
@@ -239,7 +232,7 @@ TEST_F(GenerationRunTest, EntitiesOfTheRun) {
     run({{101, &kNames}});
     EXPECT_EQ(values.entidades, (std::vector<std::int64_t>{1, 3}));
     // The municipality typed as 57 is written with three digits.
-    EXPECT_EQ(readFile(out() / "GE202601.BAS"),
+    EXPECT_EQ(test::ReadFile(out() / "GE202601.BAS"),
               "\"101\",\"057\",202600,\"PREFEITURA MUNICIPAL DE SANTA LUZIA\"\r\n"
               "\"101\",\"057\",202600,\"FUNDO MUNICIPAL DE SAUDE DE SANTA LUZIA\"\r\n");
 
@@ -342,7 +335,7 @@ TEST_F(GenerationRunTest, CancelFinishesTheCurrentFileAndStops) {
     active = &generation;
     RunResult r = generation.run(request);
     EXPECT_EQ(r.outcome, RunOutcome::Stopped);
-    EXPECT_EQ(readFile(out() / "GE202601.BAS"),
+    EXPECT_EQ(test::ReadFile(out() / "GE202601.BAS"),
               "\"101\",\"057\",202600,\"PREFEITURA MUNICIPAL DE SANTA LUZIA\"\r\n"
               "\"101\",\"057\",202600,\"FUNDO MUNICIPAL DE SAUDE DE SANTA LUZIA\"\r\n")
         << "the current file is finished";
@@ -460,7 +453,7 @@ TEST_F(GenerationRunTest, RecordStartsWriteTheirCommonFields) {
                           }};
     only({"101"});
     run({{101, &prefixes}});
-    EXPECT_EQ(readFile(out() / "GE202601.BAS"),
+    EXPECT_EQ(test::ReadFile(out() / "GE202601.BAS"),
               "\"101\",\"057\",202600,\"PREFE\"\r\n"
               "\"101\",\"057\",X\r\n"
               "\"101\",\"PREFE\"\r\n");

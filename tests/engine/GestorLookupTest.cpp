@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // One record per looked-up code: the code, then the manager's fields.
 void gestorRow(LayoutContext& c, const db::Row& row) {
     const std::string codlo = row.text("CODLO");
@@ -55,7 +48,7 @@ std::string line(const std::string& codlo, const Gestor& g) {
 
 TEST(GestorLookup, OneQueryFindsForEveryCodeTheManagerALookupByCodeFindsFirst) {
     test::FreshDatabase db;
-    devdb::RunScript(db.database(), readFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
+    devdb::RunScript(db.database(), test::ReadFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
     db.execute("DELETE FROM TCMCE_GEST");
     db.execute("CREATE TABLE CHAVES (ORDEM INTEGER, CODLO VARCHAR(8))");
     // Two managers of one unit, codes stored with blanks around them or in lower case, a manager

@@ -3,8 +3,7 @@
 // cover-letter rows the case expects. Expected lines are written by hand from the layouts' field
 // tables; there is deliberately no way to regenerate them from the program's output.
 //
-//   golden_runner --make-template FILE      creates the schema-only database the cases copy
-//   golden_runner CASE --template FILE      runs one case
+//   golden_runner CASE      runs one case on a fresh schema-only database
 //
 // A case file has sections:
 //   [run]            key = value: referencia (00-12), responsabilidade (PR|CA|UG), tipo (X|O|M|E|A),
@@ -22,7 +21,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +31,7 @@
 #include "engine/GenerationRun.h"
 #include "funcoes/Funcoes.h"
 #include "layouts/Layouts.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using namespace simce;
@@ -43,13 +42,6 @@ struct Section {
     std::string name;
     std::vector<std::string> lines;
 };
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<Section> parseCase(const std::string& text) {
     std::vector<Section> sections;
@@ -92,23 +84,6 @@ std::vector<std::string> split(const std::string& text, char sep) {
     }
 }
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("simce-golden-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!std::getenv("SIMCE_KEEP_TEMP")) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
 class QuietObserver : public engine::RunObserver {
   public:
     std::vector<std::string> messages;
@@ -116,24 +91,6 @@ class QuietObserver : public engine::RunObserver {
         messages.push_back(std::string(caption) + ": " + std::string(text));
     }
 };
-
-const char* outcomeName(engine::RunOutcome o) {
-    switch (o) {
-        case engine::RunOutcome::Success:
-            return "success";
-        case engine::RunOutcome::NothingToExport:
-            return "nothing";
-        case engine::RunOutcome::WithErrors:
-            return "errors";
-        case engine::RunOutcome::Refused:
-            return "refused";
-        case engine::RunOutcome::Stopped:
-            return "stopped";
-        case engine::RunOutcome::Failed:
-            return "failed";
-    }
-    return "?";
-}
 
 int failures = 0;
 void fail(const std::string& what) {
@@ -152,18 +109,8 @@ void compareLines(const std::string& what, const std::vector<std::string>& expec
     }
 }
 
-int makeTemplate(const fs::path& file) {
-    std::error_code ec;
-    fs::remove(file, ec);
-    db::ConnectionParams params;
-    params.database = file.string();
-    db::Database database = db::Database::create(params);
-    devdb::CreateSchema(database);
-    return 0;
-}
-
-int runCase(const fs::path& caseFile, const fs::path& templateFile) {
-    const auto sections = parseCase(readFile(caseFile));
+int runCase(const fs::path& caseFile) {
+    const auto sections = parseCase(test::ReadFile(caseFile));
     auto section = [&](const std::string& name) -> const Section* {
         for (const auto& s : sections)
             if (s.name == name) return &s;
@@ -172,14 +119,12 @@ int runCase(const fs::path& caseFile, const fs::path& templateFile) {
     std::map<std::string, std::string> run;
     if (const Section* s = section("run")) run = keyValues(*s);
 
-    TempFolder temp;
-    const fs::path dbFile = temp.path() / "ZUNK2026.FDB";
-    fs::copy_file(templateFile, dbFile);
-    db::ConnectionParams params;
-    params.database = dbFile.string();
-    db::Database database = db::Database::attach(params);
+    test::TempDir temp;
+    test::FreshDatabase fixture(temp.path() / "ZUNK2026.FDB");
+    db::Database& database = fixture.database();
     if (run["base"] != "none")
-        devdb::RunScript(database, readFile(caseFile.parent_path().parent_path() / "base.sql"), "base.sql");
+        devdb::RunScript(database, test::ReadFile(caseFile.parent_path().parent_path() / "base.sql"),
+                         "base.sql");
     if (const Section* s = section("setup")) {
         std::string sql;
         for (const auto& l : s->lines)
@@ -237,7 +182,7 @@ int runCase(const fs::path& caseFile, const fs::path& templateFile) {
             std::string expected;
             for (const auto& l : s.lines)
                 expected += ToWindows1252(l) + "\r\n";
-            const std::string actual = readFile(out / name);
+            const std::string actual = test::ReadFile(out / name);
             if (actual != expected) {
                 std::vector<std::string> actualLines;
                 for (const auto& l : split(actual, '\n')) {
@@ -284,9 +229,9 @@ int runCase(const fs::path& caseFile, const fs::path& templateFile) {
     if (const Section* s = section("status")) {
         for (const auto& [key, value] : keyValues(*s)) {
             if (key == "outcome") {
-                if (value != outcomeName(result.outcome))
+                if (value != std::string(engine::RunOutcomeName(result.outcome)))
                     fail(std::string("outcome: expected ") + value + ", actual " +
-                         outcomeName(result.outcome));
+                         std::string(engine::RunOutcomeName(result.outcome)));
                 continue;
             }
             std::string actual = "-";
@@ -320,12 +265,11 @@ int runCase(const fs::path& caseFile, const fs::path& templateFile) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 2 && args[0] == "--make-template") return makeTemplate(args[1]);
-        if (args.size() == 3 && args[1] == "--template") return runCase(args[0], args[2]);
+        if (args.size() == 1) return runCase(args[0]);
     } catch (const std::exception& e) {
         std::cerr << "error: " << e.what() << "\n";
         return 2;
     }
-    std::cerr << "usage: golden_runner --make-template FILE | golden_runner CASE --template FILE\n";
+    std::cerr << "usage: golden_runner CASE\n";
     return 64;
 }

@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -186,6 +188,13 @@ std::string TestDatabase::scalar(std::string_view sql) {
 
 std::int64_t TestDatabase::count(std::string_view table) {
     return std::stoll(scalar("SELECT COUNT(*) FROM " + std::string(table)));
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
 }
 
 }  // namespace simce::test

@@ -42,6 +42,9 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// The whole content of a file as bytes ("" when it cannot be read).
+std::string ReadFile(const std::filesystem::path& file);
+
 // Connection parameters for an embedded database file (UTF-8 path, WIN1252 connection).
 db::ConnectionParams EmbeddedParams(const std::filesystem::path& file);
 
