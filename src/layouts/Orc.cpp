@@ -93,7 +93,7 @@ void row200(LayoutContext& c, const db::Row& row) {
 
 // ---- organ, unit and source checks shared by 201 and 204 ----
 
-// The three parametrisation checks made before the record is built; the source specification has
+// The three parametrisation checks made before the record is built; the check of the source detail code has
 // its own number in each layout.
 void checkOrgaoUnidadeFonte(LayoutContext& c, const db::Row& row, int numeroFonte) {
     if (EstaVazio(row.text("ORGAO")))
