@@ -105,7 +105,6 @@ RunResult GenerationRun::run(const RunRequest& request) {
 
     RunResult result;
     bool zipWritten = false;
-    bool reachedEnd = false;
     try {
         transaction_ = std::make_unique<db::Transaction>(database_, true);
         if (auto refused = check(request)) {
@@ -132,7 +131,6 @@ RunResult GenerationRun::run(const RunRequest& request) {
             .save(home / kEtiquetaFile);
         totalDone_ = totalMax_;
         reportProgress(true);
-        reachedEnd = true;
 
         if (log_.errorCount() == 0) {
             if (request.zipar) zipWritten = writeArchive();
@@ -165,7 +163,6 @@ RunResult GenerationRun::run(const RunRequest& request) {
     ++totalDone_;
     reportProgress(true);
     if (request.zipar) zipAtEnd(zipWritten);
-    (void)reachedEnd;
     request_ = nullptr;
     return result;
 }

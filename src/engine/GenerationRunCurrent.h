@@ -15,7 +15,6 @@ namespace simce::engine {
 
 // The file being generated.
 struct GenerationRun::Current {
-    const SimFileSpec* spec = nullptr;
     const Layout* layout = nullptr;
     std::string code;
     std::string description;
@@ -31,8 +30,12 @@ struct GenerationRun::Current {
     int sequence = 1;
     Record record;
     bool recordOpen = false;
-    std::vector<Finding> pending;
-    std::vector<bool> pendingWarning;
+    // Findings of the record being built, logged once its line is written.
+    struct Pending {
+        Finding finding;
+        bool warning = false;
+    };
+    std::vector<Pending> pending;
     bool oficioWritten = false;
     std::chrono::steady_clock::time_point lastProgress;
 };

@@ -126,7 +126,6 @@ bool GenerationRun::iniciaArquivo(int code, bool createFile) {
                         "Erro de Parametrização dos Arquivos. (Código \"" + codeText +
                             "\") Contate o Suporte.\rOperação Cancelada!!");
     }
-    cur.spec = spec;
     cur.code = spec->code;
     cur.description = spec->description;
     cur.tipo = cur.code + " - " + cur.description;
@@ -257,23 +256,21 @@ void GenerationRun::emitRecord() {
 void GenerationRun::addFinding(int colunaArq, std::string_view id, std::string_view erro,
                                std::string_view valorCampo, std::string_view solucao, bool warning) {
     Current& cur = *current_;
-    cur.pending.push_back(Finding{colunaArq, std::string(id), std::string(erro), std::string(valorCampo),
-                                  std::string(solucao)});
-    cur.pendingWarning.push_back(warning);
+    cur.pending.push_back({Finding{colunaArq, std::string(id), std::string(erro), std::string(valorCampo),
+                                   std::string(solucao)},
+                           warning});
     if (!warning) cur.status = FileStatus::Erro;
 }
 
 void GenerationRun::flushFindings() {
     Current& cur = *current_;
-    for (std::size_t i = 0; i < cur.pending.size(); ++i) {
-        const Finding& f = cur.pending[i];
-        log_.setAdvertencia(cur.pendingWarning[i]);
+    for (const auto& [f, warning] : cur.pending) {
+        log_.setAdvertencia(warning);
         const LogRow& row =
             log_.escreveErro(cur.tipo, f.seq, f.id, f.erro, f.corrigir, f.solucao, cur.lastLine);
         observer_.finding(row, log_.errorCount());
     }
     cur.pending.clear();
-    cur.pendingWarning.clear();
 }
 
 void GenerationRun::addOficio(int ordem, double valor, std::string_view obs) {
