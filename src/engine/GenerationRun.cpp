@@ -28,8 +28,14 @@ std::optional<std::string> digitsOnly(std::string_view typed, std::size_t maxDig
 
 }  // namespace
 
+GenerationRun::State::State() = default;
+GenerationRun::State::~State() = default;
+
 GenerationRun::GenerationRun(db::Database& database, LayoutSet layouts, RunObserver& observer)
-    : database_(database), layouts_(std::move(layouts)), observer_(observer) {
+    : database_(database),
+      layouts_(std::move(layouts)),
+      observer_(observer),
+      state_(std::make_unique<State>()) {
     batchNumber_ = [] {
         std::random_device device;
         return static_cast<long>(std::uniform_int_distribution<long>(0, 1234566)(device));
@@ -82,67 +88,49 @@ std::vector<GenerationRun::DriverGroup> GenerationRun::DriverOrder(int reference
 // ---- the run ----
 
 RunResult GenerationRun::run(const RunRequest& request) {
-    request_ = &request;
+    state_ = std::make_unique<State>();
+    State& st = *state_;
+    st.request = &request;
     cancel_ = false;
-    erroFatal_ = false;
-    hasData_ = false;
-    totalDone_ = totalMax_ = 0;
-    log_.reset();
-    status_.clear();
-    oficio_.clear();
-    entidadesRows_.clear();
-    etiqueta_.reset();
-    crossFile_ = CrossFileTotals{};
-    zipList_.clear();
-    sqlLog_.clear();
-    gestores_.clear();
-    gestoresLoaded_ = false;
-    current_.reset();
-    archive_.clear();
-    outputFolder_.clear();
-    values_ = RunValues{};
     reportProgress(true);
 
     RunResult result;
     bool zipWritten = false;
     try {
-        transaction_ = std::make_unique<db::Transaction>(database_, true);
-        if (auto refused = check(request)) {
-            transaction_.reset();
-            request_ = nullptr;
-            return *refused;
-        }
-        if (auto refused = selectEntities(request)) {
-            transaction_.reset();
-            request_ = nullptr;
+        st.transaction = std::make_unique<db::Transaction>(database_, true);
+        std::optional<RunResult> refused = check(request);
+        if (!refused) refused = selectEntities(request);
+        if (refused) {
+            st.transaction.reset();
+            st.request = nullptr;
             return *refused;
         }
         const fs::path& home = request.programFolder;
-        // Archive name, fixed before the balance files change the entity letter.
-        archive_ =
-            outputFolder_ / (PreencheZeros(values_.municipio, 3) + values_.periodo + values_.letraEntidade +
-                             PreencheZeros(std::to_string(values_.entidade), 6) + ".zip");
-        EntidadePacket(entidadesRows_).save(home / kEntidadeFile);
+        // The archive's name carries the entity letter of the choices.
+        st.archive = st.outputFolder /
+                     (PreencheZeros(st.values.municipio, 3) + st.values.periodo + st.values.letraEntidade +
+                      PreencheZeros(std::to_string(st.values.entidade), 6) + ".zip");
+        EntidadePacket(st.entidades).save(home / kEntidadeFile);
 
         runLayouts();
 
         buildLabels();
-        EtiquetaPacket(etiqueta_ ? std::vector<EtiquetaRow>{*etiqueta_} : std::vector<EtiquetaRow>{})
+        EtiquetaPacket(st.etiqueta ? std::vector<EtiquetaRow>{*st.etiqueta} : std::vector<EtiquetaRow>{})
             .save(home / kEtiquetaFile);
-        totalDone_ = totalMax_;
+        st.totalDone = st.totalMax;
         reportProgress(true);
 
-        if (log_.errorCount() == 0) {
+        if (st.log.errorCount() == 0) {
             if (request.zipar) zipWritten = writeArchive();
-            result.outcome = hasData_ ? RunOutcome::Success : RunOutcome::NothingToExport;
+            result.outcome = st.hasData ? RunOutcome::Success : RunOutcome::NothingToExport;
             result.message =
-                hasData_ ? "Arquivos Gerados Com Sucesso!" : "Nenhum Arquivo para Ser Exportado....!";
+                st.hasData ? "Arquivos Gerados Com Sucesso!" : "Nenhum Arquivo para Ser Exportado....!";
             observer_.message(MessageKind::Information, kAtencao, result.message);
         } else {
             result.outcome = RunOutcome::WithErrors;
             result.message = "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
             observer_.message(MessageKind::Warning, kAtencao, result.message);
-            log_.toDataPacket().save(home / kLogErrosFile);
+            st.log.toDataPacket().save(home / kLogErrosFile);
         }
     } catch (const StopRun&) {
         result.outcome = RunOutcome::Stopped;
@@ -151,19 +139,14 @@ RunResult GenerationRun::run(const RunRequest& request) {
         result.outcome = RunOutcome::Failed;
         result.error = std::current_exception();
     }
-    // Clean-up, also when the run stops early.
-    if (current_ && current_->file) {
-        try {
-            current_->file->close();
-        } catch (...) {
-        }
-    }
-    current_.reset();
-    transaction_.reset();
-    ++totalDone_;
+    // The file being written (a stopped run) and the transaction end with the run; what the run
+    // built stays readable.
+    st.current.reset();
+    st.transaction.reset();
+    ++st.totalDone;
     reportProgress(true);
     if (request.zipar) zipAtEnd(zipWritten);
-    request_ = nullptr;
+    st.request = nullptr;
     return result;
 }
 
@@ -196,9 +179,9 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
     std::string tceceRec;
     if (c.next()) {
         exercicio = Trim(c.row().text("MEXER"));
-        cliente_clnt1_ = Trim(c.row().text("CLNT1"));
-        cliente_cid_ = Trim(c.row().text("CID"));
-        cliente_pre_ = Trim(c.row().text("PRE"));
+        state_->cliente.nome = Trim(c.row().text("CLNT1"));
+        state_->cliente.cidade = Trim(c.row().text("CID"));
+        state_->cliente.prefeito = Trim(c.row().text("PRE"));
         tceceRec = c.row().text("TCECE_REC");
     }
     if (exercicio.size() != 4 || SoNumeros(exercicio) != exercicio)
@@ -210,21 +193,22 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
         return refuse(FocusField::Responsabilidade,
                       "Consolidar somente se for Tipo \"PREFEITURA\".\rProcesso Cancelado!");
 
-    values_.exercicio = exercicio;
-    values_.ano = std::stoi(exercicio);
-    values_.municipio = PreencheZeros(*municipio, 3);
-    values_.entidade = std::stoll(*entidade);
-    values_.responsabilidade = responsabilidade;
-    values_.tipoEnvio = static_cast<TipoEnvio>(tipo);
-    values_.consolidar = r.consolidar;
-    values_.setReferencia(r.referencia, values_.ano);
+    RunValues& values = state_->values;
+    values.exercicio = exercicio;
+    values.ano = std::stoi(exercicio);
+    values.municipio = PreencheZeros(*municipio, 3);
+    values.entidade = std::stoll(*entidade);
+    values.responsabilidade = responsabilidade;
+    values.tipoEnvio = static_cast<TipoEnvio>(tipo);
+    values.consolidar = r.consolidar;
+    values.setReferencia(r.referencia, values.ano);
     // The revenue unit is stored as the organ's court code followed by the unit's.
-    values_.tceceRec = tceceRec;
-    values_.orgaoRec = SubTexto(tceceRec, 1, 2);
-    values_.unidadeRec = SubTexto(tceceRec, 3, 2);
-    values_.letraEntidade = responsabilidade == Responsabilidade::PR   ? 'P'
-                            : responsabilidade == Responsabilidade::CA ? 'C'
-                                                                       : 'I';
+    values.tceceRec = tceceRec;
+    values.orgaoRec = SubTexto(tceceRec, 1, 2);
+    values.unidadeRec = SubTexto(tceceRec, 3, 2);
+    values.letraEntidade = responsabilidade == Responsabilidade::PR   ? 'P'
+                           : responsabilidade == Responsabilidade::CA ? 'C'
+                                                                      : 'I';
 
     // The opening entries of the balance sheet; the budget run reads no balance.
     if (r.referencia != 0) {
@@ -244,7 +228,7 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
         }
     }
 
-    values_.lote = std::to_string(batchNumber_());
+    values.lote = std::to_string(batchNumber_());
 
     // The output folder: the chosen folder + "PAAAA", created (one level) when missing.
     std::string chosen = r.pastaSaida;
@@ -261,17 +245,17 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
         result.message = text;
         return result;
     }
-    outputFolder_ = fs::absolute(folder, ec);
+    state_->outputFolder = fs::absolute(folder, ec);
 
     if (!r.settingsFile.empty()) r.settings.saveGenerationKeys(r.settingsFile);
 
     const fs::path& home = r.programFolder;
     fs::remove(home / kLogErrosFile, ec);
-    log_.toDataPacket().save(home / kLogErrosFile);
+    state_->log.toDataPacket().save(home / kLogErrosFile);
     fs::remove(home / kOficioFile, ec);
     OficioPacket({}).save(home / kOficioFile);
     EntidadePacket({}).save(home / kEntidadeFile);
-    totalMax_ = r.selection.tickedItemCount();
+    state_->totalMax = r.selection.tickedItemCount();
     reportProgress(true);
     return std::nullopt;
 }
@@ -285,32 +269,34 @@ std::optional<RunResult> GenerationRun::selectEntities(const RunRequest& r) {
         result.message = text;
         return result;
     };
-    if (values_.responsabilidade == Responsabilidade::PR && r.consolidar) {
-        entidadesRows_.push_back({"AA", cliente_clnt1_, values_.lote});
-        const char* sql = values_.referencia == 0
+    RunValues& values = state_->values;
+    std::vector<EntidadeRow>& entidades = state_->entidades;
+    if (values.responsabilidade == Responsabilidade::PR && r.consolidar) {
+        entidades.push_back({"AA", state_->cliente.nome, values.lote});
+        const char* sql = values.referencia == 0
                               ? "SELECT EMPRESA, NOME FROM TABEMPRESA  "
                               : "SELECT EMPRESA, NOME FROM TABEMPRESA  WHERE TIPO NOT IN (2,99)";
         db::Statement st(database_, sql);
         db::Cursor c = open(st, {});
         while (c.next()) {
             const std::int64_t empresa = c.row().integer("EMPRESA");
-            values_.entidades.push_back(empresa);
-            entidadesRows_.push_back(
-                {PreencheZeros(std::to_string(empresa), 2), Trim(c.row().text("NOME")), values_.lote});
+            values.entidades.push_back(empresa);
+            entidades.push_back(
+                {PreencheZeros(std::to_string(empresa), 2), Trim(c.row().text("NOME")), values.lote});
         }
-        if (values_.entidades.empty())
+        if (values.entidades.empty())
             return refuse(
                 "Nenhuma Entidade Contábil foi encontrada para a consolidação.\rProcesso Cancelado!");
         return std::nullopt;
     }
     // One entity, looked up by its key; its own type must match the responsibility.
     db::Statement st(database_, "SELECT TIPO, EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = ?");
-    db::Cursor c = open(st, {values_.entidade});
+    db::Cursor c = open(st, {values.entidade});
     const bool found = c.next();
     const std::int64_t tipo = found && !c.row().isNull("TIPO") ? c.row().integer("TIPO") : -1;
     bool ok = false;
     const char* kind = "";
-    switch (values_.responsabilidade) {
+    switch (values.responsabilidade) {
         case Responsabilidade::PR:
             ok = tipo == 1;
             kind = "PREFEITURA";
@@ -328,18 +314,15 @@ std::optional<RunResult> GenerationRun::selectEntities(const RunRequest& r) {
         return refuse(std::string("A Entidade Selecionada não é do Tipo \"") + kind +
                       "\" como especificado.\r\nCorrija antes de Continuar!");
     const std::int64_t empresa = c.row().integer("EMPRESA");
-    values_.entidades.push_back(empresa);
-    entidadesRows_.push_back(
-        {PreencheZeros(std::to_string(empresa), 2), Trim(c.row().text("NOME")), values_.lote});
+    values.entidades.push_back(empresa);
+    entidades.push_back({PreencheZeros(std::to_string(empresa), 2), Trim(c.row().text("NOME")), values.lote});
     return std::nullopt;
 }
 
 void GenerationRun::runLayouts() {
-    const RunRequest& r = *request_;
-    for (const DriverGroup& group : DriverOrder(values_.referencia)) {
-        if (!r.selection.groupTicked(group.extension)) continue;
-        if (group.extension == "BAL")
-            values_.letraEntidade = values_.responsabilidade == Responsabilidade::PR ? 'C' : 'G';
+    const State& st = *state_;
+    for (const DriverGroup& group : DriverOrder(st.values.referencia)) {
+        if (!st.request->selection.groupTicked(group.extension)) continue;
         for (int code : group.codes) {
             runLayout(code);
             if (cancel_) stopWithMessage(MessageKind::Error, kAtencao, kCanceladaTexto);
@@ -351,53 +334,14 @@ db::Cursor GenerationRun::open(db::Statement& statement, const std::vector<db::P
     for (std::size_t i = 0; i < params.size(); ++i)
         statement.bind(static_cast<int>(i), params[i]);
     observer_.queryOpened(statement.sql(), params);
-    return statement.open(*transaction_);
-}
-
-namespace {
-
-// Unit codes compare as the database compares text: trailing blanks do not count.
-std::string_view withoutTrailingBlanks(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
-
-const Gestor& GenerationRun::gestor(std::string_view codlo) {
-    static const Gestor none;
-    if (!gestoresLoaded_) loadGestores();
-    auto it = gestores_.find(withoutTrailingBlanks(codlo));
-    return it == gestores_.end() ? none : it->second;
-}
-
-// All managers in one query, where a query per unit code used to be. The first row of a code in
-// the table's natural order is the row a query by that code returns first: both read the table in
-// record order, whether through the code's index or not.
-void GenerationRun::loadGestores() {
-    gestoresLoaded_ = true;
-    db::Statement statement(database_, "SELECT * FROM TCMCE_GEST");
-    db::Cursor c = open(statement, {});
-    while (c.next()) {
-        const db::Row& row = c.row();
-        if (row.isNull("CODLO")) continue;  // matches no code
-        const std::string codlo(withoutTrailingBlanks(row.text("CODLO")));
-        if (gestores_.count(codlo) != 0) continue;
-        Gestor g;
-        g.cpf = row.text("CPF");
-        g.nome = row.text("NOME");
-        g.ingresso = row.text("INGRESSO");
-        g.vinculo = row.text("VINCULO");
-        g.nomeacao = row.text("NOMEACAO");
-        gestores_.emplace(codlo, std::move(g));
-    }
+    return statement.open(*state_->transaction);
 }
 
 void GenerationRun::reportProgress(bool force) {
+    const State& st = *state_;
     Progress p;
-    if (current_) {
-        Current& cur = *current_;
+    if (st.current) {
+        CurrentFile& cur = *st.current;
         if (!force) {
             if ((cur.records & 0xFF) != 0) return;
             auto now = std::chrono::steady_clock::now();
@@ -407,16 +351,17 @@ void GenerationRun::reportProgress(bool force) {
         p.label = cur.code + " - " + cur.description;
         p.partialDone = cur.records;
     }
-    p.totalDone = totalDone_;
-    p.totalMax = totalMax_;
+    p.totalDone = st.totalDone;
+    p.totalMax = st.totalMax;
     observer_.progress(p);
 }
 
 // ---- end of the run ----
 
 void GenerationRun::buildLabels() {
+    State& st = *state_;
     std::string list;
-    for (const StatusRow& row : status_) {
+    for (const StatusRow& row : st.status) {
         if (!row.hasDetails()) continue;
         const auto dot = row.fileName.find('.');
         list +=
@@ -424,40 +369,43 @@ void GenerationRun::buildLabels() {
     }
     list = Trim(list);
     if (list.empty()) return;
-    const std::string month = SubTexto(values_.referenciaTexto(), 6, 8);
+    const std::string month = SubTexto(st.values.referenciaTexto(), 6, 8);
     EtiquetaRow label;
     label.lista = list;
-    label.municipio = "Município de " + cliente_cid_;
-    label.entidade = cliente_clnt1_;
-    label.disco = month + "/" + values_.exercicio + "      " + " Disco ORIGINAL 1/1";
-    label.backup = month + "/" + values_.exercicio + "      " + " Disco BACKUP 1/1";
-    label.prefeito = "Ass.: " + cliente_pre_;
-    etiqueta_ = std::move(label);
+    label.municipio = "Município de " + st.cliente.cidade;
+    label.entidade = st.cliente.nome;
+    label.disco = month + "/" + st.values.exercicio + "      " + " Disco ORIGINAL 1/1";
+    label.backup = month + "/" + st.values.exercicio + "      " + " Disco BACKUP 1/1";
+    label.prefeito = "Ass.: " + st.cliente.prefeito;
+    st.etiqueta = std::move(label);
 }
 
 bool GenerationRun::writeArchive() {
+    const State& st = *state_;
+    const fs::path& archive = st.archive;
     std::error_code ec;
-    if (fs::exists(archive_, ec)) {
-        if (!observer_.ask(kAtencao, "Substituir Arquivo Existente: " + platform::pathToUtf8(archive_) + "?"))
+    if (fs::exists(archive, ec)) {
+        if (!observer_.ask(kAtencao, "Substituir Arquivo Existente: " + platform::pathToUtf8(archive) + "?"))
             return false;
-        fs::remove(archive_, ec);
-        if (fs::exists(archive_, ec)) return false;
+        fs::remove(archive, ec);
+        if (fs::exists(archive, ec)) return false;
     }
     // This run's files, plus the documents kept beside them in the output folder.
-    std::vector<fs::path> files = zipList_;
-    for (const auto& entry : fs::directory_iterator(outputFolder_, ec)) {
+    std::vector<fs::path> files = st.zipList;
+    for (const auto& entry : fs::directory_iterator(st.outputFolder, ec)) {
         if (!entry.is_regular_file(ec)) continue;
         if (UpperCase(platform::pathToUtf8(entry.path().extension())) == ".DOC")
             files.push_back(entry.path());
     }
     std::string error;
-    return WriteZipArchive(archive_, files, &error);
+    return WriteZipArchive(archive, files, &error);
 }
 
 void GenerationRun::zipAtEnd(bool runWroteArchive) {
-    if (runWroteArchive && ZipArchiveHolds(archive_, zipList_)) {
+    const State& st = *state_;
+    if (runWroteArchive && ZipArchiveHolds(st.archive, st.zipList)) {
         std::error_code ec;
-        for (const fs::path& file : zipList_)
+        for (const fs::path& file : st.zipList)
             fs::remove(file, ec);
         return;
     }

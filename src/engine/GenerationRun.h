@@ -21,6 +21,7 @@
 #include "engine/FileStatusList.h"
 #include "engine/Layout.h"
 #include "engine/RunObserver.h"
+#include "engine/RunStore.h"
 #include "engine/RunValues.h"
 #include "engine/Selection.h"
 #include "engine/SideTables.h"
@@ -82,18 +83,19 @@ class GenerationRun {
     void cancel();
     void setBatchNumberSource(BatchNumberSource source) { batchNumber_ = std::move(source); }
 
-    const ValidationLog& log() const { return log_; }
-    const std::vector<StatusRow>& statusRows() const { return status_; }
-    const std::vector<OficioRow>& oficioRows() const { return oficio_; }
-    const std::vector<EntidadeRow>& entidadeRows() const { return entidadesRows_; }
-    const std::optional<EtiquetaRow>& etiqueta() const { return etiqueta_; }
-    const RunValues& values() const { return values_; }
-    const CrossFileTotals& crossFile() const { return crossFile_; }
-    const std::filesystem::path& outputFolder() const { return outputFolder_; }
-    const std::filesystem::path& archivePath() const { return archive_; }
-    const std::string& sqlLog() const { return sqlLog_; }
+    // What the last run left, until the next one starts.
+    const ValidationLog& log() const { return state_->log; }
+    const std::vector<StatusRow>& statusRows() const { return state_->status; }
+    const std::vector<OficioRow>& oficioRows() const { return state_->oficio; }
+    const std::vector<EntidadeRow>& entidadeRows() const { return state_->entidades; }
+    const std::optional<EtiquetaRow>& etiqueta() const { return state_->etiqueta; }
+    const RunValues& values() const { return state_->values; }
+    const RunStore& store() const { return state_->store; }
+    const std::filesystem::path& outputFolder() const { return state_->outputFolder; }
+    const std::filesystem::path& archivePath() const { return state_->archive; }
+    const std::string& sqlLog() const { return state_->sqlLog; }
     // The files written by the run (the files-to-zip list when zipping was asked for).
-    const std::vector<std::filesystem::path>& zipList() const { return zipList_; }
+    const std::vector<std::filesystem::path>& zipList() const { return state_->zipList; }
 
     // The layout codes the run calls, group by group, for a reference (0 = budget run).
     struct DriverGroup {
@@ -104,19 +106,54 @@ class GenerationRun {
 
   private:
     friend class LayoutContext;
-    struct Current;
+    struct CurrentFile;
     struct StopRun {};
+
+    // The header of the accounting entity (CADCLI), for the labels.
+    struct Cliente {
+        std::string nome, cidade, prefeito;
+    };
+
+    // Everything one run builds, made new when a run starts. The transaction and the current file
+    // live while the run does; the rest stays for the front end to read.
+    struct State {
+        const RunRequest* request = nullptr;
+        std::unique_ptr<db::Transaction> transaction;
+        std::unique_ptr<CurrentFile> current;
+        RunValues values;
+        ValidationLog log;
+        std::vector<StatusRow> status;
+        std::vector<OficioRow> oficio;
+        std::vector<EntidadeRow> entidades;
+        std::optional<EtiquetaRow> etiqueta;
+        RunStore store;
+        std::filesystem::path outputFolder;
+        std::filesystem::path archive;
+        std::vector<std::filesystem::path> zipList;
+        std::string sqlLog;
+        Cliente cliente;
+        bool erroFatal = false;
+        bool hasData = false;
+        int totalDone = 0;
+        int totalMax = 0;
+
+        State();
+        ~State();
+    };
 
     // The steps of the run.
     std::optional<RunResult> check(const RunRequest& request);
     std::optional<RunResult> selectEntities(const RunRequest& request);
     void runLayouts();
     void runLayout(int code);
-    bool iniciaArquivo(int code, bool createFile);
-    void finalizaArquivo();
-    // Marks the current file as wrong after a database or write error stopped it.
+    // The gate of a file (IniciaArquivo): true when the file runs; createFile lists it and opens it.
+    bool startFile(int code, bool createFile);
+    void finishFile();
+    // Logs the finding of a database or write error that stopped the current file, and marks the file
+    // as wrong.
+    void logFailure(Finding finding);
     void markFailed();
-    void escreveEstatus();
+    void publishStatus();
     void buildLabels();
     void zipAtEnd(bool runWroteArchive);
     bool writeArchive();
@@ -125,12 +162,9 @@ class GenerationRun {
     // What LayoutContext forwards to.
     Record& startRecord(bool withMunicipio, bool withYear);
     void emitRecord();
-    void addFinding(int colunaArq, std::string_view id, std::string_view erro, std::string_view valorCampo,
-                    std::string_view solucao, bool warning);
+    void addFinding(Finding finding, ValidationLog::Kind kind);
     void flushFindings();
     void addOficio(int ordem, double valor, std::string_view obs);
-    const Gestor& gestor(std::string_view codlo);
-    void loadGestores();
     void reportProgress(bool force);
     // Binds, tells the observer and opens: every query of the run goes through here.
     db::Cursor open(db::Statement& statement, const std::vector<db::Param>& params);
@@ -140,29 +174,7 @@ class GenerationRun {
     RunObserver& observer_;
     BatchNumberSource batchNumber_;
     std::atomic<bool> cancel_{false};
-
-    const RunRequest* request_ = nullptr;
-    std::unique_ptr<db::Transaction> transaction_;
-    RunValues values_;
-    ValidationLog log_;
-    std::vector<StatusRow> status_;
-    std::vector<OficioRow> oficio_;
-    std::vector<EntidadeRow> entidadesRows_;
-    std::optional<EtiquetaRow> etiqueta_;
-    CrossFileTotals crossFile_;
-    std::filesystem::path outputFolder_;
-    std::filesystem::path archive_;
-    std::vector<std::filesystem::path> zipList_;
-    std::string sqlLog_;
-    std::string cliente_clnt1_, cliente_cid_, cliente_pre_;
-    bool erroFatal_ = false;
-    bool hasData_ = false;
-    int totalDone_ = 0;
-    int totalMax_ = 0;
-    std::unique_ptr<Current> current_;
-    // The first manager of each unit code (without trailing blanks), read once per run.
-    std::map<std::string, Gestor, std::less<>> gestores_;
-    bool gestoresLoaded_ = false;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace simce::engine

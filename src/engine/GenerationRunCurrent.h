@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Proprietary
-// The state of the layout file a run is generating; shared by the two halves of GenerationRun.
+// The layout file a run is generating; shared by the two halves of GenerationRun.
 #pragma once
 
 #include <array>
@@ -13,12 +13,11 @@
 
 namespace simce::engine {
 
-// The file being generated.
-struct GenerationRun::Current {
+struct GenerationRun::CurrentFile {
     const Layout* layout = nullptr;
     std::string code;
     std::string description;
-    std::string tipo;  // code + " - " + description
+    std::string tipo;  // code + " - " + description, as the log names the file
     std::string fileName;
     std::filesystem::path path;
     FileStatus status = FileStatus::Preenchendo;
@@ -33,10 +32,11 @@ struct GenerationRun::Current {
     // Findings of the record being built, logged once its line is written.
     struct Pending {
         Finding finding;
-        bool warning = false;
+        ValidationLog::Kind kind = ValidationLog::Kind::Erro;
     };
     std::vector<Pending> pending;
     bool oficioWritten = false;
+    RunStore store;  // the layout's scratch entries
     std::chrono::steady_clock::time_point lastProgress;
 };
 

@@ -23,32 +23,33 @@ std::string today() {
 }  // namespace
 
 void GenerationRun::runLayout(int code) {
+    State& st = *state_;
     auto found = layouts_.find(code);
     if (found == layouts_.end()) {
         // A layout this module does not generate: listed with status "4" when its gate passes.
-        if (iniciaArquivo(code, false)) {
-            current_->status = FileStatus::NaoGerado;
-            escreveEstatus();
+        if (startFile(code, false)) {
+            st.current->status = FileStatus::NaoGerado;
+            publishStatus();
         }
-        current_.reset();
+        st.current.reset();
         return;
     }
-    if (!iniciaArquivo(code, true)) {
-        current_.reset();
+    if (!startFile(code, true)) {
+        st.current.reset();
         return;
     }
-    Current& cur = *current_;
+    CurrentFile& cur = *st.current;
     cur.layout = found->second;
     LayoutContext context(*this);
     try {
         const std::string_view text =
-            cur.layout->queryFor ? cur.layout->queryFor(values_) : cur.layout->query;
-        BoundQuery query = ExpandQuery(text, values_);
+            cur.layout->queryFor ? cur.layout->queryFor(st.values) : cur.layout->query;
+        BoundQuery query = ExpandQuery(text, st.values, {}, cur.layout->fragments);
         std::string upperName = UpperCase(cur.fileName);
         std::string logText = "\r\n-- ############ " + cur.code + " - " + cur.description + " (" + upperName +
                               ") ############\r\n\r\n" + query.sql + "\r\n";
         if (!query.params.empty()) logText += "-- valores: " + DescribeParams(query.params) + "\r\n";
-        sqlLog_ += logText;
+        st.sqlLog += logText;
         observer_.sqlLog(logText);
         db::Statement statement(database_, query.sql);
         db::Cursor cursor = open(statement, query.params);
@@ -58,9 +59,11 @@ void GenerationRun::runLayout(int code) {
                     cur.status = FileStatus::SemInformacao;
                     break;
                 case EmptyRule::Mandatory:
-                    addFinding(0, "ARQUIVO OBRIGATÓRIO",
-                               "ARQUIVO OBRIGATÓRIO E NÃO ESTA PRESENTE NESTA GERAÇÃO.", "SEM REGISTRO",
-                               cur.layout->mandatorySolucao, false);
+                    addFinding({.id = std::string(kArquivoObrigatorioId),
+                                .erro = std::string(kArquivoObrigatorioErro),
+                                .valor = std::string(kArquivoObrigatorioValor),
+                                .solucao = std::string(cur.layout->mandatorySolucao)},
+                               ValidationLog::Kind::Erro);
                     flushFindings();
                     break;
                 case EmptyRule::Custom:
@@ -69,7 +72,7 @@ void GenerationRun::runLayout(int code) {
                     break;
             }
         } else {
-            hasData_ = true;
+            st.hasData = true;
             cur.totals = {};
             cur.sequence = 1;
             cur.records = 0;
@@ -88,40 +91,32 @@ void GenerationRun::runLayout(int code) {
         }
     } catch (const db::DbError& e) {
         // The file is marked as wrong and the finding names the layout; the run then stops.
-        cur.status = FileStatus::Erro;
-        log_.setAdvertencia(false);
-        const LogRow& row =
-            log_.escreveErro(cur.tipo, 0, "ERRO NA BASE DE DADOS",
-                             "ERRO DA BASE DE DADOS AO GERAR O ARQUIVO " + cur.code + " - " +
-                                 cur.description + ": " + e.what(),
-                             "CONSULTA INTERROMPIDA",
-                             "VERIFIQUE A ESTRUTURA DA BASE DE DADOS (ATUALIZAÇÃO DO TABDEF) E "
-                             "GERE NOVAMENTE.",
-                             cur.lastLine);
-        observer_.finding(row, log_.errorCount());
-        markFailed();
+        logFailure(
+            {.id = "ERRO NA BASE DE DADOS",
+             .erro = "ERRO DA BASE DE DADOS AO GERAR O ARQUIVO " + cur.code + " - " + cur.description + ": " +
+                     e.what(),
+             .valor = "CONSULTA INTERROMPIDA",
+             .solucao = "VERIFIQUE A ESTRUTURA DA BASE DE DADOS (ATUALIZAÇÃO DO TABDEF) E GERE NOVAMENTE."});
         throw;
     } catch (const WriteError& e) {
-        const LogRow& row =
-            log_.escreveErro(cur.tipo, 0, "GRAVAÇÃO DO ARQUIVO",
-                             std::string("NÃO FOI POSSÍVEL GRAVAR O ARQUIVO ") + cur.fileName + ".", e.what(),
-                             "VERIFIQUE O ESPAÇO EM DISCO E A PASTA DE DESTINO.", cur.lastLine);
-        observer_.finding(row, log_.errorCount());
-        markFailed();
+        logFailure({.id = "GRAVAÇÃO DO ARQUIVO",
+                    .erro = "NÃO FOI POSSÍVEL GRAVAR O ARQUIVO " + cur.fileName + ".",
+                    .valor = e.what(),
+                    .solucao = "VERIFIQUE O ESPAÇO EM DISCO E A PASTA DE DESTINO."});
         throw;
     }
-    finalizaArquivo();
-    current_.reset();
+    finishFile();
+    st.current.reset();
 }
 
-bool GenerationRun::iniciaArquivo(int code, bool createFile) {
-    current_ = std::make_unique<Current>();
-    Current& cur = *current_;
-    log_.setAdvertencia(false);
+bool GenerationRun::startFile(int code, bool createFile) {
+    State& st = *state_;
+    st.current = std::make_unique<CurrentFile>();
+    CurrentFile& cur = *st.current;
     const std::string codeText = std::to_string(code);
     const SimFileSpec* spec = SimFileCatalog::instance().find(codeText);
     if (spec == nullptr) {
-        erroFatal_ = true;
+        st.erroFatal = true;
         stopWithMessage(MessageKind::Warning, kAtencao,
                         "Erro de Parametrização dos Arquivos. (Código \"" + codeText +
                             "\") Contate o Suporte.\rOperação Cancelada!!");
@@ -129,40 +124,49 @@ bool GenerationRun::iniciaArquivo(int code, bool createFile) {
     cur.code = spec->code;
     cur.description = spec->description;
     cur.tipo = cur.code + " - " + cur.description;
-    cur.fileName = LayoutFileName(*spec, values_.periodo);
-    cur.path = outputFolder_ / platform::pathFromUtf8(cur.fileName);
+    cur.fileName = LayoutFileName(*spec, st.values.periodo);
+    cur.path = st.outputFolder / platform::pathFromUtf8(cur.fileName);
     cur.status = FileStatus::Preenchendo;
     cur.lastProgress = std::chrono::steady_clock::now();
     reportProgress(true);
 
-    const bool runs = spec->allows(values_.responsabilidade, values_.tipoEnvio) &&
-                      request_->selection.itemTicked(spec->code);
+    const bool runs = spec->allows(st.values.responsabilidade, st.values.tipoEnvio) &&
+                      st.request->selection.itemTicked(spec->code);
     if (!runs) {
-        ++totalDone_;
+        ++st.totalDone;
         reportProgress(true);
         return false;
     }
-    if (createFile) escreveEstatus();
+    if (createFile) publishStatus();
     return true;
 }
 
-void GenerationRun::finalizaArquivo() {
-    Current& cur = *current_;
-    ++totalDone_;
+void GenerationRun::finishFile() {
+    State& st = *state_;
+    CurrentFile& cur = *st.current;
+    ++st.totalDone;
     reportProgress(true);
     if (cur.file) cur.file->close();
-    escreveEstatus();
-    if (erroFatal_ || cancel_) stopWithMessage(MessageKind::Error, kAtencao, kCanceladaTexto);
+    publishStatus();
+    if (st.erroFatal || cancel_) stopWithMessage(MessageKind::Error, kAtencao, kCanceladaTexto);
+}
+
+void GenerationRun::logFailure(Finding finding) {
+    CurrentFile& cur = *state_->current;
+    cur.status = FileStatus::Erro;
+    const LogRow& row = state_->log.add(cur.tipo, finding, ValidationLog::Kind::Erro, cur.lastLine);
+    observer_.finding(row, state_->log.errorCount());
+    markFailed();
 }
 
 void GenerationRun::markFailed() {
-    Current& cur = *current_;
+    CurrentFile& cur = *state_->current;
     cur.status = FileStatus::Erro;
     try {
         if (cur.file) cur.file->close();
     } catch (...) {
     }
-    StatusRow& row = status_[cur.statusIndex];
+    StatusRow& row = state_->status[cur.statusIndex];
     row.status = FileStatus::Erro;
     std::error_code ec;
     row.lines = std::to_string(cur.file ? cur.file->linesWritten() : 0);
@@ -178,10 +182,11 @@ void GenerationRun::stopWithMessage(MessageKind kind, const std::string& caption
     throw StopRun{};
 }
 
-void GenerationRun::escreveEstatus() {
-    Current& cur = *current_;
+void GenerationRun::publishStatus() {
+    std::vector<StatusRow>& status = state_->status;
+    CurrentFile& cur = *state_->current;
     std::error_code ec;
-    auto publish = [&] { observer_.statusRow(cur.statusIndex, status_[cur.statusIndex]); };
+    auto publish = [&] { observer_.statusRow(cur.statusIndex, status[cur.statusIndex]); };
     switch (cur.status) {
         case FileStatus::NaoGerado:
         case FileStatus::Preenchendo: {
@@ -189,8 +194,8 @@ void GenerationRun::escreveEstatus() {
             row.fileName = cur.fileName;
             row.codeDescription = cur.code + "-" + cur.description;
             row.status = cur.status;
-            cur.statusIndex = status_.size();
-            status_.push_back(std::move(row));
+            cur.statusIndex = status.size();
+            status.push_back(std::move(row));
             publish();
             if (cur.status == FileStatus::Preenchendo) {
                 fs::remove(cur.path, ec);
@@ -201,7 +206,7 @@ void GenerationRun::escreveEstatus() {
         }
         case FileStatus::SemInformacao: {
             fs::remove(cur.path, ec);
-            StatusRow& row = status_[cur.statusIndex];
+            StatusRow& row = status[cur.statusIndex];
             row.status = FileStatus::SemInformacao;
             row.lines = "-";
             publish();
@@ -209,7 +214,7 @@ void GenerationRun::escreveEstatus() {
         }
         case FileStatus::Erro:
         case FileStatus::Sucesso: {
-            StatusRow& row = status_[cur.statusIndex];
+            StatusRow& row = status[cur.statusIndex];
             const long lines = cur.file ? cur.file->linesWritten() : 0;
             if (lines == 0 && cur.status == FileStatus::Sucesso) {
                 // An empty file without findings stays on disk with the "no information" icon.
@@ -234,18 +239,18 @@ void GenerationRun::escreveEstatus() {
 // ---- records and findings ----
 
 Record& GenerationRun::startRecord(bool withMunicipio, bool withYear) {
-    Current& cur = *current_;
+    CurrentFile& cur = *state_->current;
     if (cur.recordOpen) emitRecord();
     cur.record.clear();
     cur.record.text(cur.code, 3);
-    if (withMunicipio) cur.record.text(values_.municipio, 3);
-    if (withYear) cur.record.plain(values_.ano00());
+    if (withMunicipio) cur.record.text(state_->values.municipio, 3);
+    if (withYear) cur.record.plain(state_->values.ano00());
     cur.recordOpen = true;
     return cur.record;
 }
 
 void GenerationRun::emitRecord() {
-    Current& cur = *current_;
+    CurrentFile& cur = *state_->current;
     if (!cur.recordOpen) return;
     cur.recordOpen = false;
     cur.file->writeLine(cur.record.line());
@@ -253,28 +258,25 @@ void GenerationRun::emitRecord() {
     flushFindings();
 }
 
-void GenerationRun::addFinding(int colunaArq, std::string_view id, std::string_view erro,
-                               std::string_view valorCampo, std::string_view solucao, bool warning) {
-    Current& cur = *current_;
-    cur.pending.push_back({Finding{colunaArq, std::string(id), std::string(erro), std::string(valorCampo),
-                                   std::string(solucao)},
-                           warning});
-    if (!warning) cur.status = FileStatus::Erro;
+void GenerationRun::addFinding(Finding finding, ValidationLog::Kind kind) {
+    CurrentFile& cur = *state_->current;
+    if (kind == ValidationLog::Kind::Erro) cur.status = FileStatus::Erro;
+    cur.pending.push_back({std::move(finding), kind});
 }
 
 void GenerationRun::flushFindings() {
-    Current& cur = *current_;
-    for (const auto& [f, warning] : cur.pending) {
-        log_.setAdvertencia(warning);
-        const LogRow& row =
-            log_.escreveErro(cur.tipo, f.seq, f.id, f.erro, f.corrigir, f.solucao, cur.lastLine);
-        observer_.finding(row, log_.errorCount());
+    CurrentFile& cur = *state_->current;
+    ValidationLog& log = state_->log;
+    for (const auto& [finding, kind] : cur.pending) {
+        const LogRow& row = log.add(cur.tipo, finding, kind, cur.lastLine);
+        observer_.finding(row, log.errorCount());
     }
     cur.pending.clear();
 }
 
 void GenerationRun::addOficio(int ordem, double valor, std::string_view obs) {
-    Current& cur = *current_;
+    State& st = *state_;
+    CurrentFile& cur = *st.current;
     OficioRow row;
     row.codigo = cur.code;
     row.ordem = ordem;
@@ -284,29 +286,29 @@ void GenerationRun::addOficio(int ordem, double valor, std::string_view obs) {
     row.linhas = cur.records;
     row.valor = Arredonda(valor, 4);
     row.obs = std::string(obs);
-    oficio_.push_back(std::move(row));
-    if (!OficioPacket(oficio_).save(request_->programFolder / kOficioFile)) {
+    st.oficio.push_back(std::move(row));
+    if (!OficioPacket(st.oficio).save(st.request->programFolder / kOficioFile)) {
         observer_.message(
             MessageKind::Warning, kAtencao,
             std::string("Não foi possível gravar o ofício (") + kOficioFile + ") na pasta do programa.");
     }
-    if (request_->zipar && !cur.oficioWritten) zipList_.push_back(cur.path);
+    if (st.request->zipar && !cur.oficioWritten) st.zipList.push_back(cur.path);
     cur.oficioWritten = true;
 }
 
 // ---- LayoutContext ----
 
 const RunValues& LayoutContext::values() const {
-    return run_.values_;
+    return run_.state_->values;
 }
 std::string_view LayoutContext::code() const {
-    return run_.current_->code;
+    return run_.state_->current->code;
 }
 std::string_view LayoutContext::description() const {
-    return run_.current_->description;
+    return run_.state_->current->description;
 }
 std::string_view LayoutContext::fileName() const {
-    return run_.current_->fileName;
+    return run_.state_->current->fileName;
 }
 Record& LayoutContext::record() {
     return run_.startRecord(true, true);
@@ -321,51 +323,48 @@ void LayoutContext::emit() {
     run_.emitRecord();
 }
 
-void LayoutContext::error(int colunaArq, std::string_view id, std::string_view erro,
-                          std::string_view valorCampo, std::string_view solucao) {
-    run_.addFinding(colunaArq, id, erro, valorCampo, solucao, false);
+void LayoutContext::error(Finding finding) {
+    run_.addFinding(std::move(finding), ValidationLog::Kind::Erro);
 }
 
-void LayoutContext::fatal(int colunaArq, std::string_view id, std::string_view erro,
-                          std::string_view valorCampo, std::string_view solucao) {
-    run_.addFinding(colunaArq, id, erro, valorCampo, solucao, false);
-    run_.erroFatal_ = true;
+void LayoutContext::fatal(Finding finding) {
+    run_.addFinding(std::move(finding), ValidationLog::Kind::Erro);
+    run_.state_->erroFatal = true;
 }
 
-void LayoutContext::warning(int colunaArq, std::string_view id, std::string_view erro,
-                            std::string_view valorCampo, std::string_view solucao) {
-    run_.addFinding(colunaArq, id, erro, valorCampo, solucao, true);
+void LayoutContext::warning(Finding finding) {
+    run_.addFinding(std::move(finding), ValidationLog::Kind::Advertencia);
 }
 
-void LayoutContext::verificaTamanho(int colunaArq, std::string_view id, std::string_view value,
+void LayoutContext::verificaTamanho(int coluna, std::string_view id, std::string_view value,
                                     std::string_view solucao) {
-    if (auto f = VerificaTamanho(colunaArq, id, value, solucao))
-        run_.addFinding(f->seq, f->id, f->erro, f->corrigir, f->solucao, false);
+    if (auto finding = VerificaTamanho(coluna, id, value, solucao))
+        run_.addFinding(std::move(*finding), ValidationLog::Kind::Erro);
 }
 
 void LayoutContext::oficio(int ordem, double valor, std::string_view obs) {
     run_.addOficio(ordem, valor, obs);
 }
 double& LayoutContext::total(int index) {
-    return run_.current_->totals.at(static_cast<std::size_t>(index));
+    return run_.state_->current->totals.at(static_cast<std::size_t>(index));
 }
 int& LayoutContext::sequence() {
-    return run_.current_->sequence;
+    return run_.state_->current->sequence;
 }
 long LayoutContext::recordsRead() const {
-    return run_.current_->records;
+    return run_.state_->current->records;
 }
-const Gestor& LayoutContext::gestor(std::string_view codlo) {
-    return run_.gestor(codlo);
+RunStore& LayoutContext::runStore() {
+    return run_.state_->store;
 }
-CrossFileTotals& LayoutContext::crossFile() {
-    return run_.crossFile_;
+RunStore& LayoutContext::fileStore() {
+    return run_.state_->current->store;
+}
+db::Cursor LayoutContext::open(db::Statement& statement, const std::vector<db::Param>& params) {
+    return run_.open(statement, params);
 }
 db::Database& LayoutContext::database() {
     return run_.database_;
-}
-db::Transaction& LayoutContext::transaction() {
-    return *run_.transaction_;
 }
 
 }  // namespace simce::engine

@@ -25,11 +25,6 @@ std::string RunValues::referenciaTexto() const {
     return kReferenciaItens[static_cast<std::size_t>(referencia)];
 }
 
-std::string_view RunValues::periodoPat() const {
-    return referencia == 1 ? " AND (M.DATA_MOV <={DATA_FIM}) "
-                           : " AND (M.DATA_MOV >={DATA_INI} AND M.DATA_MOV <={DATA_FIM}) ";
-}
-
 void RunValues::setReferencia(int reference, int year) {
     referencia = reference;
     const int month = mes();
@@ -59,7 +54,10 @@ std::string markerFor(const db::Param& p) {
 namespace {
 
 void expandInto(BoundQuery& out, std::string_view text, const RunValues& values,
-                const std::map<std::string, db::Param, std::less<>>& extra) {
+                const std::map<std::string, db::Param, std::less<>>& extra, QueryFragments fragments,
+                int depth) {
+    // A fragment naming itself would recurse for ever.
+    if (depth > 4) throw std::logic_error("query fragments nested too deep");
     size_t pos = 0;
     while (pos < text.size()) {
         size_t open = text.find('{', pos);
@@ -86,10 +84,10 @@ void expandInto(BoundQuery& out, std::string_view text, const RunValues& values,
             bind(values.orgaoRec);
         } else if (name == "UNIDADE_REC") {
             bind(values.unidadeRec);
-        } else if (name == "PERIODO_PAT") {
-            expandInto(out, values.periodoPat(), values, extra);
         } else if (name == "MUNICIPIO") {
             bind(static_cast<std::int64_t>(std::stoll("0" + SoNumeros(values.municipio))));
+        } else if (auto fragment = fragments ? fragments(name, values) : std::nullopt) {
+            expandInto(out, *fragment, values, extra, fragments, depth + 1);
         } else if (auto it = extra.find(name); it != extra.end()) {
             bind(it->second);
         } else {
@@ -102,10 +100,10 @@ void expandInto(BoundQuery& out, std::string_view text, const RunValues& values,
 }  // namespace
 
 BoundQuery ExpandQuery(std::string_view text, const RunValues& values,
-                       const std::map<std::string, db::Param, std::less<>>& extra) {
+                       const std::map<std::string, db::Param, std::less<>>& extra, QueryFragments fragments) {
     BoundQuery out;
     out.sql.reserve(text.size() + 64);
-    expandInto(out, text, values, extra);
+    expandInto(out, text, values, extra, fragments, 0);
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,7 @@ struct RunValues {
     std::string orgaoRec;                 // {ORGAO_REC}: characters 1-2 of TCECE_REC
     std::string unidadeRec;               // {UNIDADE_REC}: characters 3-4 of TCECE_REC
     std::string lote;                     // batch number
-    char letraEntidade = 'P';             // P, C or I; C or G while the balance files run
+    char letraEntidade = 'P';             // P, C or I, for PR, CA or UG (the archive's name)
 
     int mes() const { return referencia == 0 ? 1 : referencia; }
     std::string mesTexto() const;  // two digits
@@ -43,13 +44,15 @@ struct RunValues {
     std::string entidadesTexto() const;   // "1,2,5"
     std::string referenciaTexto() const;  // the reference entry, e.g. "01 - Janeiro"
 
-    // The date condition of the asset files ({PERIODO_PAT}): every movement up to the end of January
-    // for reference 01, the movements of the month otherwise. A constant with named run values.
-    std::string_view periodoPat() const;
-
     // Sets the month and the dates of a reference for the given year (month "01" for reference 0).
     void setReferencia(int reference, int year);
 };
+
+struct RunValues;
+
+// The text of a query fragment a layout supplies by name, or nothing when the name is not one of
+// its fragments. Fragments are chosen from constants and may hold named run values.
+using QueryFragments = std::optional<std::string_view> (*)(std::string_view name, const RunValues& values);
 
 // A query ready to prepare: the text with "?" markers and the values to bind, in order.
 struct BoundQuery {
@@ -65,9 +68,10 @@ std::string DescribeParams(const std::vector<db::Param>& params);
 //   {DATA_INI}, {DATA_FIM}      bound dates;
 //   {ORGAO_REC}, {UNIDADE_REC}  bound texts;
 //   {MUNICIPIO}                 the municipality code, bound as an integer;
-//   {PERIODO_PAT}               the asset files' date condition, with its dates bound;
-// and any name of `extra`, bound as given. An unknown name is a programming error (std::logic_error).
+// then a fragment of `fragments`, expanded in turn, and any name of `extra`, bound as given. An unknown
+// name is a programming error (std::logic_error).
 BoundQuery ExpandQuery(std::string_view text, const RunValues& values,
-                       const std::map<std::string, db::Param, std::less<>>& extra = {});
+                       const std::map<std::string, db::Param, std::less<>>& extra = {},
+                       QueryFragments fragments = nullptr);
 
 }  // namespace simce::engine

@@ -36,28 +36,24 @@ void ValidationLog::reset() {
     rows_.clear();
     files_.clear();
     errorCount_ = 0;
-    advertencia_ = false;
 }
 
-const LogRow& ValidationLog::escreveErro(std::string_view tipo, int colunaArq, std::string_view id,
-                                         std::string_view erro, std::string_view valorCampo,
-                                         std::string_view solucao, std::string_view linha) {
-    const bool warning = advertencia_;
+const LogRow& ValidationLog::add(std::string_view tipo, const Finding& finding, Kind kind,
+                                 std::string_view linha) {
     std::string key(tipo);
     if (std::find(files_.begin(), files_.end(), key) == files_.end() && files_.size() < kMaxFilesWithFindings)
         files_.push_back(key);
-    if (!warning) ++errorCount_;
+    if (kind == Kind::Erro) ++errorCount_;
     LogRow row;
-    row.seq = colunaArq;
-    row.status = std::string(warning ? kStatusAdvertencia : kStatusErro);
+    row.seq = finding.coluna;
+    row.status = std::string(kind == Kind::Advertencia ? kStatusAdvertencia : kStatusErro);
     row.tipo = cut(tipo, LogFieldSizes::tipo);
-    row.id = cut(id, LogFieldSizes::id);
-    row.erro = cut(erro, LogFieldSizes::erro);
-    row.solucao = cut(solucao, LogFieldSizes::solucao);
-    row.corrigir = cut(valorCampo, LogFieldSizes::corrigir);
+    row.id = cut(finding.id, LogFieldSizes::id);
+    row.erro = cut(finding.erro, LogFieldSizes::erro);
+    row.solucao = cut(finding.solucao, LogFieldSizes::solucao);
+    row.corrigir = cut(finding.valor, LogFieldSizes::corrigir);
     row.linha = std::string(linha);
     rows_.push_back(std::move(row));
-    advertencia_ = false;
     return rows_.back();
 }
 
@@ -99,15 +95,15 @@ std::optional<Finding> VerificaTamanho(int colunaArq, std::string_view id, std::
                                        std::string_view solucao) {
     const std::string compact = TiraEspacos(value);
     if (Comprimento(compact) >= 5) return std::nullopt;
-    Finding f;
-    f.seq = colunaArq;
-    f.id = std::string(id);
-    f.erro = "CONTEÚDO DO CAMPO ESTA MENOR QUE O TAMANHO MÍNIMO (5 CARACTER).";
-    f.corrigir = compact.empty()
+    return Finding{
+        .coluna = colunaArq,
+        .id = std::string(id),
+        .erro = "CONTEÚDO DO CAMPO ESTA MENOR QUE O TAMANHO MÍNIMO (5 CARACTER).",
+        .valor = compact.empty()
                      ? std::string("CAMPO COM TAMANHO INVÁLIDO")
-                     : "CAMPO COM TAMANHO INVÁLIDO. VALOR DO CAMPO: \"" + std::string(value) + "\" ";
-    f.solucao = std::string(solucao);
-    return f;
+                     : "CAMPO COM TAMANHO INVÁLIDO. VALOR DO CAMPO: \"" + std::string(value) + "\" ",
+        .solucao = std::string(solucao),
+    };
 }
 
 std::vector<std::size_t> FilterLog(const std::vector<LogRow>& rows, StatusFilter status,

@@ -16,6 +16,16 @@ namespace simce::engine {
 inline constexpr std::string_view kStatusErro = "ERRO";
 inline constexpr std::string_view kStatusAdvertencia = "ADVERTENCIA";
 
+// One finding of a record or of a file, as a layout states it. Call sites name the fields:
+//   c.error({.coluna = 5, .id = "CÓDIGO DO ORGÃO", .erro = ..., .valor = kCampoVazio, .solucao = ...});
+struct Finding {
+    int coluna = 0;       // the field's number in the record; 0 for the file as a whole
+    std::string id;       // the field or item
+    std::string erro;     // what is wrong
+    std::string valor;    // the value found, or the kind of problem ("CAMPO VAZIO")
+    std::string solucao;  // what to do, and where
+};
+
 struct LogRow {
     int seq = 0;           // SEQ, the layout's finding number (ColunaARQ)
     std::string status;    // "ERRO" or "ADVERTENCIA"
@@ -38,15 +48,11 @@ class ValidationLog {
 
     void reset();
 
-    // The warning flag: when set just before a finding is logged, the finding is a warning.
-    void setAdvertencia(bool on) { advertencia_ = on; }
-    bool advertencia() const { return advertencia_; }
+    enum class Kind { Erro, Advertencia };
 
-    // ESCREVE_ERRO: logs a finding of the current file (`tipo` = code + " - " + description) with the
-    // given record line; errors count, warnings do not. Clears the warning flag.
-    const LogRow& escreveErro(std::string_view tipo, int colunaArq, std::string_view id,
-                              std::string_view erro, std::string_view valorCampo, std::string_view solucao,
-                              std::string_view linha);
+    // Logs a finding of a file (`tipo` = code + " - " + description) with the record line it belongs
+    // to; errors count, warnings do not.
+    const LogRow& add(std::string_view tipo, const Finding& finding, Kind kind, std::string_view linha);
 
     int errorCount() const { return errorCount_; }
     // "..." before any error, then the count followed by " Erro Encontrado." or " Erros Encontrados.".
@@ -61,15 +67,10 @@ class ValidationLog {
     std::vector<LogRow> rows_;
     std::vector<std::string> files_;
     int errorCount_ = 0;
-    bool advertencia_ = false;
 };
 
 // The minimum-length check: nothing when the value without spaces has 5 or more characters,
-// otherwise the finding to log. The caller logs it as an error and sets the file's status to "0".
-struct Finding {
-    int seq = 0;
-    std::string id, erro, corrigir, solucao;
-};
+// otherwise the finding to log as an error.
 std::optional<Finding> VerificaTamanho(int colunaArq, std::string_view id, std::string_view value,
                                        std::string_view solucao);
 

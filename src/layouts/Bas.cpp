@@ -16,18 +16,12 @@ using engine::RunValues;
 
 namespace {
 
-constexpr std::string_view kCampoVazio = "CAMPO VAZIO";
-
 // The managing-unit code of 101 and 109: the integer value of UG in decimal. A blank or non-numeric
 // code leaves the field empty and stops the run after the file, with a finding telling what to fix.
 void managingUnitField(LayoutContext& c, engine::Record& rec, std::string_view ug) {
     auto value = IntegerText(ug);
     rec.plain(value ? *value : std::string());
-    if (!value) {
-        c.fatal(4, "CÓDIGO DA UNIDADE GESTORA", "O CÓDIGO DA UNIDADE GESTORA PRECISA SER PARAMETRIZADO",
-                EstaVazio(ug) ? std::string(kCampoVazio) : "VALOR INVÁLIDO: " + std::string(ug),
-                "INFORME NO MENU RELACIONAMENTOS > UNIDADE GESTORA ");
-    }
+    if (!value) c.fatal(UnidadeGestoraNaoParametrizada(4, ug));
 }
 
 // "ANO" bare immediately followed by "MES" as zeros 2.
@@ -73,25 +67,29 @@ void row101(LayoutContext& c, const db::Row& row) {
         .zerosText(2, row.text("CARGO"))
         .plain(Trim(row.text("TIPO")) == "1" ? "1" : "0");
 
-    if (!ugValue)
-        c.fatal(4, "CÓDIGO DA UNIDADE GESTORA", "O CÓDIGO DA UNIDADE GESTORA PRECISA SER PARAMETRIZADO",
-                blankUg ? std::string(kCampoVazio) : "VALOR INVÁLIDO: " + ug,
-                "INFORME NO MENU RELACIONAMENTOS > UNIDADE GESTORA ");
-    if (EstaVazio(orgao))
-        c.fatal(5, "CÓDIGO DO ORGÃO", "O CÓDIGO DO ORGÃO PRECISA SER PARAMETRIZADO", kCampoVazio,
-                "INFORME NO MENU RELACIONAMENTOS > ORGÃOS ");
-    if (EstaVazio(unidade))
-        c.fatal(6, "CÓDIGO DA UNIDADE ORÇAMENTÁRIA",
-                "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO", kCampoVazio,
-                "INFORME NO MENU RELACIONAMENTOS > UNIDADE ORÇAMENTÁRIA ");
+    if (!ugValue) c.fatal(UnidadeGestoraNaoParametrizada(4, ug));
+    if (EstaVazio(orgao)) c.fatal(OrgaoNaoParametrizado(5));
+    if (EstaVazio(unidade)) c.fatal(UnidadeNaoParametrizada(6));
     if (EstaVazio(numexp))
-        c.error(10, "NOMEAÇÃO OU POSSE",
-                "O NUMERO DO EXPEDIENTE DE NOMEAÇÃO OU POSSE DO CPF " + cpf + " NÃO FOI INFORMADO",
-                kCampoVazio, "INFORME NO MENU CADASTRO > GESTORES E ORDENADORES");
+        c.error({.coluna = 10,
+                 .id = "NOMEAÇÃO OU POSSE",
+                 .erro = "O NUMERO DO EXPEDIENTE DE NOMEAÇÃO OU POSSE DO CPF " + cpf + " NÃO FOI INFORMADO",
+                 .valor = std::string(kCampoVazio),
+                 .solucao = "INFORME NO MENU CADASTRO > GESTORES E ORDENADORES"});
     c.verificaTamanho(13, "NOME DO GESTOR", nome, "");
 }
 
 // ---- 103 OR.BAS ----
+
+// A datum of the organ ("O CNPJ", "O ENDEREÇO", "O CEP") left empty.
+engine::Finding orgaoSemDado(int coluna, std::string_view id, std::string_view dado,
+                             const std::string& orgao) {
+    return {.coluna = coluna,
+            .id = std::string(id),
+            .erro = std::string(dado) + " DO ORGÃO \"" + orgao + "\" PRECISA SER INFORMADO",
+            .valor = std::string(kCampoVazio),
+            .solucao = "INFORME NO MENU CADASTROS > DADOS DOS ORGÃOS (OR.BAS - 103)"};
+}
 
 constexpr std::string_view kQuery103 =
     "SELECT DISTINCT   D.ORGAO,   E.TIPO_TCE,   E.CODMUNTCE,   E.CGC,   E.NOME,   "
@@ -118,16 +116,9 @@ void row103(LayoutContext& c, const db::Row& row) {
         .text(row.text("EMAIL_EMPRESA"), 50);
 
     const std::string organ = orgao + "-" + nome;
-    constexpr std::string_view solucao = "INFORME NO MENU CADASTROS > DADOS DOS ORGÃOS (OR.BAS - 103)";
-    if (EstaVazio(SoNumeros(cgc)))
-        c.error(7, "NUMERO CNPJ DO ORGÃO", "O CNPJ DO ORGÃO \"" + organ + "\" PRECISA SER INFORMADO",
-                kCampoVazio, solucao);
-    if (EstaVazio(endereco))
-        c.error(8, "ENDEREÇO DO ORGÃO", "O ENDEREÇO DO ORGÃO \"" + organ + "\" PRECISA SER INFORMADO",
-                kCampoVazio, solucao);
-    if (EstaVazio(SoNumeros(cep)))
-        c.error(9, "CEP DO ORGÃO", "O CEP DO ORGÃO \"" + organ + "\" PRECISA SER INFORMADO", kCampoVazio,
-                solucao);
+    if (EstaVazio(SoNumeros(cgc))) c.error(orgaoSemDado(7, "NUMERO CNPJ DO ORGÃO", "O CNPJ", organ));
+    if (EstaVazio(endereco)) c.error(orgaoSemDado(8, "ENDEREÇO DO ORGÃO", "O ENDEREÇO", organ));
+    if (EstaVazio(SoNumeros(cep))) c.error(orgaoSemDado(9, "CEP DO ORGÃO", "O CEP", organ));
     c.verificaTamanho(6, "NOME DO ORGÃO", nome, "");
     c.verificaTamanho(8, "ENDERECO DO ORGÃO", endereco, "");
 }
@@ -206,12 +197,8 @@ void row106(LayoutContext& c, const db::Row& row) {
     } else {
         rec.quoted(sourceCode106(Trim(row.text("TIPO")))).text(row.text("DESCRICAO"), 255);
     }
-    constexpr std::string_view solucao = "INFORME NO MENU RELACIONAMENTOS > CONTA BANCARIA";
-    if (EstaVazio(orgao))
-        c.error(5, "CÓDIGO DO ORGÃO", "O CÓDIGO DO ORGÃO PRECISA SER PARAMETRIZADO", kCampoVazio, solucao);
-    if (EstaVazio(unidade))
-        c.error(6, "CÓDIGO DA UNIDADE ORÇAMENTÁRIA",
-                "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO", kCampoVazio, solucao);
+    if (EstaVazio(orgao)) c.error(OrgaoNaoParametrizado(5, kSolucaoContaBancaria));
+    if (EstaVazio(unidade)) c.error(UnidadeNaoParametrizada(6, kSolucaoContaBancaria));
 }
 
 // ---- 107 XC.BAS ----
@@ -232,8 +219,11 @@ void row107(LayoutContext& c, const db::Row& row) {
         .text(descricao, 80)
         .value(row.decimal("SALDO"));
     if (row.isNull("BALCO_TCE") || EstaVazio(balcoTce))
-        c.error(8, "BALCO: " + row.text("BALCO") + "-" + descricao, "A CONTA NÃO FOI PARAMETRIZADA.",
-                kCampoVazio, "PARAMETRIZE PELO MENU RELACIONAMENTOS > EXTRA ORÇAMENTARIA");
+        c.error({.coluna = 8,
+                 .id = "BALCO: " + row.text("BALCO") + "-" + descricao,
+                 .erro = "A CONTA NÃO FOI PARAMETRIZADA.",
+                 .valor = std::string(kCampoVazio),
+                 .solucao = "PARAMETRIZE PELO MENU RELACIONAMENTOS > EXTRA ORÇAMENTARIA"});
 }
 
 // ---- 108 UG.BAS ----

@@ -2,6 +2,7 @@
 // Expense documents (.DCD): commitments (601) and their annulments (606). The settlement and payment
 // files are in DcdPagamentos.cpp.
 #include "funcoes/Funcoes.h"
+#include "layouts/Common.h"
 #include "layouts/DcdShared.h"
 #include "layouts/Layouts.h"
 
@@ -153,22 +154,25 @@ void row601(LayoutContext& c, const db::Row& row) {
         .zerosText(11, SoNumeros(row.text("CPF_ORDENA")));
     c.scratch<Total601>().empenhado += Centavos(vadem);
 
-    if (EstaVazio(cred.documento))
-        c.error(28, rotulo, "CNPJ/CPF DO FORNECEDOR NÃO INFORMADO. NOME FORN.:" + nome, kCampoVazio,
-                kSolucaoFornecedor);
-    if (EstaVazio(ender))
-        c.error(30, rotulo, "ENDEREÇO DO FORNECEDOR NÃO INFORMADO. NOME FORN.:" + nome, kCampoVazio,
-                kSolucaoFornecedor);
+    // The supplier's data the court requires; each finding names the supplier.
+    auto fornecedorSemDado = [&](int coluna, std::string_view dado) {
+        c.error({.coluna = coluna,
+                 .id = rotulo,
+                 .erro = std::string(dado) + " DO FORNECEDOR NÃO INFORMADO. NOME FORN.:" + nome,
+                 .valor = std::string(kCampoVazio),
+                 .solucao = std::string(kSolucaoFornecedor)});
+    };
+    if (EstaVazio(cred.documento)) fornecedorSemDado(28, "CNPJ/CPF");
+    if (EstaVazio(ender)) fornecedorSemDado(30, "ENDEREÇO");
     // The message speaks of the postal code, but the city is what is tested (kept as users know it).
-    if (EstaVazio(row.text("CEPCI")))
-        c.error(33, rotulo, "CEP DO FORNECEDOR NÃO INFORMADO. NOME FORN.:" + nome, kCampoVazio,
-                kSolucaoFornecedor);
-    if (EstaVazio(row.text("UF")))
-        c.error(34, rotulo, "UF DO FORNECEDOR NÃO INFORMADO. NOME FORN.:" + nome, kCampoVazio,
-                kSolucaoFornecedor);
+    if (EstaVazio(row.text("CEPCI"))) fornecedorSemDado(33, "CEP");
+    if (EstaVazio(row.text("UF"))) fornecedorSemDado(34, "UF");
     if (EstaVazio(produ))
-        c.error(17, rotulo, "HISTÓRICO DO EMPENHO NÃO INFORMADO.", kCampoVazio,
-                "INFORME NO MODULO \"CONTAS\" > DESPESAS > EMPENHO.");
+        c.error({.coluna = 17,
+                 .id = rotulo,
+                 .erro = "HISTÓRICO DO EMPENHO NÃO INFORMADO.",
+                 .valor = std::string(kCampoVazio),
+                 .solucao = "INFORME NO MODULO \"CONTAS\" > DESPESAS > EMPENHO."});
     c.verificaTamanho(17, "HISTORICO DA NOTA DE EMPENHO - " + rotulo, produ,
                       "INFORME UM HISTORICO DESTE EMPENHO NO MODULO \"CONTAS\" > DESPESAS > EMPENHO.");
     c.verificaTamanho(29, "NOME OU RAZÃO SOCIAL DO CREDOR - " + rotulo, nome, "");

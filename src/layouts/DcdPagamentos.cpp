@@ -5,7 +5,10 @@
 #include <array>
 
 #include "funcoes/Funcoes.h"
+#include "layouts/Common.h"
 #include "layouts/DcdShared.h"
+#include "layouts/EntreArquivos.h"
+#include "layouts/Gestores.h"
 #include "layouts/Layouts.h"
 
 namespace simce::layouts {
@@ -52,13 +55,11 @@ struct Somas612 {
 };
 
 void start612(LayoutContext& c) {
-    engine::CrossFileTotals& cross = c.crossFile();
-    cross.has612 = true;
-    cross.folha612 = {};
+    c.store<Folha612>() = Folha612{.lida = true};
 }
 
 void row612(LayoutContext& c, const db::Row& row) {
-    const engine::Gestor& gestor = c.gestor(row.text("CODLO"));
+    const Gestor& gestor = GestorDe(c, row.text("CODLO"));
     const Decimal vadem = row.decimal("VADEM");
     const std::string tipo = row.text("TIPO");
     const bool folha = !(Trim(tipo).empty() || Trim(tipo) == "00");
@@ -82,12 +83,12 @@ void row612(LayoutContext& c, const db::Row& row) {
     Somas612& somas = c.scratch<Somas612>();
     somas.total += Centavos(vadem);
     if (folha) {
-        engine::CrossFileTotals& cross = c.crossFile();
+        Folha612& paraO958 = c.store<Folha612>();
         somas.folha[0] += Centavos(vadem);
-        cross.folha612[0] = EmReais(somas.folha[0]);
-        if (const int i = engine::IndiceTipoFolha612(tipo); i > 0) {
+        paraO958.somas[0] = EmReais(somas.folha[0]);
+        if (const int i = IndiceTipoFolha612(tipo); i > 0) {
             somas.folha[i] += Centavos(vadem);
-            cross.folha612[i] = EmReais(somas.folha[i]);
+            paraO958.somas[i] = EmReais(somas.folha[i]);
         }
     }
     c.verificaTamanho(10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA", gestor.nome, "");
@@ -124,7 +125,7 @@ GROUP BY 1,2,3,4,5,6,7,8,9
 ORDER BY 1,2,5)sql";
 
 void row610(LayoutContext& c, const db::Row& row) {
-    const engine::Gestor& gestor = c.gestor(row.text("CODLO"));
+    const Gestor& gestor = GestorDe(c, row.text("CODLO"));
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
@@ -166,7 +167,7 @@ ORDER BY 1,2,5,6)sql";
 
 void row604(LayoutContext& c, const db::Row& row) {
     if (orgao99(row)) return;
-    const engine::Gestor& gestor = c.gestor(row.text("CODLO"));
+    const Gestor& gestor = GestorDe(c, row.text("CODLO"));
     const std::string pkemp = row.text("PKEMP");
     c.record()
         .zerosText(2, row.text("ORGAO"))
@@ -211,10 +212,13 @@ ORDER BY 1,2,5,6)sql";
 
 // A month whose payments were not apportioned over the bank accounts cannot be reported.
 void empty605(LayoutContext& c) {
-    c.error(6, "TABELA 605 - CHEQUES DAS NOTAS DE PAGAMENTOS", "ESTA TABELA PRECISA SER PREENCHIDA",
-            "TABELA VAZIA",
-            "FAÇA O RATEIO NO MENU DO SISTEMA CONTAS > CONTA CORRENTE > 6-ORDEM DE PAGAMENTO > 8-EFETUAR "
-            "RATEIO DOS CHEQUES");
+    c.error(
+        {.coluna = 6,
+         .id = "TABELA 605 - CHEQUES DAS NOTAS DE PAGAMENTOS",
+         .erro = "ESTA TABELA PRECISA SER PREENCHIDA",
+         .valor = "TABELA VAZIA",
+         .solucao =
+             "FAÇA O RATEIO NO MENU DO SISTEMA CONTAS > CONTA CORRENTE > 6-ORDEM DE PAGAMENTO > 8-EFETUAR RATEIO DOS CHEQUES"});
 }
 
 void row605(LayoutContext& c, const db::Row& row) {
@@ -244,23 +248,26 @@ void row605(LayoutContext& c, const db::Row& row) {
         .value(row.decimal("VALOR"))
         .plain("2");
 
-    constexpr std::string_view contaBancaria = "INFORME NO MENU RELACIONAMENTOS > CONTA BANCARIA";
-    if (EstaVazio(orgao))
-        c.error(5, "CÓDIGO DO ORGÃO", "O CÓDIGO DO ORGÃO PRECISA SER PARAMETRIZADO", kCampoVazio,
-                std::string(contaBancaria) + " ");
-    if (EstaVazio(unidade))
-        c.error(6, "CÓDIGO DA UNIDADE ORÇAMENTÁRIA",
-                "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO", kCampoVazio, contaBancaria);
+    if (EstaVazio(orgao)) c.error(OrgaoNaoParametrizado(5, std::string(kSolucaoContaBancaria) + " "));
+    if (EstaVazio(unidade)) c.error(UnidadeNaoParametrizada(6, kSolucaoContaBancaria));
+    auto contaSemDado = [&](int coluna, std::string_view erro, std::string_view valor,
+                            std::string_view solucao) {
+        c.error({.coluna = coluna,
+                 .id = rotulo,
+                 .erro = std::string(erro),
+                 .valor = std::string(valor),
+                 .solucao = std::string(solucao)});
+    };
     if (EstaVazio(banco) || Trim(banco) == "000")
-        c.error(10, rotulo, "O NUMERO DO BANCO NÃO INFORMADO", banco,
-                "INFORME O BANCO DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.");
+        contaSemDado(10, "O NUMERO DO BANCO NÃO INFORMADO", banco,
+                     "INFORME O BANCO DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.");
     if (EstaVazio(agencia))
-        c.error(11, rotulo, "O NUMERO DA AGENCIA NÃO INFORMADO", kCampoVazio,
-                "INFORME A AGENCIA DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.");
+        contaSemDado(11, "O NUMERO DA AGENCIA NÃO INFORMADO", kCampoVazio,
+                     "INFORME A AGENCIA DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.");
     if (EstaVazio(contac))
-        c.error(12, rotulo, "O NUMERO DA CONTA CORRENTE NÃO INFORMADO", kCampoVazio,
-                "INFORME O NUMERO DA CONTA DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > "
-                "1-MANUTENÇÃO.");
+        contaSemDado(
+            12, "O NUMERO DA CONTA CORRENTE NÃO INFORMADO", kCampoVazio,
+            "INFORME O NUMERO DA CONTA DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.");
 }
 
 // ---- 609 DP.DCD ----
@@ -327,7 +334,7 @@ GROUP BY 1,2,3,4,5,6,7,8,9,10
 ORDER BY 1,2,5,6)sql";
 
 void row611(LayoutContext& c, const db::Row& row) {
-    const engine::Gestor& gestor = c.gestor(row.text("CODLO"));
+    const Gestor& gestor = GestorDe(c, row.text("CODLO"));
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))

@@ -12,8 +12,6 @@
 
 namespace simce::layouts {
 
-inline constexpr std::string_view kCampoVazio = "CAMPO VAZIO";
-
 // "Month of" a date selected as ANO and MES: the year bare, then the month as zeros 2 (six digits).
 std::string MesDe(const db::Row& row);
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "funcoes/Funcoes.h"
+#include "layouts/Common.h"
 #include "layouts/Layouts.h"
 
 namespace simce::layouts {
@@ -14,8 +15,6 @@ using engine::Layout;
 using engine::LayoutContext;
 
 namespace {
-
-constexpr std::string_view kCampoVazio = "CAMPO VAZIO";
 
 // ---- 200 DO.ORC ----
 
@@ -82,13 +81,18 @@ void row200(LayoutContext& c, const db::Row& row) {
         .date(dtlei)
         .date(row.date("DTPUBLIC"));
 
+    auto leiSemDado = [&](int coluna, std::string_view id, std::string_view erro, std::string_view valor) {
+        c.error({.coluna = coluna,
+                 .id = std::string(id),
+                 .erro = std::string(erro),
+                 .valor = std::string(valor),
+                 .solucao = std::string(kSolucao200)});
+    };
     if (Trim(percentual) == "0.00")
-        c.error(6, "VALOR DO PERCENTUAL", "VALOR DO PERCENTUAL DE SUPLEMENTAÇÃO NÃO INFORMADO", "0.00",
-                kSolucao200);
-    if (row.isNull("DTLEI"))
-        c.error(8, "DATA DA LEI", "DATA DA LEI NÃO PREENCHIDA", kCampoVazio, kSolucao200);
+        leiSemDado(6, "VALOR DO PERCENTUAL", "VALOR DO PERCENTUAL DE SUPLEMENTAÇÃO NÃO INFORMADO", "0.00");
+    if (row.isNull("DTLEI")) leiSemDado(8, "DATA DA LEI", "DATA DA LEI NÃO PREENCHIDA", kCampoVazio);
     if (row.isNull("DTPUBLIC"))
-        c.error(10, "DATA DA PUBLICAÇÃO", "DATA DA PUBLICAÇÃO NÃO PREENCHIDA", kCampoVazio, kSolucao200);
+        leiSemDado(10, "DATA DA PUBLICAÇÃO", "DATA DA PUBLICAÇÃO NÃO PREENCHIDA", kCampoVazio);
 }
 
 // ---- organ, unit and source checks shared by 201 and 204 ----
@@ -96,17 +100,9 @@ void row200(LayoutContext& c, const db::Row& row) {
 // The three parametrisation checks made before the record is built; the check of the source detail code has
 // its own number in each layout.
 void checkOrgaoUnidadeFonte(LayoutContext& c, const db::Row& row, int numeroFonte) {
-    if (EstaVazio(row.text("ORGAO")))
-        c.error(4, "CÓDIGO DO ORGÃO", "O CÓDIGO DO ORGÃO PRECISA SER PARAMETRIZADO", kCampoVazio,
-                "INFORME NO MENU RELACIONAMENTOS > ORGÃOS ");
-    if (EstaVazio(row.text("UNIDADE")))
-        c.error(5, "CÓDIGO DA UNIDADE ORÇAMENTÁRIA",
-                "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO", kCampoVazio,
-                "INFORME NO MENU RELACIONAMENTOS > UNIDADE ORÇAMENTÁRIA ");
-    if (EstaVazio(row.text("EspecFonte")))
-        c.error(numeroFonte, "ESPECIFICAÇÃO DA FONTE",
-                "O CÓDIGO DA FONTE DE RECURSO PRECISA SER PARAMETRIZADO", kCampoVazio,
-                "INFORME NO MENU RELACIONAMENTOS > FONTE DE RECURSO ");
+    if (EstaVazio(row.text("ORGAO"))) c.error(OrgaoNaoParametrizado(4));
+    if (EstaVazio(row.text("UNIDADE"))) c.error(UnidadeNaoParametrizada(5));
+    if (EstaVazio(row.text("EspecFonte"))) c.error(FonteNaoParametrizada(numeroFonte));
 }
 
 // ---- 201 RE.ORC ----

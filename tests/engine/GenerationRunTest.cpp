@@ -46,18 +46,19 @@ const Layout kNames{.code = 101,
                     .row = nameRow};
 const Layout kEmpty{.code = 106, .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA < 0", .row = nameRow};
 const Layout kBroken{.code = 107, .query = "SELECT COLUNA_QUE_NAO_EXISTE FROM TABEMPRESA", .row = nameRow};
-const Layout kFatal{.code = 108,
-                    .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA IN ({ENTIDADES}) ORDER BY EMPRESA",
-                    .row = [](LayoutContext& c, const db::Row& row) {
-                        c.record().text(row.text("NOME"), 40);
-                        c.fatal(4, "ID", "ERRO FATAL", "VALOR", "SOLUCAO");
-                    }};
+const Layout kFatal{
+    .code = 108,
+    .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA IN ({ENTIDADES}) ORDER BY EMPRESA",
+    .row = [](LayoutContext& c, const db::Row& row) {
+        c.record().text(row.text("NOME"), 40);
+        c.fatal({.coluna = 4, .id = "ID", .erro = "ERRO FATAL", .valor = "VALOR", .solucao = "SOLUCAO"});
+    }};
 const Layout kWithError{
     .code = 109,
     .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA IN ({ENTIDADES}) ORDER BY EMPRESA",
     .row = [](LayoutContext& c, const db::Row& row) {
         c.record().text(row.text("NOME"), 40);
-        c.error(5, "ID", "ERRO", "VALOR", "SOLUCAO");
+        c.error({.coluna = 5, .id = "ID", .erro = "ERRO", .valor = "VALOR", .solucao = "SOLUCAO"});
     }};
 
 class Recorder : public RunObserver {
@@ -441,16 +442,17 @@ TEST_F(GenerationRunTest, AnUnreachableOutputFolderRefusesTheRun) {
 // The three ways a record starts: code, municipality and exercise; code and municipality; code alone.
 // A finding logged while the code-only record is open carries that record's line.
 TEST_F(GenerationRunTest, RecordStartsWriteTheirCommonFields) {
-    const Layout prefixes{.code = 101,
-                          .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1",
-                          .row = [](LayoutContext& c, const db::Row& row) {
-                              c.record().text(row.text("NOME"), 5);
-                              c.emit();
-                              c.recordWithoutYear().plain("X");
-                              c.emit();
-                              c.recordCodeOnly().text(row.text("NOME"), 5);
-                              c.error(2, "ID", "ERRO", "VALOR", "SOLUCAO");
-                          }};
+    const Layout prefixes{
+        .code = 101,
+        .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1",
+        .row = [](LayoutContext& c, const db::Row& row) {
+            c.record().text(row.text("NOME"), 5);
+            c.emit();
+            c.recordWithoutYear().plain("X");
+            c.emit();
+            c.recordCodeOnly().text(row.text("NOME"), 5);
+            c.error({.coluna = 2, .id = "ID", .erro = "ERRO", .valor = "VALOR", .solucao = "SOLUCAO"});
+        }};
     only({"101"});
     run({{101, &prefixes}});
     EXPECT_EQ(test::ReadFile(out() / "GE202601.BAS"),

@@ -68,21 +68,28 @@ TEST(RunValues, UnknownOrMissingValuesArePlainErrors) {
     EXPECT_THROW(ExpandQuery("SELECT 1 FROM T WHERE E IN ({ENTIDADES})", none), std::logic_error);
 }
 
-TEST(RunValues, AssetPeriodIsTheWholeYearToJanuaryOrTheMonth) {
+namespace {
+
+std::optional<std::string_view> fragments(std::string_view name, const RunValues&) {
+    if (name == "CONDICAO") return " AND D >= {DATA_INI}";
+    if (name == "LACO") return "{LACO}";
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(RunValues, LayoutFragmentsExpandWithTheirOwnRunValues) {
     RunValues v;
     v.entidades = {1};
-    v.setReferencia(1, 2026);
-    BoundQuery january = ExpandQuery("WHERE 1=1 {PERIODO_PAT}", v);
-    EXPECT_EQ(january.sql, "WHERE 1=1  AND (M.DATA_MOV <=CAST(? AS DATE)) ");
-    ASSERT_EQ(january.params.size(), 1u);
-    EXPECT_EQ(std::get<Date>(january.params[0]), (Date{2026, 1, 31}));
-
-    v.setReferencia(4, 2026);
-    BoundQuery april = ExpandQuery("WHERE 1=1 {PERIODO_PAT}", v);
-    EXPECT_EQ(april.sql, "WHERE 1=1  AND (M.DATA_MOV >=CAST(? AS DATE) AND M.DATA_MOV <=CAST(? AS DATE)) ");
-    ASSERT_EQ(april.params.size(), 2u);
-    EXPECT_EQ(std::get<Date>(april.params[0]), (Date{2026, 4, 1}));
-    EXPECT_EQ(std::get<Date>(april.params[1]), (Date{2026, 4, 30}));
+    v.setReferencia(3, 2026);
+    BoundQuery q = ExpandQuery("WHERE E IN ({ENTIDADES}){CONDICAO}", v, {}, fragments);
+    EXPECT_EQ(q.sql, "WHERE E IN (1) AND D >= CAST(? AS DATE)");
+    ASSERT_EQ(q.params.size(), 1u);
+    EXPECT_EQ(std::get<Date>(q.params[0]), (Date{2026, 3, 1}));
+    EXPECT_THROW(ExpandQuery("WHERE 1=1 {CONDICAO}", v), std::logic_error) << "no fragments given";
+    EXPECT_THROW(ExpandQuery("WHERE {OUTRO}", v, {}, fragments), std::logic_error);
+    EXPECT_THROW(ExpandQuery("WHERE {LACO}", v, {}, fragments), std::logic_error)
+        << "a fragment naming itself";
 }
 
 TEST(RunValues, TheSqlLogShowsTheBoundValues) {

@@ -5,18 +5,24 @@
 
 using namespace simce::engine;
 
+namespace {
+
+Finding finding(int coluna) {
+    return {.coluna = coluna, .id = "ID", .erro = "E", .valor = "V", .solucao = "S"};
+}
+
+}  // namespace
+
 TEST(ValidationLog, CountsErrorsAndNotWarnings) {
     ValidationLog log;
     EXPECT_EQ(log.errorLabel(), "...");
-    log.escreveErro("101 - GESTORES", 4, "ID", "E", "V", "S", "L");
+    log.add("101 - GESTORES", finding(4), ValidationLog::Kind::Erro, "L");
     EXPECT_EQ(log.errorLabel(), "1 Erro Encontrado.");
-    log.setAdvertencia(true);
-    const LogRow& warning = log.escreveErro("101 - GESTORES", 5, "ID", "E", "V", "S", "L");
+    const LogRow& warning = log.add("101 - GESTORES", finding(5), ValidationLog::Kind::Advertencia, "L");
     EXPECT_EQ(warning.status, "ADVERTENCIA");
-    EXPECT_FALSE(log.advertencia()) << "every logging call clears the warning flag";
     EXPECT_EQ(log.errorCount(), 1);
-    log.escreveErro("101 - GESTORES", 6, "ID", "E", "V", "S", "L");
-    log.escreveErro("106 - CONTAS", 5, "ID", "E", "V", "S", "L");
+    log.add("101 - GESTORES", finding(6), ValidationLog::Kind::Erro, "L");
+    log.add("106 - CONTAS", finding(5), ValidationLog::Kind::Erro, "L");
     EXPECT_EQ(log.errorLabel(), "3 Erros Encontrados.");
     EXPECT_EQ(log.filesWithFindings(), (std::vector<std::string>{"101 - GESTORES", "106 - CONTAS"}));
     EXPECT_EQ(log.rows().size(), 4u);
@@ -37,7 +43,9 @@ TEST(ValidationLog, CutsTextsToTheFieldSizesAndKeepsTheLineWhole) {
         longText += "Ç";
     const std::string line(2000, 'x');
     const LogRow& row =
-        log.escreveErro(std::string(70, 'T'), 1, longText, longText, longText, longText, line);
+        log.add(std::string(70, 'T'),
+                {.coluna = 1, .id = longText, .erro = longText, .valor = longText, .solucao = longText},
+                ValidationLog::Kind::Erro, line);
     EXPECT_EQ(row.tipo, std::string(60, 'T'));
     std::string sixty, twoFiftySix;
     for (int i = 0; i < 60; ++i)
@@ -54,7 +62,7 @@ TEST(ValidationLog, CutsTextsToTheFieldSizesAndKeepsTheLineWhole) {
 TEST(ValidationLog, KeepsAtMostSixHundredFilesWithFindings) {
     ValidationLog log;
     for (int i = 0; i < 610; ++i)
-        log.escreveErro("F" + std::to_string(i), 0, "I", "E", "V", "S", "");
+        log.add("F" + std::to_string(i), finding(0), ValidationLog::Kind::Erro, "");
     EXPECT_EQ(log.filesWithFindings().size(), 600u);
     EXPECT_EQ(log.errorCount(), 610) << "every error counts even when the file list is full";
 }
@@ -78,20 +86,22 @@ TEST(ValidationLog, VerificaTamanho) {
         auto f = VerificaTamanho(13, "NOME DO GESTOR", c.value, "SOL");
         EXPECT_EQ(f.has_value(), c.logged) << c.value;
         if (!f) continue;
-        EXPECT_EQ(f->seq, 13);
+        EXPECT_EQ(f->coluna, 13);
         EXPECT_EQ(f->id, "NOME DO GESTOR");
         EXPECT_EQ(f->erro, "CONTEÚDO DO CAMPO ESTA MENOR QUE O TAMANHO MÍNIMO (5 CARACTER).");
-        EXPECT_EQ(f->corrigir, c.corrigir);
+        EXPECT_EQ(f->valor, c.corrigir);
         EXPECT_EQ(f->solucao, "SOL");
     }
 }
 
 TEST(ValidationLog, FiltersSortsAndSizesColumns) {
     ValidationLog log;
-    log.escreveErro("101 - GESTORES", 13, "B", "", "", "", "");
-    log.setAdvertencia(true);
-    log.escreveErro("107 - CONTAS", 8, "A", "", "", "", "");
-    log.escreveErro("107 - CONTAS", 2, "C", "", "", "", "");
+    log.add("101 - GESTORES", {.coluna = 13, .id = "B", .erro = "", .valor = "", .solucao = ""},
+            ValidationLog::Kind::Erro, "");
+    log.add("107 - CONTAS", {.coluna = 8, .id = "A", .erro = "", .valor = "", .solucao = ""},
+            ValidationLog::Kind::Advertencia, "");
+    log.add("107 - CONTAS", {.coluna = 2, .id = "C", .erro = "", .valor = "", .solucao = ""},
+            ValidationLog::Kind::Erro, "");
     const auto& rows = log.rows();
     EXPECT_EQ(FilterLog(rows, StatusFilter::Erros, "TODOS"), (std::vector<std::size_t>{0, 2}));
     EXPECT_EQ(FilterLog(rows, StatusFilter::Advertencias, "TODOS"), (std::vector<std::size_t>{1}));
@@ -116,8 +126,13 @@ TEST(ValidationLog, FiltersSortsAndSizesColumns) {
 
 TEST(ValidationLog, SurvivesTheXmlFile) {
     ValidationLog log;
-    log.escreveErro("101 - GESTORES", 4, "CÓDIGO \"X\" <&>", "O CÓDIGO, PRECISA", "CAMPO VAZIO", "INFORME",
-                    "\"101\",\"057\",202600\r\nsecond");
+    log.add("101 - GESTORES",
+            {.coluna = 4,
+             .id = "CÓDIGO \"X\" <&>",
+             .erro = "O CÓDIGO, PRECISA",
+             .valor = "CAMPO VAZIO",
+             .solucao = "INFORME"},
+            ValidationLog::Kind::Erro, "\"101\",\"057\",202600\r\nsecond");
     auto packet = simce::datapacket::DataPacket::fromXml(log.toDataPacket().toXml());
     ASSERT_TRUE(packet);
     auto rows = ValidationLog::fromDataPacket(*packet);

@@ -16,6 +16,7 @@
 
 #include "engine/GenerationRun.h"
 #include "funcoes/Funcoes.h"
+#include "layouts/EntreArquivos.h"
 #include "layouts/Layouts.h"
 #include "support/TestSupport.h"
 
@@ -146,20 +147,21 @@ TEST_F(PayrollSums, EqualToTheCentThePayrollValuesOfTheSettlementsFile) {
         }
         EXPECT_EQ(fields[16], fields[12]) << line;
         fromFile[0] += centsOf(fields[16]);
-        if (const int i = engine::IndiceTipoFolha612(tipo); i > 0) fromFile[i] += centsOf(fields[16]);
+        if (const int i = layouts::IndiceTipoFolha612(tipo); i > 0) fromFile[i] += centsOf(fields[16]);
     }
     ASSERT_EQ(lines, static_cast<int>(kTipos.size()) * kPorTipo);
     // The file itself holds what the fixture settled, so the comparison below is not vacuous.
     ASSERT_EQ(fromFile, expected);
     ASSERT_EQ(fileTotal, expectedTotal);
 
-    const engine::CrossFileTotals& cross = run.crossFile();
-    EXPECT_TRUE(cross.has612);
-    for (std::size_t i = 0; i < cross.folha612.size(); ++i) {
+    const layouts::Folha612* folha = run.store().find<layouts::Folha612>();
+    ASSERT_NE(folha, nullptr);
+    EXPECT_TRUE(folha->lida);
+    for (std::size_t i = 0; i < folha->somas.size(); ++i) {
         const double fromFileValue = static_cast<double>(fromFile[i]) / 100.0;
-        EXPECT_EQ(std::llround(cross.folha612[i] * 100.0), fromFile[i]) << "sum " << i;
+        EXPECT_EQ(std::llround(folha->somas[i] * 100.0), fromFile[i]) << "sum " << i;
         // 958 compares the sums as Brazilian two-decimal texts.
-        EXPECT_EQ(ValorMascara("##0,00", cross.folha612[i]), ValorMascara("##0,00", fromFileValue))
+        EXPECT_EQ(ValorMascara("##0,00", folha->somas[i]), ValorMascara("##0,00", fromFileValue))
             << "sum " << i;
     }
 
@@ -184,22 +186,22 @@ TEST_F(PayrollSums, StartAtZeroInEveryRun) {
         engine::GenerationRun run(db.database(), layouts::All(), observer);
         const engine::RunRequest first = request(1, true);
         ASSERT_EQ(run.run(first).outcome, engine::RunOutcome::Success);
-        ASSERT_NE(run.crossFile().folha612[0], 0.0) << c.what;
+        const layouts::Folha612* first612 = run.store().find<layouts::Folha612>();
+        ASSERT_NE(first612, nullptr) << c.what;
+        ASSERT_NE(first612->somas[0], 0.0) << c.what;
 
         const engine::RunRequest second = request(c.referencia, c.with612);
         run.run(second);
-        EXPECT_FALSE(run.crossFile().has612) << c.what;
-        for (double sum : run.crossFile().folha612)
-            EXPECT_EQ(sum, 0.0) << c.what;
+        EXPECT_EQ(run.store().find<layouts::Folha612>(), nullptr) << c.what << ": no sums of an earlier run";
     }
 }
 
 TEST(PayrollTypes, IndexInTheSumsIsTheOrderOfTheNineCodes) {
     const char* codes[] = {"AN", "AC", "AD", "IN", "IC", "ID", "PN", "PC", "PD"};
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(engine::IndiceTipoFolha612(codes[i]), i + 1) << codes[i];
+        EXPECT_EQ(layouts::IndiceTipoFolha612(codes[i]), i + 1) << codes[i];
     for (const char* other : {"", "00", "XX", "an", " AN", "AN ", "ANX", "A"})
-        EXPECT_EQ(engine::IndiceTipoFolha612(other), -1) << '"' << other << '"';
+        EXPECT_EQ(layouts::IndiceTipoFolha612(other), -1) << '"' << other << '"';
 }
 
 }  // namespace

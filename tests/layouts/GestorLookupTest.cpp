@@ -9,10 +9,12 @@
 
 #include "devdb/ScriptRunner.h"
 #include "engine/GenerationRun.h"
+#include "layouts/Gestores.h"
 #include "support/TestSupport.h"
 
 using namespace simce;
 using namespace simce::engine;
+using simce::layouts::Gestor;
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,7 +22,7 @@ namespace {
 // One record per looked-up code: the code, then the manager's fields.
 void gestorRow(LayoutContext& c, const db::Row& row) {
     const std::string codlo = row.text("CODLO");
-    const Gestor& g = c.gestor(codlo);
+    const Gestor& g = layouts::GestorDe(c, codlo);
     c.recordCodeOnly()
         .quoted(codlo)
         .quoted(g.cpf)

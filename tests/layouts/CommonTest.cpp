@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: Proprietary
+// What the layout families share: the findings several layouts make, the asset files' date
+// condition, the balance files' entity letter, and the run store the layouts keep their totals in.
+#include <gtest/gtest.h>
+
+#include "engine/RunStore.h"
+#include "layouts/Common.h"
+
+using namespace simce;
+using namespace simce::layouts;
+
+TEST(SharedFindings, NameTheFieldTheValueAndWhereToFixIt) {
+    struct Case {
+        engine::Finding finding;
+        int coluna;
+        const char* id;
+        const char* erro;
+        const char* valor;
+        const char* solucao;
+    };
+    const Case cases[] = {
+        {OrgaoNaoParametrizado(5), 5, "CÓDIGO DO ORGÃO", "O CÓDIGO DO ORGÃO PRECISA SER PARAMETRIZADO",
+         "CAMPO VAZIO", "INFORME NO MENU RELACIONAMENTOS > ORGÃOS "},
+        {OrgaoNaoParametrizado(4, kSolucaoContaBancaria), 4, "CÓDIGO DO ORGÃO",
+         "O CÓDIGO DO ORGÃO PRECISA SER PARAMETRIZADO", "CAMPO VAZIO",
+         "INFORME NO MENU RELACIONAMENTOS > CONTA BANCARIA"},
+        {UnidadeNaoParametrizada(6), 6, "CÓDIGO DA UNIDADE ORÇAMENTÁRIA",
+         "O CÓDIGO DA UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO", "CAMPO VAZIO",
+         "INFORME NO MENU RELACIONAMENTOS > UNIDADE ORÇAMENTÁRIA "},
+        {FonteNaoParametrizada(9), 9, "ESPECIFICAÇÃO DA FONTE",
+         "O CÓDIGO DA FONTE DE RECURSO PRECISA SER PARAMETRIZADO", "CAMPO VAZIO",
+         "INFORME NO MENU RELACIONAMENTOS > FONTE DE RECURSO "},
+        {UnidadeGestoraNaoParametrizada(4, "  "), 4, "CÓDIGO DA UNIDADE GESTORA",
+         "O CÓDIGO DA UNIDADE GESTORA PRECISA SER PARAMETRIZADO", "CAMPO VAZIO",
+         "INFORME NO MENU RELACIONAMENTOS > UNIDADE GESTORA "},
+        {UnidadeGestoraNaoParametrizada(4, "12A"), 4, "CÓDIGO DA UNIDADE GESTORA",
+         "O CÓDIGO DA UNIDADE GESTORA PRECISA SER PARAMETRIZADO", "VALOR INVÁLIDO: 12A",
+         "INFORME NO MENU RELACIONAMENTOS > UNIDADE GESTORA "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(c.finding.coluna, c.coluna);
+        EXPECT_EQ(c.finding.id, c.id);
+        EXPECT_EQ(c.finding.erro, c.erro);
+        EXPECT_EQ(c.finding.valor, c.valor);
+        EXPECT_EQ(c.finding.solucao, c.solucao);
+    }
+}
+
+TEST(AssetPeriod, IsTheWholeYearToJanuaryOrTheMonth) {
+    engine::RunValues v;
+    v.entidades = {1};
+    v.setReferencia(1, 2026);
+    engine::BoundQuery january = engine::ExpandQuery("WHERE 1=1 {PERIODO_PAT}", v, {}, FragmentoPeriodoPat);
+    EXPECT_EQ(january.sql, "WHERE 1=1  AND (M.DATA_MOV <=CAST(? AS DATE)) ");
+    ASSERT_EQ(january.params.size(), 1u);
+    EXPECT_EQ(std::get<Date>(january.params[0]), (Date{2026, 1, 31}));
+
+    v.setReferencia(4, 2026);
+    engine::BoundQuery april = engine::ExpandQuery("WHERE 1=1 {PERIODO_PAT}", v, {}, FragmentoPeriodoPat);
+    EXPECT_EQ(april.sql, "WHERE 1=1  AND (M.DATA_MOV >=CAST(? AS DATE) AND M.DATA_MOV <=CAST(? AS DATE)) ");
+    ASSERT_EQ(april.params.size(), 2u);
+    EXPECT_EQ(std::get<Date>(april.params[0]), (Date{2026, 4, 1}));
+    EXPECT_EQ(std::get<Date>(april.params[1]), (Date{2026, 4, 30}));
+    EXPECT_FALSE(FragmentoPeriodoPat("PERIODO", v));
+}
+
+TEST(BalanceFiles, EntityLetterIsCForThePrefeituraAndGOtherwise) {
+    engine::RunValues v;
+    const std::pair<engine::Responsabilidade, char> cases[] = {{engine::Responsabilidade::PR, 'C'},
+                                                               {engine::Responsabilidade::CA, 'G'},
+                                                               {engine::Responsabilidade::UG, 'G'}};
+    for (auto [responsabilidade, letra] : cases) {
+        v.responsabilidade = responsabilidade;
+        EXPECT_EQ(LetraEntidadeBalancete(v), letra);
+    }
+}
+
+TEST(RunStore, KeepsOneEntryPerTypeUntilCleared) {
+    struct Soma {
+        long total = 0;
+    };
+    struct OutraSoma {
+        long total = 0;
+    };
+    engine::RunStore store;
+    EXPECT_EQ(store.find<Soma>(), nullptr);
+    store.get<Soma>().total += 5;
+    store.get<Soma>().total += 2;
+    EXPECT_EQ(store.get<OutraSoma>().total, 0) << "another type is another entry";
+    ASSERT_NE(store.find<Soma>(), nullptr);
+    EXPECT_EQ(store.find<Soma>()->total, 7);
+    store.clear();
+    EXPECT_EQ(store.find<Soma>(), nullptr);
+    EXPECT_EQ(store.get<Soma>().total, 0);
+}
