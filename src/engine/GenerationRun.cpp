@@ -173,7 +173,7 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
     const int tipo = (r.tipoEnvio < 0 || r.tipoEnvio > 4) ? 0 : r.tipoEnvio;
 
     // The exercise and the entity header.
-    db::Statement cadcli(database_, "SELECT MEXER, CLNT1, CID, PRE, TCECE_REC FROM CADCLI");
+    db::Statement cadcli(database_, R"sql(SELECT MEXER, CLNT1, CID, PRE, TCECE_REC FROM CADCLI)sql");
     db::Cursor c = open(cadcli, {});
     std::string exercicio;
     std::string tceceRec;
@@ -212,8 +212,8 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
 
     // The opening entries of the balance sheet; the budget run reads no balance.
     if (r.referencia != 0) {
-        db::Statement opening(database_,
-                              "SELECT FIRST 1 1 FROM CONDIA_TCE WHERE IE IN (1,2,3) AND BALCO LIKE '2%'");
+        db::Statement opening(
+            database_, R"sql(SELECT FIRST 1 1 FROM CONDIA_TCE WHERE IE IN (1,2,3) AND BALCO LIKE '2%')sql");
         db::Cursor oc = open(opening, {});
         if (!oc.next()) {
             const std::string text =
@@ -274,8 +274,8 @@ std::optional<RunResult> GenerationRun::selectEntities(const RunRequest& r) {
     if (values.responsabilidade == Responsabilidade::PR && r.consolidar) {
         entidades.push_back({"AA", state_->cliente.nome, values.lote});
         const char* sql = values.referencia == 0
-                              ? "SELECT EMPRESA, NOME FROM TABEMPRESA  "
-                              : "SELECT EMPRESA, NOME FROM TABEMPRESA  WHERE TIPO NOT IN (2,99)";
+                              ? R"sql(SELECT EMPRESA, NOME FROM TABEMPRESA)sql"
+                              : R"sql(SELECT EMPRESA, NOME FROM TABEMPRESA WHERE TIPO NOT IN (2,99))sql";
         db::Statement st(database_, sql);
         db::Cursor c = open(st, {});
         while (c.next()) {
@@ -290,7 +290,7 @@ std::optional<RunResult> GenerationRun::selectEntities(const RunRequest& r) {
         return std::nullopt;
     }
     // One entity, looked up by its key; its own type must match the responsibility.
-    db::Statement st(database_, "SELECT TIPO, EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = ?");
+    db::Statement st(database_, R"sql(SELECT TIPO, EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = ?)sql");
     db::Cursor c = open(st, {values.entidade});
     const bool found = c.next();
     const std::int64_t tipo = found && !c.row().isNull("TIPO") ? c.row().integer("TIPO") : -1;

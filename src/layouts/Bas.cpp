@@ -31,15 +31,21 @@ std::string startMonth(const db::Row& row) {
 
 // ---- 101 GE.BAS ----
 
-constexpr std::string_view kQuery101 =
-    "SELECT DISTINCT   T.ORGAO,   T.UNIDADE,   T.CODTCE AS \"UG\",   G.CPF, G.INGRESSO, G.VINCULO, G.NUMEXP, "
-    "G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,   EXTRACT(YEAR FROM G.DT_INICIO) AS ANO,   "
-    "EXTRACT(MONTH "
-    "FROM G.DT_INICIO) AS MES FROM   TABUNIDADE T   INNER JOIN DESDIS D     ON D.PODER = T.PODER AND D.ORGAO "
-    "= "
-    "T.ORGAO AND D.UNIDADE = T.UNIDADE   INNER JOIN TCMCE_GEST G ON G.CODLO = T.CODLO WHERE   (D.EXTRA = "
-    "'N')   "
-    "AND (D.EMPRESA IN ({ENTIDADES})) ORDER BY 3";
+constexpr std::string_view kQuery101 = R"sql(SELECT DISTINCT
+  T.ORGAO,
+  T.UNIDADE,
+  T.CODTCE AS "UG",
+  G.CPF, G.INGRESSO, G.VINCULO, G.NUMEXP, G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,
+  EXTRACT(YEAR FROM G.DT_INICIO) AS ANO,
+  EXTRACT(MONTH FROM G.DT_INICIO) AS MES
+FROM
+  TABUNIDADE T
+  INNER JOIN DESDIS D ON D.PODER = T.PODER AND D.ORGAO = T.ORGAO AND D.UNIDADE = T.UNIDADE
+  INNER JOIN TCMCE_GEST G ON G.CODLO = T.CODLO
+WHERE
+  (D.EXTRA = 'N')
+  AND (D.EMPRESA IN ({ENTIDADES}))
+ORDER BY 3)sql";
 
 void row101(LayoutContext& c, const db::Row& row) {
     const std::string ug = row.text("UG");
@@ -91,12 +97,24 @@ engine::Finding orgaoSemDado(int coluna, std::string_view id, std::string_view d
             .solucao = "INFORME NO MENU CADASTROS > DADOS DOS ORGÃOS (OR.BAS - 103)"};
 }
 
-constexpr std::string_view kQuery103 =
-    "SELECT DISTINCT   D.ORGAO,   E.TIPO_TCE,   E.CODMUNTCE,   E.CGC,   E.NOME,   "
-    "CAST(E.ENDERECO||COALESCE((', '||E.BAIRRO),E.BAIRRO) AS VARCHAR(255)) AS \"ENDERECO\",   E.CEP,   "
-    "E.FONE,   "
-    "E.FAX,   E.EMAIL_EMPRESA FROM   TABEMPRESA E   INNER JOIN DESDIS D ON D.EMPRESA = E.EMPRESA WHERE   "
-    "(D.EXTRA = 'N')   AND (E.EMPRESA IN ({ENTIDADES})) ORDER BY 1";
+constexpr std::string_view kQuery103 = R"sql(SELECT DISTINCT
+  D.ORGAO,
+  E.TIPO_TCE,
+  E.CODMUNTCE,
+  E.CGC,
+  E.NOME,
+  CAST(E.ENDERECO||COALESCE((', '||E.BAIRRO),E.BAIRRO) AS VARCHAR(255)) AS "ENDERECO",
+  E.CEP,
+  E.FONE,
+  E.FAX,
+  E.EMAIL_EMPRESA
+FROM
+  TABEMPRESA E
+  INNER JOIN DESDIS D ON D.EMPRESA = E.EMPRESA
+WHERE
+  (D.EXTRA = 'N')
+  AND (E.EMPRESA IN ({ENTIDADES}))
+ORDER BY 1)sql";
 
 void row103(LayoutContext& c, const db::Row& row) {
     const std::string orgao = row.text("ORGAO");
@@ -125,14 +143,22 @@ void row103(LayoutContext& c, const db::Row& row) {
 
 // ---- 104 UO.BAS ----
 
-constexpr std::string_view kQuery104 =
-    "SELECT DISTINCT   D.ORGAO,   D.UNIDADE,   U.NOME, E.TIPO_TCE, E.ADM FROM   TABEMPRESA E   INNER JOIN "
-    "DESDIS "
-    "D ON D.EMPRESA = E.EMPRESA   INNER JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND "
-    "U.UNIDADE "
-    "= D.UNIDADE WHERE   (D.EXTRA = 'N')   AND (E.EMPRESA IN ({ENTIDADES})) UNION SELECT 'AA',  'AA', "
-    "C.CLNT1, "
-    "'00', 'D' from   CADCLI C ORDER BY 1, 2";
+constexpr std::string_view kQuery104 = R"sql(SELECT DISTINCT
+  D.ORGAO,
+  D.UNIDADE,
+  U.NOME, E.TIPO_TCE, E.ADM
+FROM
+  TABEMPRESA E
+  INNER JOIN DESDIS D ON D.EMPRESA = E.EMPRESA
+  INNER JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE = D.UNIDADE
+WHERE
+  (D.EXTRA = 'N')
+  AND (E.EMPRESA IN ({ENTIDADES}))
+UNION
+SELECT 'AA', 'AA', C.CLNT1, '00', 'D'
+FROM
+  CADCLI C
+ORDER BY 1, 2)sql";
 
 void row104(LayoutContext& c, const db::Row& row) {
     const std::string nome = row.text("NOME");
@@ -148,22 +174,47 @@ void row104(LayoutContext& c, const db::Row& row) {
 // ---- 106 CB.BAS ----
 
 // From February on only the accounts opened in the month are listed.
-constexpr std::string_view kQuery106Year =
-    "SELECT   C.ORGAO_TCE AS ORGAO,   C.UNIDADE_TCE AS UNIDADE,   C.BANCO,   C.AGENCIA,   C.CONTA,   "
-    "C.CONTAC,   "
-    "C.DTLAN,   C.SALDOINICIAL,   C.TIPO,   C.BALCO,   C.RECUR AS \"DESCRICAO\" FROM   DESCON C   LEFT JOIN "
-    "VINGRUPO G  ON G.VINGRUPO = C.VINGRUPO   LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND "
-    "V.VINCODIGO = "
-    "C.VINCODIGO WHERE   (C.SALDOINICIAL > 0)   AND (C.EMPRESA IN ({ENTIDADES}))   AND (C.BANCO <> '000') ";
-constexpr std::string_view kQuery106Month =
-    "SELECT   C.ORGAO_TCE AS ORGAO,   C.UNIDADE_TCE AS UNIDADE,   C.BANCO,   C.AGENCIA,   C.CONTA,   "
-    "C.CONTAC,   "
-    "C.DTLAN,   C.SALDOINICIAL,   C.TIPO,   C.BALCO,   C.RECUR AS \"DESCRICAO\" FROM   DESCON C   LEFT JOIN "
-    "VINGRUPO G  ON G.VINGRUPO = C.VINGRUPO   LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND "
-    "V.VINCODIGO = "
-    "C.VINCODIGO WHERE   (C.SALDOINICIAL > 0)   AND (C.EMPRESA IN ({ENTIDADES}))   AND (C.BANCO <> '000')  "
-    "AND "
-    "(C.DTLAN >= {DATA_INI} AND C.DTLAN <= {DATA_FIM}) ";
+constexpr std::string_view kQuery106Year = R"sql(SELECT
+  C.ORGAO_TCE AS ORGAO,
+  C.UNIDADE_TCE AS UNIDADE,
+  C.BANCO,
+  C.AGENCIA,
+  C.CONTA,
+  C.CONTAC,
+  C.DTLAN,
+  C.SALDOINICIAL,
+  C.TIPO,
+  C.BALCO,
+  C.RECUR AS "DESCRICAO"
+FROM
+  DESCON C
+  LEFT JOIN VINGRUPO G ON G.VINGRUPO = C.VINGRUPO
+  LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO
+WHERE
+  (C.SALDOINICIAL > 0)
+  AND (C.EMPRESA IN ({ENTIDADES}))
+  AND (C.BANCO <> '000'))sql";
+constexpr std::string_view kQuery106Month = R"sql(SELECT
+  C.ORGAO_TCE AS ORGAO,
+  C.UNIDADE_TCE AS UNIDADE,
+  C.BANCO,
+  C.AGENCIA,
+  C.CONTA,
+  C.CONTAC,
+  C.DTLAN,
+  C.SALDOINICIAL,
+  C.TIPO,
+  C.BALCO,
+  C.RECUR AS "DESCRICAO"
+FROM
+  DESCON C
+  LEFT JOIN VINGRUPO G ON G.VINGRUPO = C.VINGRUPO
+  LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO
+WHERE
+  (C.SALDOINICIAL > 0)
+  AND (C.EMPRESA IN ({ENTIDADES}))
+  AND (C.BANCO <> '000')
+  AND (C.DTLAN >= {DATA_INI} AND C.DTLAN <= {DATA_FIM}))sql";
 
 std::string_view query106(const RunValues& v) {
     return v.referencia <= 1 ? kQuery106Year : kQuery106Month;
@@ -203,12 +254,18 @@ void row106(LayoutContext& c, const db::Row& row) {
 
 // ---- 107 XC.BAS ----
 
-constexpr std::string_view kQuery107 =
-    "SELECT DISTINCT   E.BALCO,   E.BALCO_TCE,   E.DESCRICAO,   E.SALDO_INICIAL AS SALDO FROM   EXTRA E   "
-    "LEFT "
-    "JOIN DESDIS D ON D.FICHA_EXTRA = E.EXTRA AND D.EMPRESA = E.EMPRESA   LEFT JOIN RECDIS R ON "
-    "R.FICHA_EXTRA = "
-    "E.EXTRA AND R.EMPRESA = E.EMPRESA WHERE   R.EXTRA = 'S'   AND D.EXTRA = 'S' ";
+constexpr std::string_view kQuery107 = R"sql(SELECT DISTINCT
+  E.BALCO,
+  E.BALCO_TCE,
+  E.DESCRICAO,
+  E.SALDO_INICIAL AS SALDO
+FROM
+  EXTRA E
+  LEFT JOIN DESDIS D ON D.FICHA_EXTRA = E.EXTRA AND D.EMPRESA = E.EMPRESA
+  LEFT JOIN RECDIS R ON R.FICHA_EXTRA = E.EXTRA AND R.EMPRESA = E.EMPRESA
+WHERE
+  R.EXTRA = 'S'
+  AND D.EXTRA = 'S')sql";
 
 void row107(LayoutContext& c, const db::Row& row) {
     const std::string balcoTce = row.text("BALCO_TCE");
@@ -228,16 +285,22 @@ void row107(LayoutContext& c, const db::Row& row) {
 
 // ---- 108 UG.BAS ----
 
-constexpr std::string_view kQuery108 =
-    "SELECT DISTINCT   T.ORGAO,   T.UNIDADE,   T.CODTCE AS \"UG\",   T.NOME,   T.LEI_NUMERO, EXTRACT(YEAR "
-    "FROM "
-    "T.DT_LEI) AS \"DT_LEI\" FROM   TABUNIDADE T   INNER JOIN DESDIS D ON D.PODER = T.PODER AND D.ORGAO = "
-    "T.ORGAO "
-    "AND D.UNIDADE = T.UNIDADE   inner join TABPODER P ON P.PODER = D.PODER   INNER JOIN TABORGAO B ON "
-    "B.PODER = "
-    "D.PODER AND B.ORGAO = D.ORGAO WHERE   (D.EXTRA = 'N')   AND (D.EMPRESA IN ({ENTIDADES}))   AND "
-    "(T.CODTCE IS "
-    "NOT NULL AND T.CODTCE <> '') ORDER BY 3";
+constexpr std::string_view kQuery108 = R"sql(SELECT DISTINCT
+  T.ORGAO,
+  T.UNIDADE,
+  T.CODTCE AS "UG",
+  T.NOME,
+  T.LEI_NUMERO, EXTRACT(YEAR FROM T.DT_LEI) AS "DT_LEI"
+FROM
+  TABUNIDADE T
+  INNER JOIN DESDIS D ON D.PODER = T.PODER AND D.ORGAO = T.ORGAO AND D.UNIDADE = T.UNIDADE
+  inner join TABPODER P ON P.PODER = D.PODER
+  INNER JOIN TABORGAO B ON B.PODER = D.PODER AND B.ORGAO = D.ORGAO
+WHERE
+  (D.EXTRA = 'N')
+  AND (D.EMPRESA IN ({ENTIDADES}))
+  AND (T.CODTCE IS NOT NULL AND T.CODTCE <> '')
+ORDER BY 3)sql";
 
 void row108(LayoutContext& c, const db::Row& row) {
     const std::string nome = row.text("NOME");
@@ -261,15 +324,22 @@ void row108(LayoutContext& c, const db::Row& row) {
 
 // ---- 109 OD.BAS ----
 
-constexpr std::string_view kQuery109 =
-    "SELECT DISTINCT   T.ORGAO,   T.UNIDADE,   T.CODTCE AS \"UG\",   G.CPF, G.INGRESSO, G.VINCULO, G.NUMEXP, "
-    "G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,   EXTRACT(YEAR FROM G.DT_INICIO) AS ANO,   "
-    "EXTRACT(MONTH "
-    "FROM G.DT_INICIO) AS MES FROM   TABUNIDADE T   INNER JOIN DESDIS D     ON D.PODER = T.PODER AND D.ORGAO "
-    "= "
-    "T.ORGAO AND D.UNIDADE = T.UNIDADE   INNER JOIN TCMCE_GEST G ON G.CODLO = T.CODLO WHERE   (D.EXTRA = "
-    "'N')   "
-    "AND (G.TIPO = '1')   AND (D.EMPRESA IN ({ENTIDADES})) ORDER BY 3";
+constexpr std::string_view kQuery109 = R"sql(SELECT DISTINCT
+  T.ORGAO,
+  T.UNIDADE,
+  T.CODTCE AS "UG",
+  G.CPF, G.INGRESSO, G.VINCULO, G.NUMEXP, G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,
+  EXTRACT(YEAR FROM G.DT_INICIO) AS ANO,
+  EXTRACT(MONTH FROM G.DT_INICIO) AS MES
+FROM
+  TABUNIDADE T
+  INNER JOIN DESDIS D ON D.PODER = T.PODER AND D.ORGAO = T.ORGAO AND D.UNIDADE = T.UNIDADE
+  INNER JOIN TCMCE_GEST G ON G.CODLO = T.CODLO
+WHERE
+  (D.EXTRA = 'N')
+  AND (G.TIPO = '1')
+  AND (D.EMPRESA IN ({ENTIDADES}))
+ORDER BY 3)sql";
 
 void row109(LayoutContext& c, const db::Row& row) {
     const std::string nome = row.text("NOME");

@@ -12,7 +12,7 @@ namespace {
 
 // ---- 999 RC.CTR ----
 
-constexpr std::string_view kQuery999 = "SELECT * FROM TCMCE_RESP";
+constexpr std::string_view kQuery999 = R"sql(SELECT * FROM TCMCE_RESP)sql";
 
 // The record has neither municipality nor exercise: the persons follow the layout code. CPF and CNPJ
 // keep their digits without zero filling, as the court's file has always carried them; only the

@@ -20,15 +20,14 @@ namespace {
 
 // The budget of every entity of the database: the law data and the total allocation. An aggregate
 // without grouping, so there is always exactly one row.
-constexpr std::string_view kQuery200 =
-    "SELECT\n"
-    "  (SELECT FIRST 1 PARAMORC.LEI FROM PARAMORC) AS \"NUM_LEI\",\n"
-    "  SUM(DESORC.DOTAC) AS VALOR,\n"
-    "  (SELECT FIRST 1 PARAMORC.PERCE FROM PARAMORC) AS \"PERC\",\n"
-    "  (SELECT FIRST 1 PARAMORC.DTLEI FROM PARAMORC) AS \"DTLEI\",\n"
-    "  (SELECT FIRST 1 PARAMORC.DTPUBLICACAO FROM PARAMORC) AS \"DTPUBLIC\"\n"
-    "FROM\n"
-    "  DESORC";
+constexpr std::string_view kQuery200 = R"sql(SELECT
+  (SELECT FIRST 1 PARAMORC.LEI FROM PARAMORC) AS "NUM_LEI",
+  SUM(DESORC.DOTAC) AS VALOR,
+  (SELECT FIRST 1 PARAMORC.PERCE FROM PARAMORC) AS "PERC",
+  (SELECT FIRST 1 PARAMORC.DTLEI FROM PARAMORC) AS "DTLEI",
+  (SELECT FIRST 1 PARAMORC.DTPUBLICACAO FROM PARAMORC) AS "DTPUBLIC"
+FROM
+  DESORC)sql";
 
 constexpr std::string_view kSolucao200 = "INFORME NO MODULO \"ORÇAMENTO\"> PARÂMETROS> ORÇAMENTÁRIO";
 
@@ -109,26 +108,25 @@ void checkOrgaoUnidadeFonte(LayoutContext& c, const db::Row& row, int numeroFont
 
 // Organ and unit are those of the budget unit whose court code, read as an integer, is the entity of
 // the estimate.
-constexpr std::string_view kQuery201 =
-    "SELECT\n"
-    "  RC.CODRE,\n"
-    "  RECTAB.NOMRE,\n"
-    "  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END as GrupoFonte,\n"
-    "  FG.FONGRUPOTCE as EspecFonte,\n"
-    "  TU.ORGAO,\n"
-    "  TU.UNIDADE,\n"
-    "  SUM(RC.TOTOR) AS TOTOR\n"
-    "FROM\n"
-    "  RECORC RC\n"
-    "  INNER JOIN RECTAB ON RECTAB.CODRE = RC.CODRE\n"
-    "  INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = RC.EMPRESA\n"
-    "  LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = RC.FONGRUPO\n"
-    "  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO = FG.FONTIPO\n"
-    "  LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = RC.FONCODIGO\n"
-    "  LEFT JOIN TABUNIDADE TU ON CAST(TU.CODTCE AS INTEGER) = RC.EMPRESA\n"
-    "WHERE\n"
-    "  TABEMPRESA.EMPRESA IN ({ENTIDADES})\n"
-    "GROUP BY 1,2,3,4,5,6";
+constexpr std::string_view kQuery201 = R"sql(SELECT
+  RC.CODRE,
+  RECTAB.NOMRE,
+  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END as GrupoFonte,
+  FG.FONGRUPOTCE as EspecFonte,
+  TU.ORGAO,
+  TU.UNIDADE,
+  SUM(RC.TOTOR) AS TOTOR
+FROM
+  RECORC RC
+  INNER JOIN RECTAB ON RECTAB.CODRE = RC.CODRE
+  INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = RC.EMPRESA
+  LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = RC.FONGRUPO
+  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO = FG.FONTIPO
+  LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = RC.FONCODIGO
+  LEFT JOIN TABUNIDADE TU ON CAST(TU.CODTCE AS INTEGER) = RC.EMPRESA
+WHERE
+  TABEMPRESA.EMPRESA IN ({ENTIDADES})
+GROUP BY 1,2,3,4,5,6)sql";
 
 void row201(LayoutContext& c, const db::Row& row) {
     checkOrgaoUnidadeFonte(c, row, 8);
@@ -146,20 +144,19 @@ void row201(LayoutContext& c, const db::Row& row) {
 
 // ---- 202 DE.ORC ----
 
-constexpr std::string_view kQuery202 =
-    "SELECT\n"
-    "  O.ORGAO,\n"
-    "  O.UNIDADE,\n"
-    "  O.CATEC,\n"
-    "  C.NOME,\n"
-    "  SUM(O.DOTAC) AS DOTAC\n"
-    "FROM\n"
-    "  DESORC O\n"
-    "  LEFT JOIN TABCATEC C ON C.CATEC = O.CATEC\n"
-    "WHERE\n"
-    "  (O.EMPRESA IN ({ENTIDADES}))\n"
-    "GROUP BY 1, 2, 3, 4\n"
-    "ORDER BY 1, 2";
+constexpr std::string_view kQuery202 = R"sql(SELECT
+  O.ORGAO,
+  O.UNIDADE,
+  O.CATEC,
+  C.NOME,
+  SUM(O.DOTAC) AS DOTAC
+FROM
+  DESORC O
+  LEFT JOIN TABCATEC C ON C.CATEC = O.CATEC
+WHERE
+  (O.EMPRESA IN ({ENTIDADES}))
+GROUP BY 1, 2, 3, 4
+ORDER BY 1, 2)sql";
 
 void row202(LayoutContext& c, const db::Row& row) {
     const std::string nome = row.text("NOME");
@@ -176,28 +173,27 @@ void row202(LayoutContext& c, const db::Row& row) {
 
 // The stored project/activity code carries its type in the first character and its number in the
 // next three; the sphere is "S" for the codes 10 and 20 and "F" otherwise.
-constexpr std::string_view kQuery203 =
-    "SELECT\n"
-    "  O.ORGAO,\n"
-    "  O.UNIDADE,\n"
-    "  O.FUNCAO,\n"
-    "  O.SUBFUNCAO,\n"
-    "  O.PROGRAMA,\n"
-    "  SUBSTRING(O.PROJATIV FROM 1 FOR 1) AS PROJTIP,\n"
-    "  SUBSTRING(O.PROJATIV FROM 2 FOR 3) AS PROJATIV,\n"
-    "  O.ACAO,\n"
-    "  CASE WHEN O.ESFERA IN (10, 20) THEN 'S' ELSE 'F' END AS ESFERA,\n"
-    "  A.NOME,\n"
-    "  COALESCE(A.INDICADOR, A.NOME) AS INDICADOR,\n"
-    "  SUM(O.DOTAC) AS DOTAC\n"
-    "FROM\n"
-    "  DESORC O\n"
-    "  LEFT JOIN TABCATEC C ON C.CATEC = O.CATEC\n"
-    "  LEFT JOIN TABPROJATIV A ON A.PROJATIV = O.PROJATIV\n"
-    "WHERE\n"
-    "  (O.EMPRESA IN ({ENTIDADES}))\n"
-    "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11\n"
-    "ORDER BY 1, 2";
+constexpr std::string_view kQuery203 = R"sql(SELECT
+  O.ORGAO,
+  O.UNIDADE,
+  O.FUNCAO,
+  O.SUBFUNCAO,
+  O.PROGRAMA,
+  SUBSTRING(O.PROJATIV FROM 1 FOR 1) AS PROJTIP,
+  SUBSTRING(O.PROJATIV FROM 2 FOR 3) AS PROJATIV,
+  O.ACAO,
+  CASE WHEN O.ESFERA IN (10, 20) THEN 'S' ELSE 'F' END AS ESFERA,
+  A.NOME,
+  COALESCE(A.INDICADOR, A.NOME) AS INDICADOR,
+  SUM(O.DOTAC) AS DOTAC
+FROM
+  DESORC O
+  LEFT JOIN TABCATEC C ON C.CATEC = O.CATEC
+  LEFT JOIN TABPROJATIV A ON A.PROJATIV = O.PROJATIV
+WHERE
+  (O.EMPRESA IN ({ENTIDADES}))
+GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11
+ORDER BY 1, 2)sql";
 
 // Fields 4 to 11, common to 203 and 204.
 engine::Record& programaticFields(engine::Record& rec, const db::Row& row) {
@@ -225,31 +221,30 @@ void row203(LayoutContext& c, const db::Row& row) {
 
 // ---- 204 EP.ORC ----
 
-constexpr std::string_view kQuery204 =
-    "SELECT\n"
-    "  O.ORGAO,\n"
-    "  O.UNIDADE,\n"
-    "  O.FUNCAO,\n"
-    "  O.SUBFUNCAO,\n"
-    "  O.PROGRAMA,\n"
-    "  SUBSTRING(O.PROJATIV FROM 1 FOR 1) AS PROJTIP,\n"
-    "  SUBSTRING(O.PROJATIV FROM 2 FOR 3) AS PROJATIV,\n"
-    "  O.ACAO,\n"
-    "  O.CATEC,\n"
-    "  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END as GrupoFonte,\n"
-    "  FG.FONGRUPOTCE as EspecFonte,\n"
-    "  SUM(O.DOTAC) AS DOTAC\n"
-    "FROM\n"
-    "  DESORC O\n"
-    "  LEFT JOIN TABCATEC C       ON C.CATEC      = O.CATEC\n"
-    "  LEFT JOIN TABPROJATIV A    ON A.PROJATIV   = O.PROJATIV\n"
-    "  LEFT JOIN FONGRUPO FG      ON FG.FONGRUPO  = O.FONGRUPO\n"
-    "  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO  = FG.FONTIPO\n"
-    "  LEFT JOIN FONCODIGO FC     ON FC.FONCODIGO = O.FONCODIGO\n"
-    "WHERE\n"
-    "  (O.EMPRESA IN ({ENTIDADES}))\n"
-    "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11\n"
-    "ORDER BY 1, 2";
+constexpr std::string_view kQuery204 = R"sql(SELECT
+  O.ORGAO,
+  O.UNIDADE,
+  O.FUNCAO,
+  O.SUBFUNCAO,
+  O.PROGRAMA,
+  SUBSTRING(O.PROJATIV FROM 1 FOR 1) AS PROJTIP,
+  SUBSTRING(O.PROJATIV FROM 2 FOR 3) AS PROJATIV,
+  O.ACAO,
+  O.CATEC,
+  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END as GrupoFonte,
+  FG.FONGRUPOTCE as EspecFonte,
+  SUM(O.DOTAC) AS DOTAC
+FROM
+  DESORC O
+  LEFT JOIN TABCATEC C       ON C.CATEC      = O.CATEC
+  LEFT JOIN TABPROJATIV A    ON A.PROJATIV   = O.PROJATIV
+  LEFT JOIN FONGRUPO FG      ON FG.FONGRUPO  = O.FONGRUPO
+  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO  = FG.FONTIPO
+  LEFT JOIN FONCODIGO FC     ON FC.FONCODIGO = O.FONCODIGO
+WHERE
+  (O.EMPRESA IN ({ENTIDADES}))
+GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11
+ORDER BY 1, 2)sql";
 
 void row204(LayoutContext& c, const db::Row& row) {
     checkOrgaoUnidadeFonte(c, row, 14);
@@ -263,16 +258,15 @@ void row204(LayoutContext& c, const db::Row& row) {
 // ---- 205 PG.ORC ----
 
 // Only the programmes with at least one allocation of the run's entities.
-constexpr std::string_view kQuery205 =
-    "SELECT DISTINCT\n"
-    "  A.PROGRAMA,\n"
-    "  A.NOME\n"
-    "FROM\n"
-    "  TABPROGRAMA A\n"
-    "  INNER JOIN DESDIS D ON D.PROGRAMA = A.PROGRAMA\n"
-    "WHERE\n"
-    "  (D.EMPRESA IN ({ENTIDADES}))\n"
-    "ORDER BY 1";
+constexpr std::string_view kQuery205 = R"sql(SELECT DISTINCT
+  A.PROGRAMA,
+  A.NOME
+FROM
+  TABPROGRAMA A
+  INNER JOIN DESDIS D ON D.PROGRAMA = A.PROGRAMA
+WHERE
+  (D.EMPRESA IN ({ENTIDADES}))
+ORDER BY 1)sql";
 
 void row205(LayoutContext& c, const db::Row& row) {
     const std::string nome = row.text("NOME");
