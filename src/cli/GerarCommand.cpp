@@ -76,8 +76,9 @@ bool writeFindings(const fs::path& file, const std::vector<engine::LogRow>& rows
     }
     std::error_code ec;
     fs::rename(partial, file, ec);
-    if (ec) fs::remove(partial, ec);
-    return !ec;
+    if (!ec) return true;
+    fs::remove(partial, ec);
+    return false;
 }
 
 // The folder --findings writes into must exist before the run starts: a run of several minutes

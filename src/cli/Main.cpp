@@ -46,13 +46,9 @@ int main(int argc, char** argv) {
     // Output read by a program that stops reading ("simce gerar ... | head") is a write error the
     // command reports, not a silent end.
     platform::ignoreBrokenPipe();
-    int status = cli::kExitStopped;
-    try {
-        status = dispatch(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (...) {
-        std::cerr << "simce: " << cli::DescribeFailure(std::current_exception()) << "\n";
-        return cli::kExitStopped;
-    }
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const int status = cli::GuardedMain(
+        "simce", [&] { return dispatch(args); }, std::cerr, cli::kExitStopped);
     if (!std::cout.flush() && status == cli::kExitOk) {
         std::cerr << "simce: não foi possível escrever na saída padrão.\n";
         return cli::kExitStopped;

@@ -33,13 +33,8 @@ int main(int argc, char** argv) {
         std::cerr << "uso: simce-relatorios oficio|etiquetas|erros --pdf FILE [--home DIR]\n";
         return cli::kExitUsage;
     }
-    int status = cli::kExitFalhaRelatorio;
-    try {
-        status = dispatch(args);
-    } catch (...) {
-        std::cerr << "simce " << args[0] << ": " << cli::DescribeFailure(std::current_exception()) << "\n";
-        return cli::kExitFalhaRelatorio;
-    }
+    const int status = cli::GuardedMain(
+        "simce " + args[0], [&] { return dispatch(args); }, std::cerr, cli::kExitFalhaRelatorio);
     if (!std::cout.flush() && status == cli::kExitRelatorioOk) {
         std::cerr << "simce " << args[0] << ": não foi possível escrever na saída padrão.\n";
         return cli::kExitFalhaRelatorio;
