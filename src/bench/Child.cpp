@@ -8,16 +8,18 @@
 #include <optional>
 
 #include "bench/Bench.h"
-#include "bench/Options.h"
 #include "bench/QueryLog.h"
 #include "bench/Report.h"
 #include "db/Database.h"
 #include "devdb/DevDb.h"
 #include "engine/GenerationRun.h"
 #include "layouts/Layouts.h"
+#include "options/Options.h"
 #include "platform/Platform.h"
 
 namespace simce::bench {
+
+using options::Options;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "bench/Bench.h"
-#include "bench/Options.h"
+#include "options/Options.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
         if (!args.empty() && args[0] == "create")
             return simce::bench::CreateChild({args.begin() + 1, args.end()});
         return simce::bench::RunParent(args);
-    } catch (const simce::bench::UsageError& e) {
+    } catch (const simce::options::UsageError& e) {
         std::cerr << "simce-bench: " << e.what() << "\n" << kUsage;
-        return 64;
+        return simce::options::kExitUsage;
     } catch (const std::exception& e) {
         std::cerr << "simce-bench: " << e.what() << "\n";
         return 1;

@@ -9,11 +9,14 @@
 #include <sstream>
 
 #include "bench/Bench.h"
-#include "bench/Options.h"
 #include "bench/Report.h"
+#include "options/Options.h"
 #include "platform/Platform.h"
 
 namespace simce::bench {
+
+using options::NumberList;
+using options::Options;
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Proprietary
 #include "cli/Failure.h"
 
+#include "cli/Terminal.h"
 #include "db/Database.h"
 #include "erros/Erros.h"
 
@@ -18,6 +19,16 @@ std::string DescribeFailure(std::exception_ptr error) {
         return m.caption + ": " + m.text;
     } catch (...) {
         return "Erro desconhecido.";
+    }
+}
+
+int GuardedMain(std::string_view program, const std::function<int()>& command, std::ostream& err,
+                int failureStatus) {
+    try {
+        return command();
+    } catch (...) {
+        err << program << ": " << ForTerminal(DescribeFailure(std::current_exception())) << "\n";
+        return failureStatus;
     }
 }
 

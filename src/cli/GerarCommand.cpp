@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: Proprietary
 #include "cli/GerarCommand.h"
 
+#include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <fstream>
-#include <iomanip>
-#include <sstream>
+#include <system_error>
 
 #include "cli/Failure.h"
-#include "cli/Options.h"
+#include "cli/Home.h"
 #include "cli/Terminal.h"
 #include "config/Settings.h"
 #include "db/Conexao.h"
 #include "engine/GenerationRun.h"
+#include "engine/RunRequestSettings.h"
 #include "funcoes/Funcoes.h"
 #include "layouts/Layouts.h"
+#include "options/Options.h"
 #include "platform/Platform.h"
 
 namespace simce::cli {
@@ -22,12 +23,16 @@ namespace simce::cli {
 namespace fs = std::filesystem;
 using engine::FileGroups;
 using engine::RunOutcome;
+using options::UsageError;
 
 namespace {
 
 std::atomic<engine::GenerationRun*> gActiveRun{nullptr};
 
-extern "C" void onInterrupt(int) {
+static_assert(std::atomic<engine::GenerationRun*>::is_always_lock_free);
+
+// Ctrl+C or SIGTERM: the run stops after the current file.
+void onStopRequest() {
     if (engine::GenerationRun* run = gActiveRun.load()) run->cancel();
 }
 
@@ -48,17 +53,40 @@ std::string csvField(std::string_view text) {
     return out + "\"";
 }
 
+// Writes the findings next to `file` and renames the result over it, so that a failed write
+// leaves no cut file under the name asked for. False when any step failed.
 bool writeFindings(const fs::path& file, const std::vector<engine::LogRow>& rows) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << "STATUS,TIPO,SEQ,ID,ERRO,CORRIGIR,SOLUCAO,LINHA\r\n";
-    for (const auto& r : rows) {
-        out << csvField(r.status) << ',' << csvField(r.tipo) << ',' << r.seq << ',' << csvField(r.id) << ','
-            << csvField(r.erro) << ',' << csvField(r.corrigir) << ',' << csvField(r.solucao) << ','
-            << csvField(r.linha) << "\r\n";
+    fs::path partial = file;
+    partial += ".parcial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << "STATUS,TIPO,SEQ,ID,ERRO,CORRIGIR,SOLUCAO,LINHA\r\n";
+        for (const auto& r : rows) {
+            out << csvField(r.status) << ',' << csvField(r.tipo) << ',' << r.seq << ',' << csvField(r.id)
+                << ',' << csvField(r.erro) << ',' << csvField(r.corrigir) << ',' << csvField(r.solucao) << ','
+                << csvField(r.linha) << "\r\n";
+        }
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(partial, ignored);
+            return false;
+        }
     }
-    out.flush();
-    return static_cast<bool>(out);
+    std::error_code ec;
+    fs::rename(partial, file, ec);
+    if (!ec) return true;
+    fs::remove(partial, ec);
+    return false;
+}
+
+// The folder --findings writes into must exist before the run starts: a run of several minutes
+// should not end with its findings lost.
+bool findingsFolderExists(const fs::path& file) {
+    const fs::path folder = file.parent_path();
+    std::error_code ec;
+    return folder.empty() || fs::is_directory(folder, ec);
 }
 
 std::string padRight(std::string_view text, int width) {
@@ -74,9 +102,9 @@ void printSummary(std::ostream& out, const engine::GenerationRun& run, const eng
             << padRight("Arquivo Gerado", 16) << padRight("Descrição do Arquivo", 52) << padRight("Linhas", 9)
             << padRight("Tamanho", 12) << "Situação\n";
         for (const auto& row : run.statusRows()) {
-            out << padRight(row.fileName, 16) << padRight(SubTexto(row.codeDescription, 1, 50), 52)
-                << padRight(row.lines, 9) << padRight(row.size, 12) << engine::FileStatusLegend(row.status)
-                << "\n";
+            out << padRight(ForTerminal(row.fileName), 16)
+                << padRight(ForTerminal(SubTexto(row.codeDescription, 1, 50)), 52) << padRight(row.lines, 9)
+                << padRight(row.size, 12) << engine::FileStatusLegend(row.status) << "\n";
         }
     }
     const auto& findings = run.log().rows();
@@ -85,8 +113,9 @@ void printSummary(std::ostream& out, const engine::GenerationRun& run, const eng
         out << "\nAchados (" << findings.size() << "):\n";
         for (std::size_t i = 0; i < findings.size() && i < shown; ++i) {
             const auto& f = findings[i];
-            out << "  " << f.status << "  " << f.tipo << "  campo " << f.seq << "  " << f.id << "\n"
-                << "      " << ForTerminal(f.erro) << " [" << f.corrigir << "]\n";
+            out << "  " << ForTerminal(f.status) << "  " << ForTerminal(f.tipo) << "  campo " << f.seq << "  "
+                << ForTerminal(f.id) << "\n"
+                << "      " << ForTerminal(f.erro) << " [" << ForTerminal(f.corrigir) << "]\n";
             if (!f.solucao.empty()) out << "      Solução: " << ForTerminal(f.solucao) << "\n";
         }
         if (findings.size() > shown)
@@ -94,7 +123,7 @@ void printSummary(std::ostream& out, const engine::GenerationRun& run, const eng
     }
     out << "\nQuant. de Erros: " << run.log().errorLabel() << "\n";
     if (!run.outputFolder().empty())
-        out << "Arquivos em: " << platform::pathToUtf8(run.outputFolder()) << "\n";
+        out << "Arquivos em: " << ForTerminal(platform::pathToUtf8(run.outputFolder())) << "\n";
 }
 
 }  // namespace
@@ -110,70 +139,58 @@ const char* GerarUsage() {
 
 int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     engine::RunRequest request;
-    std::optional<std::string> findingsFile;
+    std::optional<fs::path> findingsFile;
     bool zipar = false;
-    std::optional<std::string> grupos, arquivos;
-    fs::path settingsFile;
     try {
-        Options options(args,
-                        {"home", "municipio", "entidade", "referencia", "responsabilidade", "tipo", "saida",
-                         "grupos", "arquivos", "findings"},
-                        {"consolidar", "nao-consolidar", "zip", "help"});
+        const options::Options options(args,
+                                       {"home", "municipio", "entidade", "referencia", "responsabilidade",
+                                        "tipo", "saida", "grupos", "arquivos", "findings"},
+                                       {"consolidar", "nao-consolidar", "zip", "help"});
         if (options.flag("help")) {
             out << GerarUsage();
-            return kExitOk;
+            return out.flush() ? kExitOk : kExitStopped;
         }
-        if (!options.positional().empty())
-            throw UsageError("argumento inesperado: " + options.positional().front());
         if (options.flag("consolidar") && options.flag("nao-consolidar"))
             throw UsageError("--consolidar e --nao-consolidar não podem ser usadas juntas");
-        if (auto home = options.value("home"))
-            config::SetProgramFolder(fs::absolute(platform::pathFromUtf8(*home)));
-        findingsFile = options.value("findings");
+        if (auto home = options.value("home")) config::SetProgramFolder(HomeFromOption(*home));
+        if (auto findings = options.value("findings")) {
+            if (findings->empty()) throw UsageError("informe o arquivo de --findings");
+            findingsFile = platform::pathFromUtf8(*findings);
+        }
         zipar = options.flag("zip");
-        grupos = options.value("grupos");
-        arquivos = options.value("arquivos");
 
         // The window's saved state, overridden by the options given.
         const config::HostSettings host = config::HostSettings::load(config::HostSettingsFile());
-        settingsFile = config::ModuleSettingsFile(host);
+        const fs::path settingsFile = config::ModuleSettingsFile(host);
         const config::ModuleSettings saved = config::ModuleSettings::load(settingsFile);
-        request.municipio = options.value("municipio").value_or(saved.unidade);
-        request.entidade = options.value("entidade").value_or(saved.empresa);
-        request.referencia = saved.referencia;
+        request = engine::RequestFromSettings(saved);
+        if (auto municipio = options.value("municipio")) request.municipio = *municipio;
+        if (auto entidade = options.value("entidade")) request.entidade = *entidade;
         if (auto ref = options.value("referencia")) {
-            if (ref->size() != 2 || SoNumeros(*ref) != *ref || std::stoi(*ref) > 12)
-                throw UsageError("--referencia deve ser 00 a 12");
-            request.referencia = std::stoi(*ref);
+            const auto n = ref->size() == 2 ? options::WholeNumber<int>(*ref) : std::nullopt;
+            if (!n || *n > 12) throw UsageError("--referencia deve ser 00 a 12");
+            request.referencia = *n;
+            // The reference sets the group boxes, as choosing it in the window does.
+            request.selection.setReference(*n);
         }
-        request.responsabilidade = saved.responsavelEnvio;
         if (auto resp = options.value("responsabilidade")) {
             request.responsabilidade = indexOfPrefix(engine::kResponsabilidadeItens, UpperCase(*resp) + " ");
             if (request.responsabilidade < 0) throw UsageError("--responsabilidade deve ser PR, CA ou UG");
         }
-        request.tipoEnvio = saved.tipoEnvio;
         if (auto tipo = options.value("tipo")) {
             request.tipoEnvio =
                 tipo->size() == 1 ? indexOfPrefix(engine::kTipoEnvioItens, UpperCase(*tipo) + " ") : -1;
             if (request.tipoEnvio < 0) throw UsageError("--tipo deve ser X, O, M, E ou A");
         }
-        request.consolidar = options.flag("consolidar")       ? true
-                             : options.flag("nao-consolidar") ? false
-                                                              : saved.check("Consolidar");
+        if (options.flag("consolidar")) request.consolidar = true;
+        if (options.flag("nao-consolidar")) request.consolidar = false;
         request.zipar = zipar;
-        request.pastaSaida = options.value("saida").value_or(saved.caminho);
+        if (auto saida = options.value("saida")) request.pastaSaida = *saida;
 
-        // Group boxes and check list: the reference sets the boxes, then the options narrow them.
+        // The options narrow the group boxes and the check list the reference set.
         engine::Selection& selection = request.selection;
-        if (request.referencia >= 0 && request.referencia <= 12) {
-            selection.setReference(request.referencia);
-        } else {
-            for (const auto& g : FileGroups())
-                selection.restoreGroup(g.extension, saved.check(g.extension));
-            selection.refreshCheckList();
-        }
-        if (grupos) {
-            std::vector<std::string> wanted = SplitList(UpperCase(*grupos));
+        if (auto grupos = options.value("grupos")) {
+            const std::vector<std::string> wanted = options::SplitList(UpperCase(*grupos));
             for (const std::string& g : wanted) {
                 if (!engine::FindGroup(g)) throw UsageError("grupo desconhecido: " + g);
                 if (!selection.groupEnabled(g))
@@ -183,8 +200,8 @@ int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 selection.setGroup(g.extension,
                                    std::find(wanted.begin(), wanted.end(), g.extension) != wanted.end());
         }
-        if (arquivos) {
-            std::vector<std::string> wanted = SplitList(*arquivos);
+        if (auto arquivos = options.value("arquivos")) {
+            const std::vector<std::string> wanted = options::SplitList(*arquivos);
             for (const std::string& code : wanted) {
                 if (!engine::SimFileCatalog::instance().find(code))
                     throw UsageError("arquivo desconhecido: " + code);
@@ -198,54 +215,69 @@ int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
         // What the run writes back, as the window does.
         request.settingsFile = settingsFile;
-        request.settings = saved;
-        request.settings.caminho = request.pastaSaida;
-        request.settings.unidade = request.municipio;
-        request.settings.empresa = request.entidade;
-        request.settings.referencia = request.referencia;
-        request.settings.responsavelEnvio = request.responsabilidade;
-        request.settings.tipoEnvio = request.tipoEnvio < 0 ? 0 : request.tipoEnvio;
-        request.settings.setCheck("Consolidar", request.consolidar);
-        for (const auto& g : FileGroups())
-            request.settings.setCheck(g.extension, selection.groupTicked(g.extension));
+        request.settings = engine::SettingsFromRequest(request, saved);
         request.programFolder = config::ProgramFolder();
     } catch (const UsageError& e) {
         err << "simce gerar: " << e.what() << "\n" << GerarUsage();
         return kExitUsage;
+    } catch (const CommandFailure& e) {
+        err << "simce gerar: " << e.what() << "\n";
+        return kExitStopped;
+    }
+    if (findingsFile && !findingsFolderExists(*findingsFile)) {
+        err << "simce gerar: a pasta do arquivo de --findings não existe: "
+            << platform::pathToUtf8(findingsFile->parent_path()) << "\n";
+        return kExitStopped;
     }
 
+    // Every failure of the connection step (a missing file, a lock, a refused login) ends here with
+    // its message, never as an uncaught exception.
     std::optional<db::Database> database;
     try {
         database.emplace(db::AbreBaseDoExercicio(request.programFolder));
     } catch (const db::DatabaseNotFound& e) {
-        err << "Erro na Base de Dados: " << e.what() << "\n";
+        err << db::kCaptionErroNaBase << ": " << ForTerminal(e.what()) << "\n";
+        return kExitStopped;
+    } catch (...) {
+        err << ForTerminal(DescribeFailure(std::current_exception())) << "\n";
         return kExitStopped;
     }
 
     TerminalObserver observer(err, platform::isTerminal(2), zipar);
     engine::GenerationRun run(*database, layouts::All(), observer);
-    gActiveRun = &run;
-    auto previous = std::signal(SIGINT, onInterrupt);
-    engine::RunResult result = run.run(request);
-    std::signal(SIGINT, previous);
-    gActiveRun = nullptr;
+    engine::RunResult result;
+    {
+        gActiveRun = &run;
+        const platform::StopRequests stopRequests(onStopRequest);
+        result = run.run(request);
+        gActiveRun = nullptr;
+    }
     observer.finish();
 
     std::string failure;
     if (result.outcome == RunOutcome::Failed) failure = DescribeFailure(result.error);
     printSummary(out, run, result, failure);
-    if (findingsFile && !writeFindings(platform::pathFromUtf8(*findingsFile), run.log().rows()))
-        err << "Não foi possível gravar " << *findingsFile << "\n";
-
+    int status = kExitStopped;
     switch (result.outcome) {
         case RunOutcome::Success:
         case RunOutcome::NothingToExport:
-            return kExitOk;
+            status = kExitOk;
+            break;
         case RunOutcome::WithErrors:
-            return kExitFindings;
+            status = kExitFindings;
+            break;
         default:
-            return kExitStopped;
+            break;
     }
+    if (!out.flush()) {
+        err << "simce gerar: não foi possível escrever o resumo da geração na saída padrão.\n";
+        status = kExitStopped;
+    }
+    if (findingsFile && !writeFindings(*findingsFile, run.log().rows())) {
+        err << "simce gerar: não foi possível gravar " << platform::pathToUtf8(*findingsFile) << "\n";
+        status = kExitStopped;
+    }
+    return status;
 }
 
 }  // namespace simce::cli

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: Proprietary
-// simce: the command line of the module.
+// simce: the command line of the module. It links no Qt library: the report verbs run in
+// simce-relatorios, next to it (see ReportHandOff.h).
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/Failure.h"
 #include "cli/GerarCommand.h"
+#include "cli/ReportHandOff.h"
 #include "devdb/DevDb.h"
-#ifdef SIMCE_COM_RELATORIOS
-#include "cli/ReportCommands.h"
-#endif
+#include "platform/Platform.h"
 
 namespace {
 
@@ -17,30 +19,39 @@ const char* kUsage =
     "comandos:\n"
     "  gerar     gera os arquivos do SIM (simce gerar --help)\n"
     "  devdb     cria a base de desenvolvimento (simce devdb create PATH [--demo] [--scale N])\n"
-#ifdef SIMCE_COM_RELATORIOS
     "  oficio    grava o ofício da última geração em PDF (simce oficio --pdf FILE [--home DIR])\n"
     "  etiquetas grava as etiquetas da última geração em PDF (simce etiquetas --pdf FILE [--home DIR])\n"
-    "  erros     grava o relatório de erros da última geração em PDF (simce erros --pdf FILE [--home DIR])\n"
-#endif
-    ;
+    "  erros     grava o relatório de erros da última geração em PDF (simce erros --pdf FILE [--home DIR])\n";
+
+int dispatch(const std::vector<std::string>& args) {
+    using namespace simce;
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        (args.empty() ? std::cerr : std::cout) << kUsage;
+        return args.empty() ? cli::kExitUsage : cli::kExitOk;
+    }
+    const std::string& verb = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (verb == "gerar") return cli::RunGerar(rest, std::cout, std::cerr);
+    if (verb == "devdb") return devdb::RunDevdbCommand(rest, std::cout, std::cerr);
+    if (cli::IsReportVerb(verb))
+        return cli::HandOffReport(verb, rest, std::cerr, platform::executableFolder());
+    std::cerr << "simce: comando desconhecido: " << verb << "\n" << kUsage;
+    return cli::kExitUsage;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? std::cerr : std::cout) << kUsage;
-        return args.empty() ? simce::cli::kExitUsage : 0;
+    using namespace simce;
+    // Output read by a program that stops reading ("simce gerar ... | head") is a write error the
+    // command reports, not a silent end.
+    platform::ignoreBrokenPipe();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const int status = cli::GuardedMain(
+        "simce", [&] { return dispatch(args); }, std::cerr, cli::kExitStopped);
+    if (!std::cout.flush() && status == cli::kExitOk) {
+        std::cerr << "simce: não foi possível escrever na saída padrão.\n";
+        return cli::kExitStopped;
     }
-    const std::string verb = args[0];
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (verb == "gerar") return simce::cli::RunGerar(rest, std::cout, std::cerr);
-    if (verb == "devdb") return simce::devdb::RunDevdbCommand(rest, std::cout, std::cerr);
-#ifdef SIMCE_COM_RELATORIOS
-    if (verb == "oficio") return simce::cli::RunOficio(rest, std::cout, std::cerr);
-    if (verb == "etiquetas") return simce::cli::RunEtiquetas(rest, std::cout, std::cerr);
-    if (verb == "erros") return simce::cli::RunErros(rest, std::cout, std::cerr);
-#endif
-    std::cerr << "simce: comando desconhecido: " << verb << "\n" << kUsage;
-    return simce::cli::kExitUsage;
+    return status;
 }

@@ -10,9 +10,10 @@
 
 #include "cli/Failure.h"
 #include "cli/GerarCommand.h"
-#include "cli/Options.h"
+#include "cli/Home.h"
 #include "config/Settings.h"
 #include "db/Conexao.h"
+#include "options/Options.h"
 #include "platform/Platform.h"
 #include "reports/ArquivosDaGeracao.h"
 #include "reports/Cabecalho.h"
@@ -52,20 +53,21 @@ struct Pedido {
 std::optional<Pedido> leOpcoes(const std::string& verb, const std::vector<std::string>& args,
                                std::ostream& out, std::ostream& err, int& status) {
     try {
-        Options options(args, {"pdf", "home"}, {"help"});
+        const options::Options options(args, {"pdf", "home"}, {"help"});
         if (options.flag("help")) {
             out << RelatorioUsage(verb);
             status = kExitRelatorioOk;
             return std::nullopt;
         }
-        if (!options.positional().empty())
-            throw UsageError("argumento inesperado: " + options.positional().front());
         auto pdf = options.value("pdf");
-        if (!pdf || pdf->empty()) throw UsageError("informe o arquivo de saída com --pdf FILE");
-        if (auto home = options.value("home"))
-            config::SetProgramFolder(fs::absolute(platform::pathFromUtf8(*home)));
+        if (!pdf || pdf->empty()) throw options::UsageError("informe o arquivo de saída com --pdf FILE");
+        if (auto home = options.value("home")) config::SetProgramFolder(HomeFromOption(*home));
         return Pedido{platform::pathFromUtf8(*pdf)};
-    } catch (const UsageError& e) {
+    } catch (const CommandFailure& e) {
+        err << "simce " << verb << ": " << e.what() << "\n";
+        status = kExitFalhaRelatorio;
+        return std::nullopt;
+    } catch (const options::UsageError& e) {
         err << "simce " << verb << ": " << e.what() << "\n" << RelatorioUsage(verb);
         status = kExitUsage;
         return std::nullopt;

@@ -29,7 +29,9 @@ class TerminalObserver : public engine::RunObserver {
     std::string lastLabel_;
 };
 
-// "\r" line breaks of the messages become new lines.
+// Text for the terminal: "\r" line breaks of the messages become new lines, and the control
+// characters a database value may carry (ESC, BEL, backspace, the C1 controls) are shown, never
+// sent: "^[" for ESC, "?" for a C1 control. New lines and tabs stay.
 std::string ForTerminal(std::string_view text);
 
 }  // namespace simce::cli

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Proprietary
 #include "devdb/DevDb.h"
 
-#include <charconv>
 #include <chrono>
 #include <ostream>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include "devdb/Municipio.h"
 #include "devdb/SchemaScripts.h"
 #include "devdb/ScriptRunner.h"
+#include "options/Options.h"
 #include "platform/Platform.h"
 
 namespace simce::devdb {
@@ -40,15 +40,6 @@ std::int64_t count(db::Database& database, const char* sql) {
     const std::int64_t n = cursor.next() ? cursor.row().integer(0) : 0;
     transaction.commit();
     return n;
-}
-
-// Parses a whole decimal number; false for anything else (signs, blanks, overflow).
-template <class T>
-bool parseNumber(const std::string& text, T& value) {
-    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
 }
 
 // Index selectivity is computed when an index is created, on empty tables here: after the load
@@ -146,62 +137,41 @@ std::string DevdbUsage() {
 int RunDevdbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     auto usage = [&](const std::string& message) {
         err << message << "\n" << DevdbUsage();
-        return 64;
+        return options::kExitUsage;
     };
     if (args.empty()) return usage("Falta a ação de \"devdb\".");
     if (args[0] != "create") return usage("Ação desconhecida de \"devdb\": " + args[0]);
 
-    DevDbOptions options;
+    DevDbOptions wanted;
     std::string path;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool hasValue = false;
-        if (arg.rfind("--", 0) == 0) {
-            const std::size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasValue = true;
-            }
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasValue) return true;
-            if (i + 1 >= args.size()) return false;
-            value = args[++i];
-            return true;
-        };
-        if (arg == "--demo") {
-            if (hasValue) return usage("A opção --demo não recebe valor.");
-            options.demo = true;
-        } else if (arg == "--scale") {
-            int scale = 0;
-            if (!takeValue()) return usage("Falta o valor de --scale.");
-            if (!parseNumber(value, scale) || scale > kMaxScale) {
-                return usage("Escala inválida: \"" + value + "\" (um número inteiro de 0 a " +
+    try {
+        const options::Options given({args.begin() + 1, args.end()}, {"scale", "seed", "year"}, {"demo"},
+                                     args.size());
+        wanted.demo = given.flag("demo");
+        if (auto value = given.value("scale")) {
+            auto scale = options::WholeNumber<int>(*value);
+            if (!scale || *scale > kMaxScale)
+                return usage("Escala inválida: \"" + *value + "\" (um número inteiro de 0 a " +
                              std::to_string(kMaxScale) + ").");
-            }
-            options.scale = scale;
-        } else if (arg == "--seed") {
-            std::uint64_t seed = 0;
-            if (!takeValue()) return usage("Falta o valor de --seed.");
-            if (!parseNumber(value, seed))
-                return usage("Semente inválida: \"" + value + "\" (um número inteiro).");
-            options.seed = seed;
-        } else if (arg == "--year") {
-            int year = 0;
-            if (!takeValue()) return usage("Falta o valor de --year.");
-            if (value.size() != 4 || !parseNumber(value, year) || year < kMinYear || year > kMaxYear) {
-                return usage("Ano inválido: \"" + value + "\" (quatro dígitos).");
-            }
-            options.year = year;
-        } else if (arg.rfind("--", 0) == 0) {
-            return usage("Opção desconhecida: " + arg);
-        } else if (path.empty()) {
-            path = arg;
-        } else {
-            return usage("Mais de um caminho: \"" + path + "\" e \"" + arg + "\".");
+            wanted.scale = *scale;
         }
+        if (auto value = given.value("seed")) {
+            auto seed = options::WholeNumber<std::uint64_t>(*value);
+            if (!seed) return usage("Semente inválida: \"" + *value + "\" (um número inteiro).");
+            wanted.seed = *seed;
+        }
+        if (auto value = given.value("year")) {
+            auto year = value->size() == 4 ? options::WholeNumber<int>(*value) : std::nullopt;
+            if (!year || *year < kMinYear || *year > kMaxYear)
+                return usage("Ano inválido: \"" + *value + "\" (quatro dígitos).");
+            wanted.year = *year;
+        }
+        const auto& words = given.positional();
+        if (words.size() > 1)
+            return usage("Mais de um caminho: \"" + words[0] + "\" e \"" + words[1] + "\".");
+        if (!words.empty()) path = words.front();
+    } catch (const options::UsageError& e) {
+        return usage(e.what());
     }
     if (path.empty()) return usage("Falta o caminho do arquivo da base.");
 
@@ -212,7 +182,7 @@ int RunDevdbCommand(const std::vector<std::string>& args, std::ostream& out, std
         return 1;
     }
     try {
-        const DevDbSummary s = CreateDevelopmentDatabase(file, options, &err);
+        const DevDbSummary s = CreateDevelopmentDatabase(file, wanted, &err);
         out << "Base de desenvolvimento criada em " << path << ": " << s.tables << " tabelas, " << s.views
             << " visões, " << s.procedures << " procedimentos, " << s.rows << " linhas." << std::endl;
         return 0;

@@ -21,6 +21,7 @@
 #include "engine/FileStatusList.h"
 #include "engine/Layout.h"
 #include "engine/RunObserver.h"
+#include "engine/RunRequest.h"
 #include "engine/RunStore.h"
 #include "engine/RunValues.h"
 #include "engine/Selection.h"
@@ -28,22 +29,6 @@
 #include "engine/ValidationLog.h"
 
 namespace simce::engine {
-
-// The choices of the generation window (or of the command line).
-struct RunRequest {
-    std::string municipio;      // "Cód. Município" as typed
-    std::string entidade;       // "Cód. Entidade" as typed
-    int referencia = -1;        // index in kReferenciaItens, -1 when none is chosen
-    int responsabilidade = -1;  // index in kResponsabilidadeItens
-    int tipoEnvio = -1;         // index in kTipoEnvioItens; none chosen means "X - Padrão"
-    bool consolidar = true;
-    bool zipar = false;
-    std::string pastaSaida;               // the folder chosen by the user
-    Selection selection;                  // group boxes and check list
-    std::filesystem::path programFolder;  // side files
-    std::filesystem::path settingsFile;   // "TCMCEPARAM.ini" written at the start of the run; empty: none
-    config::ModuleSettings settings;      // what is written there
-};
 
 // Where the window puts the focus after a refused run.
 enum class FocusField { None, Municipio, Entidade, Referencia, Responsabilidade };

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "config/Settings.h"
+#include "engine/RunRequestSettings.h"
 #include "engine/SideTables.h"
 #include "funcoes/Funcoes.h"
 #include "gui/AbaLog.h"
@@ -482,44 +483,47 @@ void JanelaGeracao::inicia() {
 
 void JanelaGeracao::leParametros() {
     const config::ModuleSettings p = config::ModuleSettings::load(arquivoParametros_);
-    pasta_->setText(q(p.caminho));
-    municipio_->setText(q(p.unidade));
-    entidade_->setText(q(p.empresa));
+    const engine::RunRequest salvo = engine::RequestFromSettings(p);
+    pasta_->setText(q(salvo.pastaSaida));
+    municipio_->setText(q(salvo.municipio));
+    entidade_->setText(q(salvo.entidade));
     entidadeContabil_->setText(q(p.nempresa));
     editor_ = p.blocoNotas;
     lista_->setEditor(editor_);
     {
         const QSignalBlocker bloqueio(referencia_);
-        referencia_->setCurrentIndex(p.referencia >= 0 && p.referencia <= 12 ? p.referencia : -1);
+        referencia_->setCurrentIndex(salvo.referencia);
     }
-    responsabilidade_->setCurrentIndex(p.responsavelEnvio >= 0 && p.responsavelEnvio <= 2 ? p.responsavelEnvio
-                                                                                          : -1);
-    tipoEnvio_->setCurrentIndex(p.tipoEnvio >= 0 && p.tipoEnvio <= 4 ? p.tipoEnvio : 0);
-    consolidar_->setChecked(p.check("Consolidar"));
-    for (const engine::FileGroup& g : engine::FileGroups())
-        selecao_.restoreGroup(g.extension, p.check(g.extension));
-    // The reference sets the group boxes over their saved states.
-    if (referencia_->currentIndex() >= 0) selecao_.setReference(referencia_->currentIndex());
-    selecao_.refreshCheckList();
+    responsabilidade_->setCurrentIndex(salvo.responsabilidade);
+    tipoEnvio_->setCurrentIndex(salvo.tipoEnvio);
+    consolidar_->setChecked(salvo.consolidar);
+    selecao_ = salvo.selection;
     sincronizaSelecao();
     const QSignalBlocker bloqueio(marcarTodos_);
     marcarTodos_->setChecked(p.check("TOD"));
 }
 
+engine::RunRequest JanelaGeracao::pedidoDaTela() const {
+    engine::RunRequest pedido;
+    pedido.municipio = s(municipio_->text());
+    pedido.entidade = s(entidade_->text());
+    pedido.referencia = referencia_->currentIndex();
+    pedido.responsabilidade = responsabilidade_->currentIndex();
+    pedido.tipoEnvio = tipoEnvio_->currentIndex();
+    pedido.consolidar = consolidar_->isChecked();
+    pedido.zipar = zipar_->isChecked();
+    pedido.pastaSaida = s(pasta_->text());
+    pedido.selection = selecao_;
+    return pedido;
+}
+
 config::ModuleSettings JanelaGeracao::parametrosAtuais() const {
-    // Keys the window does not own keep their values.
-    config::ModuleSettings p = config::ModuleSettings::load(arquivoParametros_);
-    p.caminho = s(pasta_->text());
-    p.unidade = s(municipio_->text());
-    p.empresa = s(entidade_->text());
+    // Keys the window does not own keep their values; the entity's name and "Marcar Todos" are
+    // the window's own.
+    config::ModuleSettings p =
+        engine::SettingsFromRequest(pedidoDaTela(), config::ModuleSettings::load(arquivoParametros_));
     p.nempresa = s(entidadeContabil_->text());
-    p.referencia = referencia_->currentIndex();
-    p.responsavelEnvio = responsabilidade_->currentIndex();
-    p.tipoEnvio = std::max(0, tipoEnvio_->currentIndex());
-    p.setCheck("Consolidar", consolidar_->isChecked());
     p.setCheck("TOD", marcarTodos_->isChecked());
-    for (const engine::FileGroup& g : engine::FileGroups())
-        p.setCheck(g.extension, selecao_.groupTicked(g.extension));
     return p;
 }
 
@@ -592,16 +596,7 @@ void JanelaGeracao::gerarArquivos() {
     sql_->clear();
     if (tipoEnvio_->currentIndex() < 0) tipoEnvio_->setCurrentIndex(0);
 
-    pedido_ = engine::RunRequest{};
-    pedido_.municipio = s(municipio_->text());
-    pedido_.entidade = s(entidade_->text());
-    pedido_.referencia = referencia_->currentIndex();
-    pedido_.responsabilidade = responsabilidade_->currentIndex();
-    pedido_.tipoEnvio = tipoEnvio_->currentIndex();
-    pedido_.consolidar = consolidar_->isChecked();
-    pedido_.zipar = zipar_->isChecked();
-    pedido_.pastaSaida = s(pasta_->text());
-    pedido_.selection = selecao_;
+    pedido_ = pedidoDaTela();
     pedido_.programFolder = sessao_.pastaPrograma();
     pedido_.settingsFile = arquivoParametros_;
     pedido_.settings = parametrosAtuais();

@@ -118,6 +118,8 @@ class JanelaGeracao : public QWidget {
     void montaAbaArquivos(QWidget* aba);
     void inicia();
     void leParametros();
+    // The window's choices as a run request (without the folders of the run).
+    engine::RunRequest pedidoDaTela() const;
     config::ModuleSettings parametrosAtuais() const;
     void gravaParametros();
     void mudaReferencia(int indice);

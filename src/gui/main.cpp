@@ -2,10 +2,12 @@
 // simce-gui: the desktop program. Start-up: the application object with its error handler and
 // Portuguese texts, the program's folder (--home DIR, else SIMCE_HOME, else the executable's
 // folder), the connection step (or the "Erro na Base de Dados" box and a non-zero exit), then the
-// main window.
+// main window. An exception that escapes all of this ends the program with its message (a box, and
+// the text on standard error) and a non-zero exit.
 #include <QMessageBox>
 
 #include <clocale>
+#include <exception>
 #include <iostream>
 
 #include "config/Settings.h"
@@ -18,7 +20,9 @@
 
 using namespace simce;
 
-int main(int argc, char** argv) {
+namespace {
+
+int executa(int argc, char** argv) {
     gui::Aplicacao app(argc, argv);
     app.setApplicationName(QStringLiteral("simce-gui"));
     // The side files keep amounts with "." whatever the user's locale.
@@ -31,23 +35,43 @@ int main(int argc, char** argv) {
                   << "uso: simce-gui [--home DIR] [parâmetro] [usuário]\n";
         return 64;
     }
-    if (!opcoes.home.isEmpty())
-        config::SetProgramFolder(
-            std::filesystem::absolute(platform::pathFromUtf8(opcoes.home.toStdString())));
+    try {
+        if (!opcoes.home.isEmpty())
+            config::SetProgramFolder(
+                std::filesystem::absolute(platform::pathFromUtf8(opcoes.home.toStdString())));
 
-    gui::Sessao sessao(config::ProgramFolder(), opcoes.usuario.toStdString());
-    if (!gui::ConectaNoInicio(sessao)) return 1;
+        gui::Sessao sessao(config::ProgramFolder(), opcoes.usuario.toStdString());
+        if (!gui::ConectaNoInicio(sessao)) return 1;
 
-    gui::JanelaPrincipal janela(sessao);
-    app.setReconexao([&sessao, &janela] {
-        try {
-            if (sessao.reconecta()) janela.atualizaDados();
-        } catch (const db::DatabaseNotFound& e) {
-            gui::CaixaMensagem(&janela, gui::TextoDaTela(e.what()), gui::TipoMensagem::Erro, QMessageBox::Ok,
-                               gui::TextoDaTela(db::kCaptionErroNaBase));
-            QCoreApplication::exit(1);
-        }
-    });
-    janela.showMaximized();
-    return app.exec();
+        gui::JanelaPrincipal janela(sessao);
+        app.setReconexao([&sessao, &janela] {
+            try {
+                if (sessao.reconecta()) janela.atualizaDados();
+            } catch (const db::DatabaseNotFound& e) {
+                gui::CaixaMensagem(&janela, gui::TextoDaTela(e.what()), gui::TipoMensagem::Erro,
+                                   QMessageBox::Ok, gui::TextoDaTela(db::kCaptionErroNaBase));
+                QCoreApplication::exit(1);
+            }
+        });
+        janela.showMaximized();
+        return app.exec();
+    } catch (...) {
+        const erros::UserMessage mensagem = gui::MensagemDaExcecao(std::current_exception());
+        std::cerr << "simce-gui: " << mensagem.caption << ": " << mensagem.text << "\n";
+        gui::MostraMensagem(nullptr, mensagem);
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return executa(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "simce-gui: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "simce-gui: erro desconhecido.\n";
+    }
+    return 1;
 }

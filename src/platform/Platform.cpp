@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Proprietary
 #include "platform/Platform.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -297,6 +299,112 @@ ProgramRun runProgram(const fs::path& program, const std::vector<std::string>& a
     result.peakResidentBytes = static_cast<std::int64_t>(usage.ru_maxrss) * 1024;  // kilobytes
 #endif
     return result;
+#endif
+}
+
+std::optional<int> runAndWait(const fs::path& program, const std::vector<std::string>& arguments) {
+    if (!program.is_absolute() || !isExecutableFile(program)) return std::nullopt;
+#ifdef _WIN32
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::wstring commandLine = commandLineFor(program, arguments);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                        NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si, &pi))
+        return std::nullopt;
+    CloseHandle(pi.hThread);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
+#else
+    std::vector<std::string> storage;
+    std::vector<char*> argv = argvFor(program, arguments, storage);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return std::nullopt;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return std::nullopt;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return 1;
+#endif
+}
+
+std::string executableFileName(const std::string& name) {
+#ifdef _WIN32
+    return name + ".exe";
+#else
+    return name;
+#endif
+}
+
+namespace {
+
+std::atomic<void (*)()> gOnStop{nullptr};
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
+
+#ifdef _WIN32
+std::atomic<int> gStopRequests{0};
+
+BOOL WINAPI onConsoleStop(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+    // The second request goes on to the default handler, which ends the program.
+    if (gStopRequests.fetch_add(1) > 0) return FALSE;
+    if (auto onStop = gOnStop.load()) onStop();
+    return TRUE;
+}
+#else
+struct sigaction gPreviousInt {};
+struct sigaction gPreviousTerm {};
+
+extern "C" void onStopSignal(int) {
+    if (auto onStop = gOnStop.load()) onStop();
+}
+#endif
+
+}  // namespace
+
+StopRequests::StopRequests(void (*onStop)()) {
+    gOnStop = onStop;
+#ifdef _WIN32
+    gStopRequests = 0;
+    SetConsoleCtrlHandler(onConsoleStop, TRUE);
+#else
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    // SA_RESETHAND: the handler runs once, so a second request ends the program (the run may be
+    // blocked in a call that the first one could not interrupt). SA_RESTART: the database client's
+    // calls do not see EINTR.
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    ::sigaction(SIGINT, &action, &gPreviousInt);
+    ::sigaction(SIGTERM, &action, &gPreviousTerm);
+#endif
+}
+
+StopRequests::~StopRequests() {
+#ifdef _WIN32
+    SetConsoleCtrlHandler(onConsoleStop, FALSE);
+#else
+    ::sigaction(SIGINT, &gPreviousInt, nullptr);
+    ::sigaction(SIGTERM, &gPreviousTerm, nullptr);
+#endif
+    gOnStop = nullptr;
+}
+
+void ignoreBrokenPipe() {
+#ifndef _WIN32
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGPIPE, &action, nullptr);
 #endif
 }
 

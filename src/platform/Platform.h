@@ -46,6 +46,32 @@ struct ProgramRun {
 // caller.
 ProgramRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
+// Runs a program with an argument list (no shell, same rules as startProgram), sharing this
+// program's standard input, output and error, and waits for it to end. Its exit status, 128 + the
+// signal number when a signal ended it, or nothing when it could not be started.
+std::optional<int> runAndWait(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments);
+
+// The file name of an executable called `name` (with ".exe" on Windows).
+std::string executableFileName(const std::string& name);
+
+// While an object lives, an interrupt (Ctrl+C) or a termination request (SIGTERM; on Windows also
+// Ctrl+Break and closing the console) calls `onStop` instead of ending the program, so that a run
+// can finish its current file. A second request ends the program as if there were no handler.
+// `onStop` runs in a signal handler (on Windows on a thread of its own): it may only store to
+// lock-free atomics. One object at a time.
+class StopRequests {
+  public:
+    explicit StopRequests(void (*onStop)());
+    ~StopRequests();
+    StopRequests(const StopRequests&) = delete;
+    StopRequests& operator=(const StopRequests&) = delete;
+};
+
+// A write to a closed pipe (standard output read by "head", say) fails with an error the program
+// reports, instead of ending the program silently with SIGPIPE. Nothing to do on Windows.
+void ignoreBrokenPipe();
+
 // Opens a file with a C stdio mode ("wb", "rb", ...), taking the path in its native form.
 std::FILE* openFile(const std::filesystem::path& path, const char* mode);
 

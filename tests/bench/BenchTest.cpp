@@ -6,7 +6,6 @@
 #include <limits>
 #include <sstream>
 
-#include "bench/Options.h"
 #include "bench/QueryLog.h"
 #include "bench/Report.h"
 
@@ -111,24 +110,6 @@ TEST(BenchReport, Median) {
     EXPECT_EQ(Median({5, 1, 3}), 3);
     EXPECT_EQ(Median({4, 1, 3, 2}), 2.5);
     EXPECT_EQ(Median({9, 1, 1, 1, 100}), 1);
-}
-
-TEST(BenchOptions, ValuesFlagsAndNumberLists) {
-    const Options o({"--scales", "1,10,30", "--fresh", "--repeats", "7"}, {"scales", "repeats", "out"},
-                    {"fresh"});
-    EXPECT_EQ(NumberList(*o.value("scales"), 1, 1000), (std::vector<int>{1, 10, 30}));
-    EXPECT_EQ(o.number("repeats", 1, 100), 7);
-    EXPECT_EQ(o.number("out", 1, 100, 5), 5);
-    EXPECT_TRUE(o.flag("fresh"));
-    EXPECT_FALSE(o.value("out").has_value());
-    EXPECT_THROW(o.required("out"), UsageError);
-    EXPECT_THROW(o.number("scales", 1, 100), UsageError);
-
-    for (const char* list : {"", "1,", ",1", "1,,2", "0", "1001", "a", "1 ,2"})
-        EXPECT_THROW(NumberList(list, 1, 1000), UsageError) << list;
-    EXPECT_THROW(Options({"--nope", "1"}, {"scales"}), UsageError);
-    EXPECT_THROW(Options({"--scales"}, {"scales"}), UsageError);
-    EXPECT_THROW(Options({"solto"}, {"scales"}), UsageError);
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: Proprietary
 // "simce gerar" end to end on a small fixture: exit statuses, files, side files, settings, findings,
-// the zip, refusals, usage errors and Ctrl+C.
+// the zip, refusals, usage errors, Ctrl+C and SIGTERM.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "GerarFixture.h"
 #include "cli/GerarCommand.h"
 #include "config/Settings.h"
-#include "devdb/ScriptRunner.h"
 #include "engine/SideTables.h"
 #include "engine/ZipArchive.h"
 #include "support/TestSupport.h"
@@ -25,73 +25,9 @@ extern char** environ;
 
 using namespace simce;
 namespace fs = std::filesystem;
+using simce::test::GerarTest;
 
 namespace {
-
-// A home folder whose "Zunk.ini" points at a fixture exercise database with two managers.
-class GerarTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        fs::create_directories(home());
-        fs::create_directories(saida());
-        {
-            std::ofstream ini(home() / "Zunk.ini", std::ios::binary);
-            ini << "[ZUNK]\r\nAno=2026\r\nServidor=\r\nCaminho_Base_Dados=" << (dir.path() / "dados").string()
-                << "/\r\n";
-        }
-        database =
-            std::make_unique<test::FreshDatabase>(test::ExerciseDatabasePath(dir.path() / "dados", 2026));
-        devdb::RunScript(database->database(), test::ReadFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
-        database->execute("INSERT INTO TABPODER (PODER, CODTCE, NOME) VALUES ('02', '02', 'SAUDE')");
-        database->execute(
-            "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, NOME, CODTCE, CODLO) VALUES ('02', '01', '03', "
-            "'SECRETARIA DE SAUDE', '0012', '020103')");
-        database->execute(
-            "INSERT INTO DESDIS (FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA, DOTAC) VALUES (1, 1, '02', "
-            "'01', "
-            "'03', 'N', 10)");
-        database->execute(
-            "INSERT INTO TCMCE_GEST (CODIGO, CODLO, CPF, NOME, INGRESSO, VINCULO, NUMEXP, DT_INICIO, CARGO, "
-            "TIPO) "
-            "VALUES (1, '020103', '12345678909', 'JOSE DA SILVA', '1', '2', '045/2025', '02.01.2025', '5', "
-            "'1')");
-        database->close();
-    }
-
-    fs::path home() const { return dir.path() / "home"; }
-    fs::path saida() const { return dir.path() / "saida"; }
-    fs::path out() const { return saida() / "PAAAA"; }
-    fs::path settingsFile() const { return dir.path() / "dados" / "ARQ2026" / "TCMCEPARAM.ini"; }
-
-    int gerar(std::vector<std::string> args) {
-        stdoutText.str("");
-        stderrText.str("");
-        std::vector<std::string> all = {"--home", home().string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return cli::RunGerar(all, stdoutText, stderrText);
-    }
-    std::vector<std::string> standard(std::vector<std::string> extra = {}) {
-        std::vector<std::string> a = {"--municipio",  "57",      "--entidade",         "1",
-                                      "--referencia", "01",      "--responsabilidade", "PR",
-                                      "--consolidar", "--saida", saida().string()};
-        a.insert(a.end(), extra.begin(), extra.end());
-        return a;
-    }
-
-    void addManagerWithoutAppointment() {
-        database->reopen();
-        database->execute(
-            "INSERT INTO TCMCE_GEST (CODIGO, CODLO, CPF, NOME, INGRESSO, VINCULO, NUMEXP, DT_INICIO, CARGO, "
-            "TIPO) "
-            "VALUES (2, '020103', '98765432100', 'ANA, \"A DA SAUDE\"', '1', '2', NULL, '02.01.2025', '5', "
-            "'0')");
-        database->close();
-    }
-
-    test::TempDir dir;
-    std::unique_ptr<test::FreshDatabase> database;
-    std::ostringstream stdoutText, stderrText;
-};
 
 TEST_F(GerarTest, ASuccessfulRunWritesItsFilesSideFilesAndSettings) {
     const int status = gerar(standard({"--arquivos", "101"}));
@@ -208,7 +144,7 @@ TEST_F(GerarTest, ZipReplacesTheArchiveOfAnEarlierRun) {
 }
 
 #ifndef _WIN32
-TEST_F(GerarTest, CtrlCFinishesTheCurrentFileAndExitsWithTwo) {
+TEST_F(GerarTest, CtrlCAndSigtermFinishTheCurrentFileAndExitWithTwo) {
     // Enough managers that the run is still busy when the signal arrives.
     database->reopen();
     std::vector<std::vector<db::Param>> rows;
@@ -219,43 +155,47 @@ TEST_F(GerarTest, CtrlCFinishesTheCurrentFileAndExitsWithTwo) {
     database->insertRows("TCMCE_GEST", {"CODIGO", "CODLO", "CPF", "NOME", "NUMEXP", "TIPO"}, rows);
     database->close();
 
-    int errPipe[2];
-    ASSERT_EQ(pipe(errPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {SIMCE_PROGRAM, "gerar", "--home", home().string()};
-    for (const auto& a : standard({"--arquivos", "101,109"}))
-        args.push_back(a);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, SIMCE_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-    close(errPipe[1]);
-    // Interrupt as soon as the first file is announced.
-    std::string seen;
-    char buffer[256];
-    ssize_t n = 0;
-    while (seen.find("101 - GESTORES") == std::string::npos &&
-           (n = read(errPipe[0], buffer, sizeof buffer)) > 0)
-        seen.append(buffer, static_cast<std::size_t>(n));
-    kill(pid, SIGINT);
-    while ((n = read(errPipe[0], buffer, sizeof buffer)) > 0)
-        seen.append(buffer, static_cast<std::size_t>(n));
-    close(errPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_TRUE(WIFEXITED(status)) << seen;
-    EXPECT_EQ(WEXITSTATUS(status), cli::kExitStopped) << seen;
-    EXPECT_NE(seen.find("Operação Cancelada. Verifique os Erros ocorridos."), std::string::npos) << seen;
-    // The file that was being written is whole: every manager has its line.
-    const std::string ge = test::ReadFile(out() / "GE202601.BAS");
-    EXPECT_EQ(std::count(ge.begin(), ge.end(), '\n'), 3991);
-    EXPECT_FALSE(fs::exists(out() / "OD202601.BAS"));
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+        fs::remove_all(out());
+        int errPipe[2];
+        ASSERT_EQ(pipe(errPipe), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {SIMCE_PROGRAM, "gerar", "--home", home().string()};
+        for (const auto& a : standard({"--arquivos", "101,109"}))
+            args.push_back(a);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, SIMCE_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+        close(errPipe[1]);
+        // Signal as soon as the first file is announced.
+        std::string seen;
+        char buffer[256];
+        ssize_t n = 0;
+        while (seen.find("101 - GESTORES") == std::string::npos &&
+               (n = read(errPipe[0], buffer, sizeof buffer)) > 0)
+            seen.append(buffer, static_cast<std::size_t>(n));
+        kill(pid, signalNumber);
+        while ((n = read(errPipe[0], buffer, sizeof buffer)) > 0)
+            seen.append(buffer, static_cast<std::size_t>(n));
+        close(errPipe[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(WIFEXITED(status)) << seen;
+        EXPECT_EQ(WEXITSTATUS(status), cli::kExitStopped) << seen;
+        EXPECT_NE(seen.find("Operação Cancelada. Verifique os Erros ocorridos."), std::string::npos) << seen;
+        // The file that was being written is whole: every manager has its line.
+        const std::string ge = test::ReadFile(out() / "GE202601.BAS");
+        EXPECT_EQ(std::count(ge.begin(), ge.end(), '\n'), 3991);
+        EXPECT_FALSE(fs::exists(out() / "OD202601.BAS"));
+    }
 }
 #endif
 
