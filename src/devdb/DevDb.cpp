@@ -48,14 +48,20 @@ void refreshIndexStatistics(db::Database& database) {
     std::vector<std::string> indexes;
     {
         db::Transaction transaction(database, true);
-        db::Statement statement(
-            database, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+        db::Statement statement(database, R"sql(SELECT TRIM(RDB$INDEX_NAME)
+FROM RDB$INDICES
+WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0)sql");
         db::Cursor cursor = statement.open(transaction);
         while (cursor.next())
             indexes.push_back(cursor.row().text(0));
     }
-    for (const std::string& index : indexes)
-        database.executeImmediate("SET STATISTICS INDEX \"" + index + "\"");
+    for (const std::string& index : indexes) {
+        // A name is no parameter: it goes in quoted, its own quotes doubled.
+        std::string quoted;
+        for (char c : index)
+            quoted += c == '"' ? std::string(2, c) : std::string(1, c);
+        database.executeImmediate(R"sql(SET STATISTICS INDEX ")sql" + quoted + '"');
+    }
 }
 
 }  // namespace
@@ -85,15 +91,15 @@ DevDbSummary CreateDevelopmentDatabase(const std::filesystem::path& file, const 
         db::Database database = db::Database::create(params, "WIN1252", 8192);
         if (progress != nullptr) *progress << "Criando o esquema em " << params.database << std::endl;
         CreateSchema(database);
-        summary.tables = static_cast<int>(count(database,
-                                                "SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
-                                                "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
-        summary.views =
-            static_cast<int>(count(database,
-                                   "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = "
-                                   "0 AND RDB$VIEW_BLR IS NOT NULL"));
-        summary.procedures = static_cast<int>(
-            count(database, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        summary.tables = static_cast<int>(count(database, R"sql(SELECT COUNT(*)
+FROM RDB$RELATIONS
+WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL)sql"));
+        summary.views = static_cast<int>(count(database, R"sql(SELECT COUNT(*)
+FROM RDB$RELATIONS
+WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NOT NULL)sql"));
+        summary.procedures = static_cast<int>(count(database, R"sql(SELECT COUNT(*)
+FROM RDB$PROCEDURES
+WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0)sql"));
         if (options.demo || options.scale > 0) {
             if (progress != nullptr) {
                 *progress << "Gerando "

@@ -23,9 +23,7 @@ const char* const kMeses[] = {"janeiro", "fevereiro", "março",    "abril",   "m
 
 // "1234.56": amounts in the payroll files are text with a decimal point.
 std::string decimalText(Cents cents) {
-    const bool negative = cents < 0;
-    const Cents v = negative ? -cents : cents;
-    return (negative ? "-" : "") + std::to_string(v / 100) + "." + zeros(static_cast<long>(v % 100), 2);
+    return Decimal{cents, 2}.toString();
 }
 
 const char* const kCbo[] = {"411005", "231105", "322205", "514320", "252105"};

@@ -15,7 +15,8 @@ LeitorBloqueio LeitorBloqueioDaBase(const config::HostSettings& host,
             db::Database database = db::Database::attach(params);
             db::Transaction transaction(database, true);
             db::Cursor cursor =
-                db::Statement(database, "SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI").open(transaction);
+                db::Statement(database, R"sql(SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI)sql")
+                    .open(transaction);
             Bloqueio b;
             if (cursor.next()) {
                 const db::Row& row = cursor.row();

@@ -46,8 +46,7 @@ constexpr std::string_view kAtualize = "Atualize a estrutura dos arquivos!!!";
 constexpr std::string_view kComo =
     "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!";
 constexpr std::string_view kDicaTabdef =
-    "Se o problema continuar, atualize as definições de tabelas (TABDEF) pelo atualizador automático do "
-    "sistema ou pelo site de downloads do sistema.";
+    "Se o problema continuar, atualize as definições de tabelas (TABDEF) pelo atualizador automático do sistema ou pelo site de downloads do sistema.";
 
 UserMessage estrutura(std::string firstLine, std::string_view second, std::string_view third) {
     std::string text = std::move(firstLine);
@@ -66,9 +65,9 @@ UserMessage estruturaA(const std::string& field, const std::string& table) {
 }
 
 UserMessage estruturaB(const std::string& field) {
-    return estrutura("O Tipo do Campo \"" + field + "\" foi modificado !!  ", kAtualize,
-                     "Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - "
-                     "\"Correção da Estrutura\"!!!");
+    return estrutura(
+        "O Tipo do Campo \"" + field + "\" foi modificado !!  ", kAtualize,
+        "Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!");
 }
 
 UserMessage estruturaC(const std::string& table) {
@@ -133,9 +132,7 @@ std::optional<UserMessage> erroDeDataSet(std::string_view m) {
     }
     if (m == "Master has detail records. Cannot delete or modify.") {
         return info(
-            "Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) "
-            "cadastro(s).\r\rVerifique e "
-            "tente novamente...");
+            "Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) cadastro(s).\r\rVerifique e tente novamente...");
     }
     if (contains(m, "a valid date")) return info("Data inválida, favor redigitá-la.");
     if (const int p = Posicao("must have a value", m); p > 0) {
@@ -143,9 +140,7 @@ std::optional<UserMessage> erroDeDataSet(std::string_view m) {
     }
     if (contains(m, "Record locked by another user")) {
         return info(
-            "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\rVerifique, ou tente "
-            "mais "
-            "tarde.");
+            "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\rVerifique, ou tente mais tarde.");
     }
     if (m == "Record/Key deleted") return info("Este registro foi excluído por outro usuário!!");
     if (contains(m, "Field value required")) {
@@ -172,8 +167,7 @@ std::optional<UserMessage> erroDeDataSet(std::string_view m) {
     }
     if (contains(m, "Invalid input value.")) {
         return info(
-            "Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo "
-            "anterior");
+            "Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo anterior");
     }
     if (contains(m, "is not a valid value for field")) return foraDaFaixa(m);
     if (contains(u, "UNABLE TO COMPLETE")) return conexao(m);
@@ -251,28 +245,16 @@ std::optional<std::string> MensagemDoCodigo(std::int64_t code, std::string_view 
         case 335544363:
             return "Operação inválida. Transação inválida ou Nula. Reinicie o Computador ";
         case 335544375:
-            return "O Serviço do Interbase está desligado.\rCausas prováveis:\r(*) O Interbase Server não "
-                   "foi "
-                   "instalado\r(*) O Interbase Server foi desinstalado do Servidor\r(*) O Serviço do "
-                   "Interbase Server "
-                   "não está sendo ativado na inicalização do Windows\rdigite CTRL+ALT+DEL Verifique se o "
-                   "serviço "
-                   "INTERBASE SERVER está ativo";
+            return "O Serviço do Interbase está desligado.\rCausas prováveis:\r(*) O Interbase Server não foi instalado\r(*) O Interbase Server foi desinstalado do Servidor\r(*) O Serviço do Interbase Server não está sendo ativado na inicalização do Windows\rdigite CTRL+ALT+DEL Verifique se o serviço INTERBASE SERVER está ativo";
         case 335544402:
         case 335544415:
             return "Internal ERROR. " + server;
         case 335544404:
-            return "A Base de Dados está danificada.\rNão continue a usar o sistema: faça uma cópia do "
-                   "arquivo da "
-                   "base de dados e entre em contato com o suporte técnico.";
+            return "A Base de Dados está danificada.\rNão continue a usar o sistema: faça uma cópia do arquivo da base de dados e entre em contato com o suporte técnico.";
         case 335544451:
-            return "A atualização atual conflita com outro processo na rede\rO Registro pode estar sendo "
-                   "atualizado "
-                   "por outro Usuário";
+            return "A atualização atual conflita com outro processo na rede\rO Registro pode estar sendo atualizado por outro Usuário";
         case 335544466:
-            return "Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não "
-                   "foram "
-                   "excluídos";
+            return "Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não foram excluídos";
         case 335544472:
             return "Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador" + server;
         case 335544517:
@@ -292,8 +274,7 @@ std::optional<std::string> MensagemDoCodigo(std::int64_t code, std::string_view 
         case 335544726:
             return "Erro Lendo dados da Conexão. Contate o Adminstrador da Rede";
         case 335544741:
-            return "Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na "
-                   "\rlocalidade selecionada ou tente mais tarde.";
+            return "Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na \rlocalidade selecionada ou tente mais tarde.";
         case 335544751:
             return "O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido";
         case 335544753:
@@ -316,17 +297,13 @@ UserMessage TraduzMensagem(std::string_view message) {
 
 UserMessage ErroDeConversao(std::string_view message) {
     return info(
-        "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O "
-        "seguinte "
-        "Erro Ocorreu:" +
+        "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:" +
         std::string(message));
 }
 
 UserMessage ErroInterno(std::string_view message) {
     return info(
-        "Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o módulo que você "
-        "está "
-        "operando\r e contate seu representante...\r\r" +
+        "Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o módulo que você está operando\r e contate seu representante...\r\r" +
         std::string(message));
 }
 
@@ -399,44 +376,36 @@ std::vector<UserMessage> trata(std::string_view m, const Regras& forced, const L
     if (forced.deadlock || contains(u, "DEADLOCK")) {
         // The transaction is rolled back and the window stays open for a retry, instead of ending
         // the program and every other window's work with it.
-        out.push_back(
-            UserMessage{std::string(kCaptionAtencao),
-                        "Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir "
-                        "o problema entre em contato com seu representante ou suporte técnico, informando "
-                        "o problema abaixo.\r\rDescrição do problema: \r" +
-                            std::string(m),
-                        Icon::Warning, Action::RollBack});
+        out.push_back(UserMessage{
+            std::string(kCaptionAtencao),
+            "Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o problema entre em contato com seu representante ou suporte técnico, informando o problema abaixo.\r\rDescrição do problema: \r" +
+                std::string(m),
+            Icon::Warning, Action::RollBack});
     }
     if (contains(u, "VALOR_MENOR_ANULADO")) {
-        out.push_back(
-            erro("Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo devido "
-                 "já existir "
-                 "uma anulação! \rA Operação será cancelada.\r\r Checagem:" +
-                 detalhe(m, u, "VALOR_MENOR_ANULADO")));
+        out.push_back(erro(
+            "Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo devido já existir uma anulação! \rA Operação será cancelada.\r\r Checagem:" +
+            detalhe(m, u, "VALOR_MENOR_ANULADO")));
     }
     if (contains(u, "FK_") || forced.chaveEstrangeira) {
         const std::string d = contains(u, "FK_") ? detalhe(m, u, "FK_") : forced.detalheChaveEstrangeira;
         out.push_back(erro(
-            "Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando alterar ou "
-            "excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:" +
+            "Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando alterar ou excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:" +
             d));
     }
     if (contains(u, "UNIQUE INDEX") || contains(u, "PK_") || forced.chavePrimaria) {
-        out.push_back(
-            erro("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será "
-                 "cancelada.\r" +
-                 u));
+        out.push_back(erro(
+            "Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r" +
+            u));
     }
     if (contains(u, "MUST HAVE A VALUE") || forced.obrigatorio) {
         out.push_back(
             erro("Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor"));
     }
     if (contains(u, "COLUMN UNKNOWN") || forced.colunaDesconhecida) {
-        out.push_back(
-            erro("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do "
-                 "TABDEF...\r\rPode ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não "
-                 "Encontrado:" +
-                 u));
+        out.push_back(erro(
+            "Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do TABDEF...\r\rPode ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não Encontrado:" +
+            u));
     }
     if (contains(u, "OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!") ||
         contains(u, "FALHA CATASTRóFICA")) {
@@ -444,8 +413,7 @@ std::vector<UserMessage> trata(std::string_view m, const Regras& forced, const L
         if (b) {
             if (Trim(b->bloqBanco) == "S") {
                 out.push_back(erro(
-                    "Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\rA "
-                    "Operação será cancelada.\r\rUsuário responsável pelo bloqueio: " +
+                    "Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\rA Operação será cancelada.\r\rUsuário responsável pelo bloqueio: " +
                     b->bloqNome + "\rMensagem do usuário: " + b->bloqMsg + "\r\rErro:" + std::string(m)));
             } else {
                 out.push_back(erro(std::string(m)));

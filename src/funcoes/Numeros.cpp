@@ -6,8 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <stdexcept>
 #include <vector>
 
 #include "funcoes/Funcoes.h"
@@ -222,46 +220,6 @@ std::string ValorMascara(std::string_view mask, double value) {
         text[first + 1] = '-';
     }
     return text;
-}
-
-// ---- Decimal ----
-
-double Decimal::toDouble() const {
-    if (scale < -kExactScale || scale > kExactScale)
-        return static_cast<double>(units) * std::pow(10.0, -static_cast<double>(scale));
-    const std::string text = toString();
-    double result = 0;
-    // Correctly rounded; a value past the double range reads as infinity.
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), result);
-    if (res.ec == std::errc::result_out_of_range)
-        result =
-            units < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    return result;
-}
-
-std::string Decimal::toString() const {
-    if (scale < -kExactScale || scale > kExactScale) return FormataValor(toDouble(), std::max(scale, 0));
-    const DecimalDigits d = fromDecimal(*this);
-    return fixedText(d, d.negative, std::max(scale, 0));
-}
-
-Decimal Decimal::fromDouble(double value, int scale) {
-    if (scale < 0 || scale > kMaxDecimals)
-        throw std::out_of_range("Decimal::fromDouble: scale outside 0..18");
-    if (!std::isfinite(value)) throw std::out_of_range("Decimal::fromDouble: value is not a finite number");
-    const std::string text = FormataValor(value, scale);
-    std::string digits;
-    for (char c : text)
-        if (c >= '0' && c <= '9') digits.push_back(c);
-    std::uint64_t magnitude = 0;
-    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (res.ec != std::errc() || magnitude > limit)
-        throw std::out_of_range("Decimal::fromDouble: value does not fit 64-bit units");
-    Decimal d;
-    d.scale = scale;
-    d.units = value < 0 ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    return d;
 }
 
 }  // namespace simce

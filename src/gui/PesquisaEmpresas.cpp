@@ -8,29 +8,33 @@
 #include <QVBoxLayout>
 
 #include "db/Database.h"
-#include "funcoes/Funcoes.h"
 
 namespace simce::gui {
 
 std::vector<Empresa> LeEmpresas(db::Database& base) {
-    db::Transaction transacao(base, true);
-    db::Statement consulta(
-        base, "SELECT E.EMPRESA, E.NOME, E.CODMUNTCE\r\nFROM TABEMPRESA E\r\nORDER BY E.EMPRESA");
-    db::Cursor cursor = consulta.open(transacao);
-    std::vector<Empresa> out;
-    while (cursor.next()) {
-        const db::Row& r = cursor.row();
-        out.push_back({Trim(r.text("EMPRESA")), Trim(r.text("NOME")), Trim(r.text("CODMUNTCE"))});
-    }
-    return out;
+    return cadastros::Empresas(base).pesquisa();
+}
+
+PesquisaEmpresas::PesquisaEmpresas(db::Database& base, QWidget* pai)
+    : QDialog(pai), fonte_(std::in_place, base) {
+    empresas_ = fonte_->pesquisa({}, ordem_);
+    montaJanela();
+    grade_->horizontalHeader()->setSectionsClickable(true);
+    grade_->horizontalHeader()->setSortIndicatorShown(true);
+    grade_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    connect(grade_->horizontalHeader(), &QHeaderView::sectionClicked, this, &PesquisaEmpresas::ordenaPor);
 }
 
 PesquisaEmpresas::PesquisaEmpresas(std::vector<Empresa> empresas, QWidget* pai)
     : QDialog(pai), empresas_(std::move(empresas)) {
+    montaJanela();
+}
+
+void PesquisaEmpresas::montaJanela() {
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
     setObjectName(QStringLiteral("frmPesquisaEmpresas"));
     resize(620, 380);
-    grade_ = new QTableWidget(static_cast<int>(empresas_.size()), 3, this);
+    grade_ = new QTableWidget(0, 3, this);
     grade_->setHorizontalHeaderLabels(
         {QStringLiteral("Empresa"), QStringLiteral("Nome"), QStringLiteral("Cód. TCM")});
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -48,13 +52,7 @@ PesquisaEmpresas::PesquisaEmpresas(std::vector<Empresa> empresas, QWidget* pai)
         "QHeaderView::section { color: white; font-weight: bold; padding: 3px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,150,150), stop:1 rgb(0,96,96)); "
         "}"));
-    for (int i = 0; i < grade_->rowCount(); ++i) {
-        const Empresa& e = empresas_[static_cast<std::size_t>(i)];
-        grade_->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(e.empresa)));
-        grade_->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(e.nome)));
-        grade_->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(e.codmuntce)));
-        grade_->item(i, 0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    preencheGrade();
     if (grade_->rowCount() > 0) grade_->selectRow(0);
 
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -69,6 +67,33 @@ PesquisaEmpresas::PesquisaEmpresas(std::vector<Empresa> empresas, QWidget* pai)
     connect(grade_, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
         if (escolhida()) accept();
     });
+}
+
+void PesquisaEmpresas::preencheGrade() {
+    grade_->setRowCount(static_cast<int>(empresas_.size()));
+    for (int i = 0; i < grade_->rowCount(); ++i) {
+        const Empresa& e = empresas_[static_cast<std::size_t>(i)];
+        grade_->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(e.empresa)));
+        grade_->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(e.nome)));
+        grade_->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(e.codmuntce)));
+        grade_->item(i, 0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void PesquisaEmpresas::ordenaPor(int coluna) {
+    if (!fonte_ || coluna < 0) return;
+    const auto indice = static_cast<std::size_t>(coluna);
+    ordem_ = {indice, ordem_.coluna == indice && !ordem_.decrescente};
+    const std::optional<Empresa> antes = escolhida();
+    empresas_ = fonte_->pesquisa({}, ordem_);
+    preencheGrade();
+    grade_->horizontalHeader()->setSortIndicator(
+        coluna, ordem_.decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // The chosen entity stays chosen wherever the new order puts it.
+    int linha = 0;
+    for (std::size_t i = 0; antes && i < empresas_.size(); ++i)
+        if (empresas_[i].empresa == antes->empresa) linha = static_cast<int>(i);
+    if (grade_->rowCount() > 0) grade_->selectRow(linha);
 }
 
 std::optional<Empresa> PesquisaEmpresas::escolhida() const {

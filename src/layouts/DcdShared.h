@@ -8,19 +8,12 @@
 
 #include "db/Database.h"
 #include "engine/Layout.h"
-#include "funcoes/Decimal.h"
+#include "funcoes/Decimal.h"  // Centavos, EmReais
 
 namespace simce::layouts {
 
 // "Month of" a date selected as ANO and MES: the year bare, then the month as zeros 2 (six digits).
 std::string MesDe(const db::Row& row);
-
-// An amount of a NUMERIC column in whole cents, rounded half away from zero when the column has
-// more than two decimals. Sums of amounts are kept in cents so that totals are exact to the cent.
-std::int64_t Centavos(const Decimal& value);
-inline double EmReais(std::int64_t centavos) {
-    return static_cast<double>(centavos) / 100.0;
-}
 
 // The settlement and payment files: 604, 605, 609, 610, 611, 612 and 613.
 void AddDcdPagamentos(engine::LayoutSet& set);

@@ -9,7 +9,7 @@ namespace simce::reports {
 
 Cabecalho LeCabecalho(db::Database& database) {
     db::Transaction transaction(database, true);
-    db::Statement statement(database, "SELECT MEXER, CLNT1, CID, PRE, CGC, ENDERE FROM CADCLI");
+    db::Statement statement(database, R"sql(SELECT MEXER, CLNT1, CID, PRE, CGC, ENDERE FROM CADCLI)sql");
     db::Cursor cursor = statement.open(transaction);
     Cabecalho header;
     if (cursor.next()) {

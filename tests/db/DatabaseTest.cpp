@@ -54,7 +54,7 @@ class DatabaseTest : public ::testing::TestWithParam<Where> {
             if (GetParam() == Where::Server) {
                 std::string whyNot;
                 s.target = TestTarget::server(whyNot);
-                if (!s.target) GTEST_SKIP() << whyNot;
+                if (!s.target) SIMCE_SKIP_WITHOUT_SERVER(whyNot);
             } else {
                 s.target = TestTarget::embedded();
             }

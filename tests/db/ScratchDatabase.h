@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "db/Database.h"
 
@@ -85,6 +86,21 @@ struct ServerAccount {
         return a;
     }
 };
+
+// Whether a missing test server fails the server tests instead of skipping them: tools/test asks
+// for it under CI (SIMCE_REQUIRE_SERVER=1), where a skipped server test would hide that the server
+// path was never tested.
+inline bool serverRequired() {
+    const char* v = std::getenv("SIMCE_REQUIRE_SERVER");
+    return v != nullptr && std::string_view(v) == "1";
+}
+
+// In SetUp: skips the test without a server, or fails it when the server is required.
+#define SIMCE_SKIP_WITHOUT_SERVER(why)                               \
+    do {                                                             \
+        if (::simce::db::testing::serverRequired()) FAIL() << (why); \
+        GTEST_SKIP() << (why);                                       \
+    } while (false)
 
 // A place for test databases, embedded or through the server; removes its files at the end.
 class TestTarget {

@@ -21,7 +21,7 @@ class ServerConnect : public ::testing::Test {
     void SetUp() override {
         std::string whyNot;
         target_ = TestTarget::server(whyNot);
-        if (!target_) GTEST_SKIP() << whyNot;
+        if (!target_) SIMCE_SKIP_WITHOUT_SERVER(whyNot);
     }
     std::unique_ptr<TestTarget> target_;
 };

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -543,6 +545,41 @@ class GeracaoTest : public QObject {
         QCOMPARE(j.entidadeContabil()->text(),
                  QStringLiteral("2 - CÂMARA MUNICIPAL DE SANTA LUZIA DO NORTE"));
         sessao_->base().executeImmediate("UPDATE TABEMPRESA SET CODMUNTCE = 112 WHERE EMPRESA = 2");
+    }
+
+    void pesquisaDeEmpresasOrdenaPeloTituloEMantemAEscolhida() {
+        PesquisaEmpresas pesquisa(sessao_->base());
+        QTableWidget* grade = pesquisa.grade();
+        QVERIFY(grade->rowCount() >= 2);
+        auto coluna = [grade](int c) {
+            QList<QByteArray> valores;  // Latin-1 bytes order accented letters as the database does
+            for (int i = 0; i < grade->rowCount(); ++i)
+                valores << grade->item(i, c)->text().toLatin1();
+            return valores;
+        };
+        auto codigos = [grade] {
+            QList<long long> valores;
+            for (int i = 0; i < grade->rowCount(); ++i)
+                valores << grade->item(i, 0)->text().toLongLong();
+            return valores;
+        };
+        QList<long long> crescente = codigos();
+        QVERIFY(std::is_sorted(crescente.begin(), crescente.end()));
+        grade->selectRow(1);
+        const QString escolhida = grade->item(1, 0)->text();
+
+        Q_EMIT grade->horizontalHeader()->sectionClicked(1);
+        QList<QByteArray> nomes = coluna(1);
+        QVERIFY(std::is_sorted(nomes.begin(), nomes.end()));
+        QCOMPARE(pesquisa.escolhida()->empresa, escolhida.toStdString());
+
+        Q_EMIT grade->horizontalHeader()->sectionClicked(1);  // the same title again: the other way
+        nomes = coluna(1);
+        QVERIFY(std::is_sorted(nomes.rbegin(), nomes.rend()));
+        QCOMPARE(pesquisa.escolhida()->empresa, escolhida.toStdString());
+
+        Q_EMIT grade->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(codigos(), crescente);
     }
 
     void janelaPrincipalMostraOsPaineisEAbreAGeracao() {
