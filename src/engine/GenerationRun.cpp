@@ -143,7 +143,6 @@ RunResult GenerationRun::run(const RunRequest& request) {
     // built stays readable.
     st.current.reset();
     st.transaction.reset();
-    ++st.totalDone;
     reportProgress(true);
     if (request.zipar) zipAtEnd(zipWritten);
     st.request = nullptr;
@@ -255,7 +254,18 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
     fs::remove(home / kOficioFile, ec);
     OficioPacket({}).save(home / kOficioFile);
     EntidadePacket({}).save(home / kEntidadeFile);
-    state_->totalMax = r.selection.tickedItemCount();
+    // The files the run goes through: the layouts of the ticked groups whose item is ticked and that
+    // the responsibility and send type allow, as the gate of each file lets them through.
+    int total = 0;
+    for (const DriverGroup& group : DriverOrder(values.referencia)) {
+        if (!r.selection.groupTicked(group.extension)) continue;
+        for (int code : group.codes) {
+            const SimFileSpec* spec = SimFileCatalog::instance().find(std::to_string(code));
+            if (spec && spec->allows(values.responsabilidade, values.tipoEnvio) && r.selection.itemTicked(spec->code))
+                ++total;
+        }
+    }
+    state_->totalMax = total;
     reportProgress(true);
     return std::nullopt;
 }

@@ -30,6 +30,7 @@ void GenerationRun::runLayout(int code) {
         if (startFile(code, false)) {
             st.current->status = FileStatus::NaoGerado;
             publishStatus();
+            ++st.totalDone;
         }
         st.current.reset();
         return;
@@ -128,15 +129,11 @@ bool GenerationRun::startFile(int code, bool createFile) {
     cur.path = st.outputFolder / platform::pathFromUtf8(cur.fileName);
     cur.status = FileStatus::Preenchendo;
     cur.lastProgress = std::chrono::steady_clock::now();
-    reportProgress(true);
 
     const bool runs = spec->allows(st.values.responsabilidade, st.values.tipoEnvio) &&
                       st.request->selection.itemTicked(spec->code);
-    if (!runs) {
-        ++st.totalDone;
-        reportProgress(true);
-        return false;
-    }
+    if (!runs) return false;
+    reportProgress(true);
     if (createFile) publishStatus();
     return true;
 }

@@ -311,7 +311,7 @@ TEST_F(GerarTest, TheReportVerbsRunInTheReportProgram) {
 // line names a file that is not generated. Disabled until the engine counts only the layouts that
 // run (today its total is the ticked items while every layout of a ticked group adds one to the
 // files done, which prints "[69/1]").
-TEST_F(GerarTest, DISABLED_ProgressCountsOnlyTheFilesThatRun) {
+TEST_F(GerarTest, ProgressCountsOnlyTheFilesThatRun) {
     ASSERT_EQ(gerar(standard({"--arquivos", "101"})), cli::kExitOk) << stderrText.str();
     const std::regex line(R"(\[(\d+)/(\d+)\] (.*))");
     std::istringstream lines(stderrText.str());
