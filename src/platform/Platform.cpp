@@ -171,11 +171,11 @@ FileRead readRegularFile(const fs::path& path, std::uintmax_t limit) {
     return result;
 }
 
-WriteOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
-                                 NewFilePermissions permissions) {
+FileOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
+                                NewFilePermissions permissions) {
     const auto failure = [&](DWORD code) {
-        return WriteOutcome{"Não foi possível gravar " + quoted(path) + ": " +
-                            systemText(static_cast<int>(code))};
+        return FileOutcome{"Não foi possível gravar " + quoted(path) + ": " +
+                           systemText(static_cast<int>(code))};
     };
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -258,10 +258,10 @@ FileRead readRegularFile(const fs::path& path, std::uintmax_t limit) {
     return result;
 }
 
-WriteOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
-                                 NewFilePermissions permissions) {
+FileOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
+                                NewFilePermissions permissions) {
     const auto failure = [&](int code) {
-        return WriteOutcome{"Não foi possível gravar " + quoted(path) + ": " + systemText(code)};
+        return FileOutcome{"Não foi possível gravar " + quoted(path) + ": " + systemText(code)};
     };
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;

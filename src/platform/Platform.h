@@ -77,9 +77,9 @@ struct FileRead {
 // device between the check and the read, and opening a FIFO never blocks.
 FileRead readRegularFile(const std::filesystem::path& path, std::uintmax_t limit = kMaxFileBytes);
 
-// The outcome of a write: `error` is empty when the file was written, else it says why not (with the
-// file's name).
-struct WriteOutcome {
+// The outcome of reading or writing a file: `error` is empty when it worked, else it says why not
+// (with the file's name).
+struct FileOutcome {
     std::string error;
     bool ok() const { return error.empty(); }
     explicit operator bool() const { return ok(); }
@@ -95,8 +95,8 @@ enum class NewFilePermissions {
 // file is then renamed over `path`. On any failure the temporary file is removed, the old file is
 // left as it was and the outcome says why. Whatever `path` was (a link, a FIFO) is replaced, never
 // written through; a folder of that name is a failure.
-WriteOutcome writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                 NewFilePermissions permissions = NewFilePermissions::KeepExisting);
+FileOutcome writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                NewFilePermissions permissions = NewFilePermissions::KeepExisting);
 
 // Makes the character classification of the C library UTF-8 (the user's own locale when it already
 // is UTF-8, else "C.UTF-8"), leaving number formatting alone. The database client converts UTF-8

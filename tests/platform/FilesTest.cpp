@@ -126,7 +126,7 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileAndSaysWhy) {
         test::PastaTemporaria dir;
         const fs::path file = dir.path() / "TCMCEPARAM.ini";
         test::makeFileOfKind(file, test::FileKind::Regular, "[TCMCE]\r\nBLOCO_NOTAS=notas\r\n");
-        WriteOutcome outcome;
+        FileOutcome outcome;
         {
             FailingWrites failing(c.step);
             outcome = writeFileAtomically(file, "[TCMCE]\r\n");
