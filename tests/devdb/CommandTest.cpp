@@ -96,7 +96,7 @@ TEST(DevdbCommand, AFileThatCannotBeCreatedIsAFailureWithTheReason) {
 TEST(DevdbCommand, CreatesAndOpensADatabaseUnderAFolderWithANonAsciiName) {
     ASSERT_TRUE(kUtf8Locale);
     test::TempDir dir;
-    const std::filesystem::path file = dir / platform::pathFromUtf8("São") / "BASE.FDB";
+    const std::filesystem::path file = dir / "São" / "BASE.FDB";
     const std::string path = platform::pathToUtf8(file);
     const Outcome o = run({"create", path});
     ASSERT_EQ(o.code, 0) << o.err;
