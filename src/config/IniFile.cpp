@@ -4,14 +4,15 @@
 // values are UTF-8.
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <string>
+#include <vector>
 
 #include "config/Settings.h"
 #include "funcoes/Funcoes.h"
 #include "funcoes/Utf8.h"
+#include "platform/Platform.h"
 
 namespace simce::config {
 
@@ -23,7 +24,9 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 void configure(CSimpleIniA& ini) {
     ini.SetUnicode(false);  // bytes pass untouched; the code page is converted here
-    ini.SetMultiKey(false);
+    // A key written twice keeps both values, so that the first can win as the Windows profile
+    // functions read it (SimpleIni alone would keep the last).
+    ini.SetMultiKey(true);
     ini.SetMultiLine(false);
     ini.SetQuotes(false);
     ini.SetSpaces(false);
@@ -48,21 +51,77 @@ std::optional<int> parseInt(std::string_view raw) {
     return result;
 }
 
-// Drops the section lines that lack their closing bracket. SimpleIni would skip such a line but
-// still take the broken name as the current section, moving every key after it out of reach.
-std::string withoutBrokenSectionLines(const std::string& text) {
+// A later section of a name already seen is renamed to a name no lookup asks for, so that the
+// first section of a name wins as the Windows profile functions read it (SimpleIni alone would merge
+// the two), while its lines are still written back where they were. The hidden name starts with
+// kHiddenMark, which restoreHiddenSections takes out again.
+constexpr std::string_view kHiddenMark = "\x01";
+
+std::string foldedName(std::string_view name) {
+    std::string out = Trim(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Prepares the text for SimpleIni: drops the section lines that lack their closing bracket
+// (SimpleIni would skip such a line but still take the broken name as the current section, moving
+// every key after it out of reach) and hides the later sections of a repeated name.
+std::string prepared(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::vector<std::string> seen;
+    int hidden = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view line(text.data() + start, end - start);
+        start = end;
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] != '[') {
+            out.append(line);
+            continue;
+        }
+        const std::string_view content = line.substr(0, line.find_first_of("\r\n"));
+        const std::size_t close = content.find(']', first);
+        if (close == std::string_view::npos) continue;  // broken: dropped
+        const std::string_view name = content.substr(first + 1, close - first - 1);
+        const std::string folded = foldedName(name);
+        if (std::find(seen.begin(), seen.end(), folded) == seen.end()) {
+            seen.push_back(folded);
+            out.append(line);
+            continue;
+        }
+        out.append(line.substr(0, first + 1));
+        out.append(kHiddenMark);
+        out.append(std::to_string(++hidden));
+        out.append(kHiddenMark);
+        out.append(line.substr(first + 1));
+    }
+    return out;
+}
+
+// Gives the hidden sections their own names again.
+std::string restoreHiddenSections(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
-        const std::string_view line(text.data() + start, end - start);
-        const std::size_t first = line.find_first_not_of(" \t");
-        const bool broken = first != std::string_view::npos && line[first] == '[' &&
-                            line.substr(0, line.find_first_of("\r\n")).find(']') == std::string_view::npos;
-        if (!broken) out.append(line);
+        std::string_view line(text.data() + start, end - start);
         start = end;
+        const std::string mark = "[" + std::string(kHiddenMark);
+        if (line.starts_with(mark)) {
+            const std::size_t second = line.find(kHiddenMark, mark.size());
+            if (second != std::string_view::npos) {
+                out.push_back('[');
+                out.append(line.substr(second + kHiddenMark.size()));
+                continue;
+            }
+        }
+        out.append(line);
     }
     return out;
 }
@@ -89,15 +148,12 @@ IniFile::~IniFile() = default;
 IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
-bool IniFile::load(const fs::path& file) {
+platform::FileOutcome IniFile::load(const fs::path& file) {
     impl_ = std::make_unique<Impl>();
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return true;
-    if (fs::is_directory(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    platform::FileRead read = platform::readRegularFile(file);
+    if (read.problem == platform::ReadProblem::Missing) return {};
+    if (!read.ok()) return {read.reason};
+    std::string& bytes = read.bytes;
     // A NUL byte would end the parse early and lose every key after it.
     std::erase(bytes, '\0');
     std::string text;
@@ -109,12 +165,16 @@ bool IniFile::load(const fs::path& file) {
     }
     // SimpleIni skips the lines it cannot read (no "=", no closing "]"); it fails only when out of
     // memory.
-    return impl_->ini.LoadData(withoutBrokenSectionLines(text)) >= 0;
+    if (impl_->ini.LoadData(prepared(text)) < 0)
+        return {"Não foi possível ler " + platform::pathToUtf8(file) + ": memória insuficiente"};
+    return {};
 }
 
-bool IniFile::save(const fs::path& file) const {
-    std::string text;
-    if (impl_->ini.Save(text) < 0) return false;
+platform::FileOutcome IniFile::save(const fs::path& file) const {
+    std::string saved;
+    if (impl_->ini.Save(saved) < 0)
+        return {"Não foi possível gravar " + platform::pathToUtf8(file) + ": memória insuficiente"};
+    const std::string text = restoreHiddenSections(saved);
     // SimpleIni ends lines with LF on some systems and CR LF on others: make them all CR LF.
     std::string crlf;
     crlf.reserve(text.size() + text.size() / 16);
@@ -126,17 +186,21 @@ bool IniFile::save(const fs::path& file) const {
             crlf.push_back(text[i]);
     }
     const std::string bytes = impl_->utf8 ? std::string(kUtf8Bom) + crlf : ToWindows1252(crlf);
-    // Written in place (the file is built in memory first), so that the file keeps its owner
-    // and permissions in a shared folder.
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    // Through a temporary file and a rename: a failed write leaves the old file whole. The new file
+    // takes the owner and permissions of the old one, which matter in a shared folder.
+    return platform::writeFileAtomically(file, bytes, platform::NewFilePermissions::KeepExisting);
+}
+
+const char* IniFile::firstValue(std::string_view section, std::string_view key) const {
+    CSimpleIniA::TNamesDepend values;
+    if (!impl_->ini.GetAllValues(std::string(section).c_str(), std::string(key).c_str(), values))
+        return nullptr;
+    values.sort(CSimpleIniA::Entry::LoadOrder());
+    return values.empty() ? nullptr : values.front().pItem;
 }
 
 std::string IniFile::value(std::string_view section, std::string_view key, std::string_view fallback) const {
-    const char* v = impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
+    const char* v = firstValue(section, key);
     if (v == nullptr) return std::string(fallback);
     std::string_view text(v);
     // As the Windows profile functions read it: one pair of enclosing quotes is removed.
@@ -146,7 +210,7 @@ std::string IniFile::value(std::string_view section, std::string_view key, std::
 }
 
 bool IniFile::has(std::string_view section, std::string_view key) const {
-    return impl_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr) != nullptr;
+    return firstValue(section, key) != nullptr;
 }
 
 int IniFile::intValue(std::string_view section, std::string_view key, int fallback) const {
@@ -161,7 +225,12 @@ bool IniFile::boolValue(std::string_view section, std::string_view key, bool fal
 }
 
 void IniFile::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    // As the Windows profile functions write it: the first of a repeated key takes the value and
+    // keeps its spelling and place; the later ones stay as they are (and still read as the first).
+    // Without multiple keys SimpleIni updates the first entry of the name instead of adding one.
+    impl_->ini.SetMultiKey(false);
     impl_->ini.SetValue(oneLine(section).c_str(), oneLine(key).c_str(), oneLine(value).c_str());
+    impl_->ini.SetMultiKey(true);
 }
 
 void IniFile::setInt(std::string_view section, std::string_view key, int value) {

@@ -238,9 +238,10 @@ ModuleSettings ModuleSettings::load(const fs::path& file) {
     return s;
 }
 
-bool ModuleSettings::saveGenerationKeys(const fs::path& file) const {
+platform::FileOutcome ModuleSettings::saveGenerationKeys(const fs::path& file) const {
     IniFile ini;
-    if (!ini.load(file)) return false;  // never replace a file that could not be read
+    // Never replace a file that could not be read: its other keys would be lost.
+    if (platform::FileOutcome read = ini.load(file); !read) return read;
     ini.setValue(kModuleSection, "CAMINHO", caminho);
     ini.setValue(kModuleSection, "UNIDADE", unidade);
     ini.setValue(kModuleSection, "EMPRESA", empresa);
@@ -258,16 +259,16 @@ bool ModuleSettings::saveGenerationKeys(const fs::path& file) const {
     return ini.save(file);
 }
 
-bool ModuleSettings::saveBlocoNotas(const fs::path& file) const {
+platform::FileOutcome ModuleSettings::saveBlocoNotas(const fs::path& file) const {
     IniFile ini;
-    if (!ini.load(file)) return false;
+    if (platform::FileOutcome read = ini.load(file); !read) return read;
     ini.setValue(kModuleSection, "BLOCO_NOTAS", blocoNotas);
     return ini.save(file);
 }
 
-bool ModuleSettings::saveCaminhoFolha(const fs::path& file) const {
+platform::FileOutcome ModuleSettings::saveCaminhoFolha(const fs::path& file) const {
     IniFile ini;
-    if (!ini.load(file)) return false;
+    if (platform::FileOutcome read = ini.load(file); !read) return read;
     ini.setValue(kModuleSection, "CAMINHOFOLHA", caminhoFolha);
     return ini.save(file);
 }

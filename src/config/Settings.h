@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Platform.h"
+
 namespace simce::config {
 
 // ---- the program's folder ----
@@ -32,7 +34,8 @@ std::filesystem::path LocalizaArquivo(const std::filesystem::path& folder, std::
 
 // ---- Windows-style INI file ----
 // Keys and sections are case-insensitive. Values are Windows-1252 on disk and UTF-8 in the program.
-// Keys and sections it was not asked about survive a load/save cycle; it saves with CR LF.
+// Keys and sections it was not asked about survive a load/save cycle; it saves with CR LF. A section
+// or key written twice reads as its first one, as the Windows profile functions read it.
 class IniFile {
   public:
     IniFile();
@@ -40,10 +43,12 @@ class IniFile {
     IniFile(IniFile&&) noexcept;
     IniFile& operator=(IniFile&&) noexcept;
 
-    // A missing file gives an empty INI; an unreadable line is skipped. False only when the file
-    // exists but cannot be read at all.
-    bool load(const std::filesystem::path& file);
-    bool save(const std::filesystem::path& file) const;
+    // A missing file gives an empty INI; an unreadable line is skipped. Fails (with the reason) only
+    // when the file exists but cannot be read at all, or is no regular file (a folder, a FIFO, a
+    // device) or is larger than platform::kMaxFileBytes; the INI is empty then.
+    platform::FileOutcome load(const std::filesystem::path& file);
+    // Writes through a temporary file and a rename: on failure the old file stays as it was.
+    platform::FileOutcome save(const std::filesystem::path& file) const;
 
     std::string value(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
     bool has(std::string_view section, std::string_view key) const;
@@ -57,6 +62,8 @@ class IniFile {
     void setBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"
 
   private:
+    const char* firstValue(std::string_view section, std::string_view key) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -122,10 +129,12 @@ struct ModuleSettings {
 
     static ModuleSettings load(const std::filesystem::path& file);
     // What the generation window writes: every key but BLOCO_NOTAS and CAMINHOFOLHA. Other keys and
-    // sections of the file are kept.
-    bool saveGenerationKeys(const std::filesystem::path& file) const;
-    bool saveBlocoNotas(const std::filesystem::path& file) const;
-    bool saveCaminhoFolha(const std::filesystem::path& file) const;
+    // sections of the file are kept. Each save reads the file again and rewrites it through a
+    // temporary file and a rename; a file that cannot be read is never replaced, and on any failure
+    // the old file stays whole and the outcome says why.
+    platform::FileOutcome saveGenerationKeys(const std::filesystem::path& file) const;
+    platform::FileOutcome saveBlocoNotas(const std::filesystem::path& file) const;
+    platform::FileOutcome saveCaminhoFolha(const std::filesystem::path& file) const;
 };
 
 // Names of the fifteen boxes, in the order above, without the "Check" prefix of their keys.

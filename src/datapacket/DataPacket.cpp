@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Proprietary
 #include "datapacket/DataPacket.h"
 
-#include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
 
 #include "funcoes/Funcoes.h"
+#include "funcoes/Utf8.h"
 #include "platform/Platform.h"
 
 namespace simce::datapacket {
@@ -38,7 +38,21 @@ FieldType typeFromXml(const pugi::xml_node& field) {
     return FieldType::Text;
 }
 
+bool allowedInXml(char32_t code) {
+    if (code < 0x20) return code == 0x09 || code == 0x0A || code == 0x0D;
+    return code != 0xFFFE && code != 0xFFFF;
+}
+
 }  // namespace
+
+std::string XmlText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    utf8::forEach(text, [&](const utf8::Char& ch) {
+        if (ch.valid && allowedInXml(ch.code)) out.append(ch.bytes);
+    });
+    return out;
+}
 
 DataPacket::DataPacket(std::vector<Field> fields) : fields_(std::move(fields)) {}
 
@@ -76,7 +90,7 @@ std::string DataPacket::toXml() const {
     auto fields = metadata.append_child("FIELDS");
     for (const Field& f : fields_) {
         auto node = fields.append_child("FIELD");
-        node.append_attribute("attrname") = f.name.c_str();
+        node.append_attribute("attrname") = XmlText(f.name).c_str();
         node.append_attribute("fieldtype") = typeName(f.type);
         if (f.type == FieldType::Text) node.append_attribute("WIDTH") = f.width;
         if (f.type == FieldType::Memo) {
@@ -91,7 +105,7 @@ std::string DataPacket::toXml() const {
         auto node = rowdata.append_child("ROW");
         for (size_t i = 0; i < fields_.size() && i < row.size(); ++i) {
             // Absent attributes are NULL; an empty text is kept as an empty attribute.
-            node.append_attribute(fields_[i].name.c_str()) = row[i].c_str();
+            node.append_attribute(XmlText(fields_[i].name).c_str()) = XmlText(row[i]).c_str();
         }
     }
     std::ostringstream out;
@@ -99,17 +113,8 @@ std::string DataPacket::toXml() const {
     return out.str();
 }
 
-bool DataPacket::save(const std::filesystem::path& file) const {
-    const std::string xml = toXml();
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(xml.data(), static_cast<std::streamsize>(xml.size()));
-        out.flush();
-        if (!out) return false;
-    }
-    platform::restrictToOwner(file);
-    return true;
+platform::FileOutcome DataPacket::save(const std::filesystem::path& file) const {
+    return platform::writeFileAtomically(file, toXml(), platform::NewFilePermissions::OwnerOnly);
 }
 
 std::optional<DataPacket> DataPacket::fromXml(std::string_view xml) {
@@ -137,11 +142,9 @@ std::optional<DataPacket> DataPacket::fromXml(std::string_view xml) {
 }
 
 std::optional<DataPacket> DataPacket::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return fromXml(buffer.str());
+    const platform::FileRead read = platform::readRegularFile(file);
+    if (!read.ok()) return std::nullopt;
+    return fromXml(read.bytes);
 }
 
 }  // namespace simce::datapacket

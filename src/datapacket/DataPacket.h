@@ -10,7 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace simce::datapacket {
+
+// The text as XML 1.0 can hold it: the characters it forbids even as references (the control
+// characters U+0000 to U+001F but tab, line feed and carriage return; U+FFFE and U+FFFF) and bytes
+// that are no UTF-8 are left out; everything else is kept as it is.
+std::string XmlText(std::string_view text);
 
 enum class FieldType { Integer, Text, Memo, Float, Currency, Date };
 
@@ -40,11 +47,14 @@ class DataPacket {
     // Cell of a row by field name; empty when the field or cell is absent.
     std::string cell(const Row& row, std::string_view field) const;
 
+    // Cell texts and field names pass through XmlText: what XML cannot hold is left out of the file.
     std::string toXml() const;
-    // Writes the file readable by its owner only. False when it cannot be written.
-    bool save(const std::filesystem::path& file) const;
+    // Writes the file readable by its owner only, through a temporary file and a rename: a failed
+    // write leaves the old file whole and the outcome says why.
+    platform::FileOutcome save(const std::filesystem::path& file) const;
 
-    // Reads a packet written by save(); nothing when the file is missing or not a data packet.
+    // Reads a packet written by save(); nothing when the file is missing, is no regular file (a
+    // FIFO, a device, a folder), is larger than platform::kMaxFileBytes or is not a data packet.
     static std::optional<DataPacket> fromXml(std::string_view xml);
     static std::optional<DataPacket> load(const std::filesystem::path& file);
 

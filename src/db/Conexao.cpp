@@ -2,6 +2,8 @@
 #include "db/Conexao.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <system_error>
 
 #include "platform/Platform.h"
 
@@ -70,8 +72,39 @@ bool TestaBaseDados(std::string_view fileName, std::string_view code, const conf
     }
 }
 
-DatabaseNotFound::DatabaseNotFound()
-    : std::runtime_error("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.") {}
+ErroNaConexao::ErroNaConexao(Motivo motivo, std::string texto, std::string detalhe)
+    : std::runtime_error(texto), motivo_(motivo), detalhe_(std::move(detalhe)) {}
+
+ErroNaConexao::ErroNaConexao() : ErroNaConexao(Motivo::NaoEncontrada, std::string(kBaseNaoEncontrada), {}) {}
+
+ErroNaConexao::ErroNaConexao(DbError erro) : ErroNaConexao(Motivo::Banco, erro.what(), {}) {
+    erro_ = std::move(erro);
+}
+
+ErroNaConexao ErroNaConexao::caminhoInvalido(std::string detalhe) {
+    return ErroNaConexao(Motivo::CaminhoInvalido, "Local da Base de Dados do sistema inválido: " + detalhe,
+                         detalhe);
+}
+
+bool BaseAusente(const DbError& error, std::string_view database, bool viaServidor) {
+    constexpr std::int64_t kIoError = 335544344;
+    constexpr std::int64_t kOpenError = 335544734;
+    if (error.kind() != ErrorKind::Server || !error.hasCode(kIoError)) return false;
+    if (!viaServidor) {
+        // The disk says it: a file that is there but cannot be opened (in use, no permission, no
+        // database) is never "not found".
+        std::error_code ec;
+        const auto status =
+            std::filesystem::symlink_status(platform::pathFromUtf8(std::string(database)), ec);
+        return status.type() == std::filesystem::file_type::not_found;
+    }
+    if (!error.hasCode(kOpenError)) return false;
+    // The server words the operating system's reason in its own language; these are the texts of
+    // Linux and Windows servers for a missing file or folder.
+    for (const char* missing : {"No such file or directory", "cannot find the file", "cannot find the path"})
+        if (error.serverText().find(missing) != std::string::npos) return true;
+    return false;
+}
 
 Database AbreBaseDoExercicio(const std::filesystem::path& programFolder) {
     // The year comes from the settings file of the program's folder itself; the folders from the
@@ -84,9 +117,18 @@ Database AbreBaseDoExercicio(const std::filesystem::path& programFolder) {
     const config::HostSettings host =
         config::HostSettings::load(config::LocalizaArquivo(hostFolder, "zunk.ini"));
     const config::ConnectionSettings account = config::ConnectionSettings::load(programFolder);
-    const std::string fileName = "ZUNK" + year + ".FDB";
-    if (year.empty() || !TestaBaseDados(fileName, "D", host, account)) throw DatabaseNotFound();
-    return Database::attach(paramsFor(config::CaminhoSistema("B", host) + fileName, account));
+    if (year.empty()) throw ErroNaConexao();
+    const std::string database = config::CaminhoSistema("B", host) + "ZUNK" + year + ".FDB";
+    if (std::string problema = ProblemaNoCaminhoDaBase(host, database); !problema.empty())
+        throw ErroNaConexao::caminhoInvalido(std::move(problema));
+    // One attach, kept: testing first and attaching again would let another program take the
+    // database in between.
+    try {
+        return Database::attach(paramsFor(database, account));
+    } catch (const DbError& e) {
+        if (BaseAusente(e, database, !host.servidor.empty())) throw ErroNaConexao();
+        throw ErroNaConexao(e);
+    }
 }
 
 }  // namespace simce::db

@@ -349,6 +349,96 @@ UserMessage TraduzErro(const db::DbError& error) {
     return info(text);
 }
 
+// ---- the connection step of start-up ----
+
+namespace {
+
+constexpr std::string_view kFinaliza = "O Sistema será finalizado.";
+constexpr std::int64_t kIoError = 335544344;
+constexpr std::array<std::int64_t, 2> kSemBase = {
+    335544323,  // file is not a valid database
+    335544382,  // (with an I/O error) the file is shorter than a database header
+};
+constexpr std::int64_t kIoReadError = 335544736;
+constexpr std::int64_t kAlreadyOpened = 335545107;  // opened by another engine instance
+constexpr std::int64_t kTransliteration = 335544565;
+constexpr std::int64_t kBadConnectionString = 335544972;
+
+UserMessage naBase(std::string text) {
+    return UserMessage{std::string(db::kCaptionErroNaBase), std::move(text), Icon::Error, Action::None};
+}
+
+bool emUso(const db::DbError& e) {
+    if (e.hasCode(kAlreadyOpened) || isLockConflict(e)) return true;
+    // The I/O error names the operation that failed: the file lock.
+    return e.hasCode(kIoError) && !e.arguments().empty() && e.arguments()[0] == "lock";
+}
+
+UserMessage mensagemDoBanco(const db::DbError& e) {
+    if (e.kind() == db::ErrorKind::Usage) {
+        // The only usage errors before a connection exists are the account's settings.
+        return naBase("A configuração da conexão não pode ser usada: " + std::string(e.what()) +
+                      "\rVerifique o arquivo SIMCE.ini. " + std::string(kFinaliza));
+    }
+    if (e.kind() != db::ErrorKind::Server) return naBase(TraduzErro(e).text);
+    const std::string detalhe = "\r\r" + e.serverText();
+    if (emUso(e)) {
+        return naBase(
+            "A Base de Dados do sistema está em uso por outro programa e não pôde ser aberta.\rTente "
+            "novamente em instantes. " +
+            std::string(kFinaliza) + detalhe);
+    }
+    if (e.hasCode(kTransliteration) || e.hasCode(kBadConnectionString)) {
+        return naBase(
+            "O nome do arquivo da Base de Dados do sistema tem caracteres que não puderam ser convertidos "
+            "para o banco de dados (o programa precisa de um ambiente com UTF-8). " +
+            std::string(kFinaliza) + detalhe);
+    }
+    if (std::any_of(kSemBase.begin(), kSemBase.end(), [&](std::int64_t c) { return e.hasCode(c); }) ||
+        (e.hasCode(kIoError) && e.hasCode(kIoReadError))) {
+        return naBase("O arquivo da Base de Dados do sistema não é uma base de dados válida. " +
+                      std::string(kFinaliza) + detalhe);
+    }
+    UserMessage msg = TraduzErro(e);
+    msg.caption = std::string(db::kCaptionErroNaBase);
+    msg.icon = Icon::Error;
+    msg.action = Action::None;
+    return msg;
+}
+
+}  // namespace
+
+UserMessage MensagemDaConexao(const db::ErroNaConexao& falha) {
+    switch (falha.motivo()) {
+        case db::ErroNaConexao::Motivo::NaoEncontrada:
+            return naBase(std::string(db::kBaseNaoEncontrada));
+        case db::ErroNaConexao::Motivo::CaminhoInvalido:
+            return naBase("O local da Base de Dados do sistema não pode ser usado: " + falha.detalhe() +
+                          ".\rVerifique o arquivo Zunk.ini. " + std::string(kFinaliza));
+        case db::ErroNaConexao::Motivo::Banco:
+            break;
+    }
+    return mensagemDoBanco(*falha.erroDoBanco());
+}
+
+UserMessage MensagemDaConexao(std::exception_ptr falha) {
+    try {
+        if (falha) std::rethrow_exception(falha);
+    } catch (const db::ErroNaConexao& e) {
+        return MensagemDaConexao(e);
+    } catch (const db::DbError& e) {
+        return mensagemDoBanco(e);
+    } catch (const std::exception& e) {
+        UserMessage msg = ErroInterno(e.what());
+        msg.caption = std::string(db::kCaptionErroNaBase);
+        return msg;
+    } catch (...) {
+    }
+    UserMessage msg = ErroInterno("falha desconhecida na conexão");
+    msg.caption = std::string(db::kCaptionErroNaBase);
+    return msg;
+}
+
 // ---- failed saves ----
 
 namespace {

@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include <exception>
+
 #include "config/Settings.h"
+#include "db/Conexao.h"
 #include "db/Database.h"
 
 namespace simce::erros {
@@ -57,6 +60,18 @@ UserMessage ErroDeConversao(std::string_view message);
 
 // An internal failure of the program (an unexpected exception, a broken invariant). Always shown.
 UserMessage ErroInterno(std::string_view message);
+
+// ---- the connection step of start-up ----
+
+// The message of a failed connection step, caption "Erro na Base de Dados": "Base de Dados do
+// sistema não encontrada !!! ..." only when the database file is not there; otherwise the real
+// reason: a place the settings must not name, a database in use by another program, a file that is
+// no database, a file name or connection character set that cannot be used, or the translation of
+// any other database error.
+UserMessage MensagemDaConexao(const db::ErroNaConexao& falha);
+// The same for whatever the step threw (an ErroNaConexao, a DbError, anything else), for the front
+// ends' handlers.
+UserMessage MensagemDaConexao(std::exception_ptr falha);
 
 // ---- failures while saving a record ----
 

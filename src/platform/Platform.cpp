@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: Proprietary
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <system_error>
 #include <thread>
 
@@ -16,6 +20,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -84,6 +89,248 @@ std::FILE* openFile(const fs::path& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
 #endif
 }
+
+// ---- reading and writing whole files ----
+
+namespace {
+
+std::atomic<testing::WriteStep> gFailingStep{testing::WriteStep::None};
+
+std::string quoted(const fs::path& path) {
+    return "\"" + pathToUtf8(path) + "\"";
+}
+
+std::string systemText(int code) {
+    return std::system_category().message(code);
+}
+
+FileRead readFailure(ReadProblem problem, std::string reason) {
+    FileRead r;
+    r.problem = problem;
+    r.reason = std::move(reason);
+    return r;
+}
+
+// A name for the temporary file next to `path`, unlikely to be taken and never one of the
+// program's own names.
+fs::path temporaryNameFor(const fs::path& path) {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    const unsigned long long stamp = random() ^ (static_cast<unsigned long long>(++counter) << 48);
+    std::string suffix = ".tmp-";
+    for (int i = 0; i < 12; ++i)
+        suffix.push_back("0123456789abcdefghijklmnopqrstuv"[(stamp >> (i * 5)) & 31u]);
+    fs::path name = path.filename();
+    name += pathFromUtf8(suffix);
+    return path.parent_path() / name;
+}
+
+bool failsAt(testing::WriteStep step) {
+    return gFailingStep.load() == step;
+}
+
+}  // namespace
+
+void testing::failWritesAt(WriteStep step) {
+    gFailingStep.store(step);
+}
+
+#ifdef _WIN32
+
+FileRead readRegularFile(const fs::path& path, std::uintmax_t limit) {
+    const HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        const bool missing = e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+        return readFailure(missing ? ReadProblem::Missing : ReadProblem::Unreadable,
+                           quoted(path) + ": " + systemText(static_cast<int>(e)));
+    }
+    struct Closer {
+        HANDLE h;
+        ~Closer() { CloseHandle(h); }
+    } closer{h};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return readFailure(ReadProblem::NotRegular, quoted(path) + " não é um arquivo comum");
+    const std::uintmax_t size = (static_cast<std::uintmax_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size > limit) return readFailure(ReadProblem::TooLarge, quoted(path) + " é grande demais");
+    FileRead result;
+    char chunk[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(h, chunk, static_cast<DWORD>(sizeof chunk), &got, nullptr))
+            return readFailure(ReadProblem::Unreadable,
+                               quoted(path) + ": " + systemText(static_cast<int>(GetLastError())));
+        if (got == 0) break;
+        if (result.bytes.size() + got > limit)
+            return readFailure(ReadProblem::TooLarge, quoted(path) + " é grande demais");
+        result.bytes.append(chunk, got);
+    }
+    return result;
+}
+
+FileOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
+                                NewFilePermissions permissions) {
+    const auto failure = [&](DWORD code) {
+        return FileOutcome{"Não foi possível gravar " + quoted(path) + ": " +
+                           systemText(static_cast<int>(code))};
+    };
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return failure(ERROR_DIRECTORY_NOT_SUPPORTED);
+    fs::path temporary;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = temporaryNameFor(path);
+        if (failsAt(testing::WriteStep::Create)) return failure(ERROR_ACCESS_DENIED);
+        h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return failure(GetLastError());
+    }
+    if (h == INVALID_HANDLE_VALUE) return failure(ERROR_FILE_EXISTS);
+    const auto abandon = [&](DWORD code) {
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        DeleteFileW(temporary.c_str());
+        return failure(code);
+    };
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        if (failsAt(testing::WriteStep::Write)) return abandon(ERROR_DISK_FULL);
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 20));
+        DWORD done = 0;
+        if (!WriteFile(h, bytes.data() + written, piece, &done, nullptr)) return abandon(GetLastError());
+        written += done;
+    }
+    if (failsAt(testing::WriteStep::Flush)) return abandon(ERROR_WRITE_FAULT);
+    if (!FlushFileBuffers(h)) return abandon(GetLastError());
+    const HANDLE closing = h;
+    h = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(closing)) return abandon(GetLastError());
+    if (failsAt(testing::WriteStep::Rename)) return abandon(ERROR_ACCESS_DENIED);
+    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return abandon(GetLastError());
+    if (permissions == NewFilePermissions::OwnerOnly) restrictToOwner(path);
+    return {};
+}
+
+bool useUtf8CharacterLocale() {
+    // The database client converts file names through the system's code page there, which the C
+    // library's locale does not change.
+    return true;
+}
+
+#else
+
+FileRead readRegularFile(const fs::path& path, std::uintmax_t limit) {
+    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        return readFailure(e == ENOENT || e == ENOTDIR ? ReadProblem::Missing : ReadProblem::Unreadable,
+                           quoted(path) + ": " + systemText(e));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return readFailure(ReadProblem::Unreadable, quoted(path) + ": " + systemText(errno));
+    if (!S_ISREG(st.st_mode))
+        return readFailure(ReadProblem::NotRegular, quoted(path) + " não é um arquivo comum");
+    if (static_cast<std::uintmax_t>(st.st_size) > limit)
+        return readFailure(ReadProblem::TooLarge, quoted(path) + " é grande demais");
+    FileRead result;
+    result.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return readFailure(ReadProblem::Unreadable, quoted(path) + ": " + systemText(errno));
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (result.bytes.size() + static_cast<std::size_t>(n) > limit)
+            return readFailure(ReadProblem::TooLarge, quoted(path) + " é grande demais");
+        result.bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return result;
+}
+
+FileOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
+                                NewFilePermissions permissions) {
+    const auto failure = [&](int code) {
+        return FileOutcome{"Não foi possível gravar " + quoted(path) + ": " + systemText(code)};
+    };
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) return failure(EISDIR);
+
+    const mode_t mode = permissions == NewFilePermissions::OwnerOnly ? 0600 : 0666;  // less the umask
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = temporaryNameFor(path);
+        if (failsAt(testing::WriteStep::Create)) return failure(EACCES);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd < 0 && errno != EEXIST) return failure(errno);
+    }
+    if (fd < 0) return failure(EEXIST);
+    const auto abandon = [&](int code) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.c_str());
+        return failure(code);
+    };
+    if (permissions == NewFilePermissions::KeepExisting && replacing && S_ISREG(old.st_mode)) {
+        // A settings file in a shared folder keeps the owner and mode it had; changing the owner
+        // works only with the privilege to do so, and is not needed otherwise.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)!::fchown(fd, old.st_uid, old.st_gid);
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        if (failsAt(testing::WriteStep::Write)) return abandon(ENOSPC);
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return abandon(errno);
+        written += static_cast<std::size_t>(n);
+    }
+    if (failsAt(testing::WriteStep::Flush)) return abandon(EIO);
+    if (::fsync(fd) != 0) return abandon(errno);
+    const int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0) return abandon(errno);
+    if (failsAt(testing::WriteStep::Rename)) return abandon(EXDEV);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon(errno);
+    // The new name must reach the disk as well; a folder that cannot be synced is no failure of the
+    // write.
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+bool useUtf8CharacterLocale() {
+    const auto isUtf8 = [] {
+        std::string codeset = nl_langinfo(CODESET);
+        for (char& c : codeset)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return codeset == "UTF-8" || codeset == "UTF8";
+    };
+    if (std::setlocale(LC_CTYPE, "") != nullptr && isUtf8()) return true;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+        if (std::setlocale(LC_CTYPE, name) != nullptr && isUtf8()) return true;
+    return false;
+}
+
+#endif
 
 std::tm localTime() {
     std::time_t now = std::time(nullptr);

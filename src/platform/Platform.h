@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace simce::platform {
@@ -74,6 +75,68 @@ void ignoreBrokenPipe();
 
 // Opens a file with a C stdio mode ("wb", "rb", ...), taking the path in its native form.
 std::FILE* openFile(const std::filesystem::path& path, const char* mode);
+
+// ---- reading and writing whole files ----
+
+// No settings file or side file of the program comes near this size; a larger "file" is a device,
+// a mistake or an attack, and reading it would only exhaust memory.
+inline constexpr std::uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+
+// What reading a whole file found.
+enum class ReadProblem {
+    None,        // read whole
+    Missing,     // no such file (or a folder on the way is missing)
+    NotRegular,  // a folder, FIFO, device or socket: never read, never waited on
+    TooLarge,    // larger than the limit
+    Unreadable,  // the operating system refused (permissions, I/O error, ...)
+};
+
+struct FileRead {
+    ReadProblem problem = ReadProblem::None;
+    std::string bytes;   // the whole content when problem is None
+    std::string reason;  // why not, in words (with the file's name), when problem is not None
+    bool ok() const { return problem == ReadProblem::None; }
+};
+
+// Reads a regular file whole. A symbolic link is followed; what it ends at must be a regular file
+// as well. The check is made on the opened file itself, so the name cannot be swapped for a FIFO or a
+// device between the check and the read, and opening a FIFO never blocks.
+FileRead readRegularFile(const std::filesystem::path& path, std::uintmax_t limit = kMaxFileBytes);
+
+// The outcome of reading or writing a file: `error` is empty when it worked, else it says why not
+// (with the file's name).
+struct FileOutcome {
+    std::string error;
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+enum class NewFilePermissions {
+    KeepExisting,  // the mode (and, where allowed, the owner) of the file being replaced
+    OwnerOnly,     // readable and writable by the owner only
+};
+
+// Writes `bytes` to `path` so that readers see either the old file whole or the new one whole:
+// the bytes go to a temporary file in the same folder, are flushed to the disk, and the temporary
+// file is then renamed over `path`. On any failure the temporary file is removed, the old file is
+// left as it was and the outcome says why. Whatever `path` was (a link, a FIFO) is replaced, never
+// written through; a folder of that name is a failure.
+FileOutcome writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                NewFilePermissions permissions = NewFilePermissions::KeepExisting);
+
+// Makes the character classification of the C library UTF-8 (the user's own locale when it already
+// is UTF-8, else "C.UTF-8"), leaving number formatting alone. The database client converts UTF-8
+// file names through it, so a program that opens databases calls this once at the start of main(),
+// before any thread is started. False when no UTF-8 locale could be set.
+bool useUtf8CharacterLocale();
+
+namespace testing {
+// The steps of writeFileAtomically a test can make fail, as a full disk or a failing device would.
+enum class WriteStep { None, Create, Write, Flush, Rename };
+// Makes every following writeFileAtomically fail at `step` (None: no failure). For tests only; not
+// thread-safe with respect to writes running at the same time.
+void failWritesAt(WriteStep step);
+}  // namespace testing
 
 // The local calendar time now.
 std::tm localTime();

@@ -104,6 +104,13 @@ TEST_F(ServerConnect, ConnectionStepInServerMode) {
     const ConnectionParams params = ParametrosDaConexao(host, account);
     EXPECT_EQ(params.database, host.servidor + ":" + root.string() + "/ARQ2016/ZUNK2016.FDB");
     EXPECT_FALSE(TestaBaseDados("ZUNK2016.FDB", "D", host, account));
+    // Through a server the disk cannot be looked at: the server's words tell a missing file.
+    try {
+        Database::attach(params);
+        ADD_FAILURE() << "attached to a database that does not exist";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(BaseAusente(e, params.database, true)) << e.what();
+    }
     {
         Database created = Database::create(params);
         created.executeImmediate(
@@ -115,6 +122,15 @@ TEST_F(ServerConnect, ConnectionStepInServerMode) {
     config::ConnectionSettings wrong = account;
     wrong.password += "x";
     EXPECT_FALSE(TestaBaseDados("ZUNK2016.FDB", "D", host, wrong));
+    // A refused login is no missing file.
+    try {
+        ConnectionParams refused = params;
+        refused.password += "x";
+        Database::attach(refused);
+        ADD_FAILURE() << "attached with a wrong password";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(BaseAusente(e, params.database, true)) << e.what();
+    }
 
     const auto lock = erros::LeitorBloqueioDaBase(host, account)();
     ASSERT_TRUE(lock.has_value());

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "db/Database.h"
 #include "devdb/DevDb.h"
 #include "platform/Platform.h"
 #include "support/TestSupport.h"
 
 namespace simce::devdb {
 namespace {
+
+// As the programs' main() do before the first database call: the client fixes the conversion of
+// file names at its first use.
+const bool kUtf8Locale = platform::useUtf8CharacterLocale();
 
 struct Outcome {
     int code;
@@ -86,6 +91,23 @@ TEST(DevdbCommand, AFileThatCannotBeCreatedIsAFailureWithTheReason) {
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.err.find("Não foi possível criar a base de desenvolvimento"), std::string::npos) << o.err;
     EXPECT_TRUE(o.out.empty());
+}
+
+TEST(DevdbCommand, CreatesAndOpensADatabaseUnderAFolderWithANonAsciiName) {
+    ASSERT_TRUE(kUtf8Locale);
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "São" / "BASE.FDB";
+    const std::string path = platform::pathToUtf8(file);
+    const Outcome o = run({"create", path});
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    db::ConnectionParams params;
+    params.database = path;
+    db::Database database = db::Database::attach(params);
+    db::Transaction t(database, true);
+    db::Cursor c = db::Statement(database, "SELECT COUNT(*) FROM RDB$RELATIONS").open(t);
+    ASSERT_TRUE(c.next());
+    EXPECT_GT(c.row().integer(0), 76);
 }
 
 TEST(DevdbCommand, CreatesTheSchemaAndSummarisesIt) {

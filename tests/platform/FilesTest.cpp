@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: Proprietary
+// Whole-file reading that opens only regular files, and writing through a temporary file and a
+// rename that never leaves a partial file under the real name.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+
+#include "funcoes/PastaTemporaria.h"
+#include "platform/FileKinds.h"
+#include "platform/Platform.h"
+
+namespace simce::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int entriesIn(const fs::path& folder) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+// The test makes later writes fail; whatever happens, the writes after it work again.
+struct FailingWrites {
+    explicit FailingWrites(testing::WriteStep step) { testing::failWritesAt(step); }
+    ~FailingWrites() { testing::failWritesAt(testing::WriteStep::None); }
+};
+
+TEST(ReadRegularFile, EveryKindOfFile) {
+    for (const auto& c : test::kFileKinds) {
+        SCOPED_TRACE(c.name);
+        test::PastaTemporaria dir;
+        const fs::path file = dir.path() / "SIMCE.ini";
+        test::makeFileOfKind(file, c.kind, "[CONEXAO]\r\nUsuario=ana\r\n");
+        // A FIFO must be refused at once, not waited on: the read runs apart and is given a few
+        // seconds.
+        auto pending = std::async(std::launch::async, [&] { return readRegularFile(file); });
+        ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        const FileRead r = pending.get();
+        EXPECT_EQ(r.problem, c.problem);
+        if (c.problem == ReadProblem::None) {
+            EXPECT_EQ(r.bytes, "[CONEXAO]\r\nUsuario=ana\r\n");
+            EXPECT_TRUE(r.reason.empty());
+        } else {
+            EXPECT_TRUE(r.bytes.empty());
+            EXPECT_NE(r.reason.find(file.string()), std::string::npos) << r.reason;
+        }
+    }
+}
+
+TEST(ReadRegularFile, TheLimitIsInclusiveAndAnEmptyFileIsRead) {
+    test::PastaTemporaria dir;
+    const fs::path file = dir.path() / "x.xml";
+    test::makeFileOfKind(file, test::FileKind::Regular, "12345");
+    EXPECT_EQ(readRegularFile(file, 5).bytes, "12345");
+    EXPECT_EQ(readRegularFile(file, 4).problem, ReadProblem::TooLarge);
+    test::makeFileOfKind(file, test::FileKind::Regular, "");
+    const FileRead empty = readRegularFile(file);
+    EXPECT_TRUE(empty.ok());
+    EXPECT_TRUE(empty.bytes.empty());
+}
+
+TEST(ReadRegularFile, AFileTheUserMayNotReadIsUnreadable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
+    test::PastaTemporaria dir;
+    const fs::path file = dir.path() / "x.ini";
+    test::makeFileOfKind(file, test::FileKind::Regular, "a");
+    fs::permissions(file, fs::perms::none);
+    EXPECT_EQ(readRegularFile(file).problem, ReadProblem::Unreadable);
+}
+
+TEST(WriteFileAtomically, WritesNewAndReplacesOldFilesWhole) {
+    test::PastaTemporaria dir;
+    const fs::path file = dir.path() / "TCMCEPARAM.ini";
+    ASSERT_TRUE(writeFileAtomically(file, "primeiro").ok());
+    EXPECT_EQ(readBytes(file), "primeiro");
+    const std::string big(3 * 1024 * 1024 + 7, 'x');  // more than one write call
+    ASSERT_TRUE(writeFileAtomically(file, big).ok());
+    EXPECT_EQ(readBytes(file), big);
+    ASSERT_TRUE(writeFileAtomically(file, "").ok());
+    EXPECT_EQ(fs::file_size(file), 0u);
+    EXPECT_EQ(entriesIn(dir.path()), 1) << "a temporary file was left behind";
+}
+
+TEST(WriteFileAtomically, KeepsTheModeOfTheFileItReplacesOrMakesItOwnerOnly) {
+    test::PastaTemporaria dir;
+    const fs::path file = dir.path() / "TCMCEPARAM.ini";
+    test::makeFileOfKind(file, test::FileKind::Regular, "velho");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read);
+    const fs::perms before = fs::status(file).permissions();
+    ASSERT_TRUE(writeFileAtomically(file, "novo").ok());
+    EXPECT_EQ(fs::status(file).permissions(), before);
+
+    const fs::path side = dir.path() / "LOG_ERROS.XML";
+    test::makeFileOfKind(side, test::FileKind::Regular, "velho");
+    fs::permissions(side, fs::perms::all);
+    ASSERT_TRUE(writeFileAtomically(side, "<x/>", NewFilePermissions::OwnerOnly).ok());
+    EXPECT_EQ(fs::status(side).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileAndSaysWhy) {
+    struct Case {
+        testing::WriteStep step;
+        const char* reason;  // part of the operating system's text for the simulated fault
+    };
+    const Case cases[] = {
+        {testing::WriteStep::Create, "ermission"},
+        {testing::WriteStep::Write, "space"},
+        {testing::WriteStep::Flush, "output"},
+        {testing::WriteStep::Rename, "link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        test::PastaTemporaria dir;
+        const fs::path file = dir.path() / "TCMCEPARAM.ini";
+        test::makeFileOfKind(file, test::FileKind::Regular, "[TCMCE]\r\nBLOCO_NOTAS=notas\r\n");
+        FileOutcome outcome;
+        {
+            FailingWrites failing(c.step);
+            outcome = writeFileAtomically(file, "[TCMCE]\r\n");
+        }
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_FALSE(static_cast<bool>(outcome));
+        EXPECT_NE(outcome.error.find("TCMCEPARAM.ini"), std::string::npos) << outcome.error;
+        EXPECT_NE(outcome.error.find(c.reason), std::string::npos) << outcome.error;
+        EXPECT_EQ(readBytes(file), "[TCMCE]\r\nBLOCO_NOTAS=notas\r\n");
+        EXPECT_EQ(entriesIn(dir.path()), 1) << "a temporary file was left behind";
+    }
+}
+
+TEST(WriteFileAtomically, RealFailuresAndNamesThatAreNoRegularFile) {
+    test::PastaTemporaria dir;
+    // No folder to write in.
+    EXPECT_FALSE(writeFileAtomically(dir.path() / "nao-existe" / "x.xml", "x").ok());
+    // A folder under the name is not replaced.
+    fs::create_directory(dir.path() / "pasta");
+    fs::path inside = dir.path() / "pasta" / "dentro";
+    test::makeFileOfKind(inside, test::FileKind::Regular, "fica");
+    EXPECT_FALSE(writeFileAtomically(dir.path() / "pasta", "x").ok());
+    EXPECT_EQ(readBytes(inside), "fica");
+    // A link is replaced by the file, never written through: its target keeps its content.
+    const fs::path link = dir.path() / "DOC_OFICIO.XML";
+    test::makeFileOfKind(link, test::FileKind::LinkToRegular, "alvo");
+    ASSERT_TRUE(writeFileAtomically(link, "novo").ok());
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(link), "novo");
+    EXPECT_EQ(readBytes(dir.path() / "alvo-de-DOC_OFICIO.XML"), "alvo");
+    // A FIFO is replaced at once instead of waiting for a reader.
+    const fs::path fifo = dir.path() / "DOC_ENTIDADE.XML";
+    test::makeFileOfKind(fifo, test::FileKind::Fifo, "");
+    auto pending = std::async(std::launch::async, [&] { return writeFileAtomically(fifo, "<x/>"); });
+    ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(pending.get().ok());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(fifo)));
+    EXPECT_EQ(readBytes(fifo), "<x/>");
+}
+
+}  // namespace
+}  // namespace simce::platform
