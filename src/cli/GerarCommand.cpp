@@ -269,6 +269,11 @@ int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostre
         default:
             break;
     }
+    if (!result.archiveError.empty()) {
+        err << "simce gerar: o arquivo compactado não foi gravado: " << ForTerminal(result.archiveError)
+            << "\n";
+        status = kExitStopped;
+    }
     if (!out.flush()) {
         err << "simce gerar: não foi possível escrever o resumo da geração na saída padrão.\n";
         status = kExitStopped;

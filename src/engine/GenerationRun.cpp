@@ -97,6 +97,9 @@ RunResult GenerationRun::run(const RunRequest& request) {
     RunResult result;
     bool zipWritten = false;
     try {
+        // The side files of an earlier run must never be printed as this run's, whatever this one
+        // comes to.
+        resetSideFiles();
         st.transaction = std::make_unique<db::Transaction>(database_, true);
         std::optional<RunResult> refused = check(request);
         if (!refused) refused = selectEntities(request);
@@ -105,23 +108,23 @@ RunResult GenerationRun::run(const RunRequest& request) {
             st.request = nullptr;
             return *refused;
         }
-        const fs::path& home = request.programFolder;
         // The archive's name carries the entity letter of the choices.
         st.archive = st.outputFolder /
                      (PreencheZeros(st.values.municipio, 3) + st.values.periodo + st.values.letraEntidade +
                       PreencheZeros(std::to_string(st.values.entidade), 6) + ".zip");
-        EntidadePacket(st.entidades).save(home / kEntidadeFile);
+        saveSideFile(EntidadePacket(st.entidades), kEntidadeFile);
 
         runLayouts();
 
         buildLabels();
-        EtiquetaPacket(st.etiqueta ? std::vector<EtiquetaRow>{*st.etiqueta} : std::vector<EtiquetaRow>{})
-            .save(home / kEtiquetaFile);
+        saveSideFile(
+            EtiquetaPacket(st.etiqueta ? std::vector<EtiquetaRow>{*st.etiqueta} : std::vector<EtiquetaRow>{}),
+            kEtiquetaFile);
         st.totalDone = st.totalMax;
         reportProgress(true);
 
         if (st.log.errorCount() == 0) {
-            if (request.zipar) zipWritten = writeArchive();
+            if (request.zipar) zipWritten = writeArchive(result.archiveError);
             result.outcome = st.hasData ? RunOutcome::Success : RunOutcome::NothingToExport;
             result.message =
                 st.hasData ? "Arquivos Gerados Com Sucesso!" : "Nenhum Arquivo para Ser Exportado....!";
@@ -130,7 +133,7 @@ RunResult GenerationRun::run(const RunRequest& request) {
             result.outcome = RunOutcome::WithErrors;
             result.message = "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
             observer_.message(MessageKind::Warning, kAtencao, result.message);
-            st.log.toDataPacket().save(home / kLogErrosFile);
+            saveSideFile(st.log.toDataPacket(), kLogErrosFile);
         }
     } catch (const StopRun&) {
         result.outcome = RunOutcome::Stopped;
@@ -141,10 +144,11 @@ RunResult GenerationRun::run(const RunRequest& request) {
     }
     // The file being written (a stopped run) and the transaction end with the run; what the run
     // built stays readable.
+    if (st.current) discardLayoutFile();
     st.current.reset();
     st.transaction.reset();
     reportProgress(true);
-    if (request.zipar) zipAtEnd(zipWritten);
+    if (request.zipar) zipAtEnd(zipWritten, result);
     st.request = nullptr;
     return result;
 }
@@ -246,14 +250,11 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
     }
     state_->outputFolder = fs::absolute(folder, ec);
 
-    if (!r.settingsFile.empty()) r.settings.saveGenerationKeys(r.settingsFile);
+    if (!r.settingsFile.empty()) {
+        if (const platform::FileOutcome saved = r.settings.saveGenerationKeys(r.settingsFile); !saved)
+            throw SideFileError("Não foi possível gravar as escolhas da geração: " + saved.error);
+    }
 
-    const fs::path& home = r.programFolder;
-    fs::remove(home / kLogErrosFile, ec);
-    state_->log.toDataPacket().save(home / kLogErrosFile);
-    fs::remove(home / kOficioFile, ec);
-    OficioPacket({}).save(home / kOficioFile);
-    EntidadePacket({}).save(home / kEntidadeFile);
     // The files the run goes through: the layouts of the ticked groups whose item is ticked and that
     // the responsibility and send type allow, as the gate of each file lets them through.
     int total = 0;
@@ -261,7 +262,8 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
         if (!r.selection.groupTicked(group.extension)) continue;
         for (int code : group.codes) {
             const SimFileSpec* spec = SimFileCatalog::instance().find(std::to_string(code));
-            if (spec && spec->allows(values.responsabilidade, values.tipoEnvio) && r.selection.itemTicked(spec->code))
+            if (spec && spec->allows(values.responsabilidade, values.tipoEnvio) &&
+                r.selection.itemTicked(spec->code))
                 ++total;
         }
     }
@@ -390,36 +392,74 @@ void GenerationRun::buildLabels() {
     st.etiqueta = std::move(label);
 }
 
-bool GenerationRun::writeArchive() {
+bool GenerationRun::writeArchive(std::string& error) {
     const State& st = *state_;
     const fs::path& archive = st.archive;
     std::error_code ec;
-    if (fs::exists(archive, ec)) {
-        if (!observer_.ask(kAtencao, "Substituir Arquivo Existente: " + platform::pathToUtf8(archive) + "?"))
+    const fs::file_status existing = fs::symlink_status(archive, ec);
+    if (fs::exists(existing)) {
+        if (!fs::is_regular_file(existing)) {
+            error = "o nome " + platform::pathToUtf8(archive) +
+                    " já é de uma pasta ou de algo que não é um arquivo";
             return false;
-        fs::remove(archive, ec);
-        if (fs::exists(archive, ec)) return false;
+        }
+        if (!observer_.ask(kAtencao,
+                           "Substituir Arquivo Existente: " + platform::pathToUtf8(archive) + "?")) {
+            error = "o arquivo existente não foi substituído";
+            return false;
+        }
     }
-    // This run's files, plus the documents kept beside them in the output folder.
+    // This run's files, plus the documents kept beside them in the output folder: regular files only,
+    // never what a link points to.
     std::vector<fs::path> files = st.zipList;
     for (const auto& entry : fs::directory_iterator(st.outputFolder, ec)) {
-        if (!entry.is_regular_file(ec)) continue;
+        if (!fs::is_regular_file(entry.symlink_status(ec))) continue;
         if (UpperCase(platform::pathToUtf8(entry.path().extension())) == ".DOC")
             files.push_back(entry.path());
     }
-    std::string error;
-    return WriteZipArchive(archive, files, &error);
+    // The new archive replaces the old one only once it is whole and holds this run's files.
+    fs::path partial = archive;
+    partial += ".tmp";
+    fs::remove(partial, ec);
+    if (!WriteZipArchive(partial, files, &error)) return false;
+    if (!ZipArchiveHolds(partial, st.zipList)) {
+        error = "o arquivo compactado não confere com os arquivos gerados";
+        fs::remove(partial, ec);
+        return false;
+    }
+    fs::rename(partial, archive, ec);
+    if (ec) {
+        error = ec.message();
+        fs::remove(partial, ec);
+        return false;
+    }
+    return true;
 }
 
-void GenerationRun::zipAtEnd(bool runWroteArchive) {
+void GenerationRun::zipAtEnd(bool runWroteArchive, RunResult& result) {
     const State& st = *state_;
-    if (runWroteArchive && ZipArchiveHolds(st.archive, st.zipList)) {
+    if (runWroteArchive) {
         std::error_code ec;
         for (const fs::path& file : st.zipList)
             fs::remove(file, ec);
         return;
     }
+    if (result.archiveError.empty()) result.archiveError = "a geração não chegou ao fim sem erros";
     observer_.message(MessageKind::Information, kAtencao, kNaoZipou);
+}
+
+void GenerationRun::resetSideFiles() {
+    saveSideFile(ValidationLog().toDataPacket(), kLogErrosFile);
+    saveSideFile(OficioPacket({}), kOficioFile);
+    saveSideFile(EntidadePacket({}), kEntidadeFile);
+    saveSideFile(EtiquetaPacket({}), kEtiquetaFile);
+}
+
+void GenerationRun::saveSideFile(const datapacket::DataPacket& packet, const char* name) {
+    const platform::FileOutcome saved = packet.save(state_->request->programFolder / name);
+    if (!saved)
+        throw SideFileError(std::string("Não foi possível gravar ") + name +
+                            " na pasta do programa: " + saved.error);
 }
 
 }  // namespace simce::engine

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ struct RunResult {
     FocusField focus = FocusField::None;
     std::string message;       // the refusal or final message
     std::exception_ptr error;  // the database or write error of a failed run
+    // Zipping was asked for and no archive replaced the old one (the run's files stay): why.
+    std::string archiveError;
+};
+
+// A side file of the program folder or the run's settings could not be written.
+class SideFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 // Injected randomness for the batch number, so that tests can fix it.
@@ -67,6 +76,9 @@ class GenerationRun {
     // Asks the run to stop after the current layout. Safe from any thread.
     void cancel();
     void setBatchNumberSource(BatchNumberSource source) { batchNumber_ = std::move(source); }
+    // Where the bytes of each layout file go (tests inject failing sinks); by default a FileSink.
+    using SinkFactory = std::function<std::unique_ptr<ByteSink>(const std::filesystem::path&)>;
+    void setSinkFactory(SinkFactory factory) { sinkFactory_ = std::move(factory); }
 
     // What the last run left, until the next one starts.
     const ValidationLog& log() const { return state_->log; }
@@ -138,10 +150,19 @@ class GenerationRun {
     // as wrong.
     void logFailure(Finding finding);
     void markFailed();
+    // A layout file is written under a temporary name and takes its own name once it is whole.
+    void openLayoutFile();
+    void commitLayoutFile();
+    void discardLayoutFile();
     void publishStatus();
     void buildLabels();
-    void zipAtEnd(bool runWroteArchive);
-    bool writeArchive();
+    void zipAtEnd(bool runWroteArchive, RunResult& result);
+    // Writes the archive of the run's files; false with the reason when it did not.
+    bool writeArchive(std::string& error);
+    // Empties the four side files at the start of a run.
+    void resetSideFiles();
+    // Writes one side file through a temporary file; throws SideFileError when it cannot.
+    void saveSideFile(const datapacket::DataPacket& packet, const char* name);
     void stopWithMessage(MessageKind kind, const std::string& caption, const std::string& text);
 
     // What LayoutContext forwards to.
@@ -158,6 +179,7 @@ class GenerationRun {
     const LayoutSet layouts_;
     RunObserver& observer_;
     BatchNumberSource batchNumber_;
+    SinkFactory sinkFactory_;
     std::atomic<bool> cancel_{false};
     std::unique_ptr<State> state_;
 };

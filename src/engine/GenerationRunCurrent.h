@@ -20,6 +20,7 @@ struct GenerationRun::CurrentFile {
     std::string tipo;  // code + " - " + description, as the log names the file
     std::string fileName;
     std::filesystem::path path;
+    std::filesystem::path partial;  // where the file is written until it is whole
     FileStatus status = FileStatus::Preenchendo;
     std::unique_ptr<LayoutFile> file;
     std::size_t statusIndex = 0;

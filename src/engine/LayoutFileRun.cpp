@@ -43,6 +43,7 @@ void GenerationRun::runLayout(int code) {
     cur.layout = found->second;
     LayoutContext context(*this);
     try {
+        openLayoutFile();
         const std::string_view text =
             cur.layout->queryFor ? cur.layout->queryFor(st.values) : cur.layout->query;
         BoundQuery query = ExpandQuery(text, st.values, {}, cur.layout->fragments);
@@ -90,6 +91,7 @@ void GenerationRun::runLayout(int code) {
             else
                 addOficio(1, 0, "");
         }
+        commitLayoutFile();
     } catch (const db::DbError& e) {
         // The file is marked as wrong and the finding names the layout; the run then stops.
         logFailure(
@@ -140,10 +142,8 @@ bool GenerationRun::startFile(int code, bool createFile) {
 
 void GenerationRun::finishFile() {
     State& st = *state_;
-    CurrentFile& cur = *st.current;
     ++st.totalDone;
     reportProgress(true);
-    if (cur.file) cur.file->close();
     publishStatus();
     if (st.erroFatal || cancel_) stopWithMessage(MessageKind::Error, kAtencao, kCanceladaTexto);
 }
@@ -159,19 +159,49 @@ void GenerationRun::logFailure(Finding finding) {
 void GenerationRun::markFailed() {
     CurrentFile& cur = *state_->current;
     cur.status = FileStatus::Erro;
-    try {
-        if (cur.file) cur.file->close();
-    } catch (...) {
-    }
     StatusRow& row = state_->status[cur.statusIndex];
     row.status = FileStatus::Erro;
     std::error_code ec;
     row.lines = std::to_string(cur.file ? cur.file->linesWritten() : 0);
     row.date = today();
-    const auto bytes = std::filesystem::file_size(cur.path, ec);
+    const auto bytes = fs::file_size(cur.partial, ec);
     row.size = ec ? std::string("1 Kb") : FormataTamanhoKb(bytes);
-    row.path = platform::pathToUtf8(cur.path);
+    // What was written is not a whole file: nothing is left under the file's name.
+    row.path.clear();
+    discardLayoutFile();
     observer_.statusRow(cur.statusIndex, row);
+}
+
+void GenerationRun::openLayoutFile() {
+    CurrentFile& cur = *state_->current;
+    std::error_code ec;
+    // A file of this name from an earlier run must not pass for this run's if this one fails.
+    fs::remove(cur.path, ec);
+    cur.partial = cur.path;
+    cur.partial += ".tmp";
+    fs::remove(cur.partial, ec);
+    cur.file = std::make_unique<LayoutFile>(sinkFactory_ ? sinkFactory_(cur.partial)
+                                                         : std::make_unique<FileSink>(cur.partial));
+}
+
+void GenerationRun::commitLayoutFile() {
+    CurrentFile& cur = *state_->current;
+    cur.file->close();
+    std::error_code ec;
+    fs::rename(cur.partial, cur.path, ec);
+    if (ec) throw WriteError(cur.path, ec.message());
+}
+
+void GenerationRun::discardLayoutFile() {
+    CurrentFile& cur = *state_->current;
+    if (!cur.file) return;
+    try {
+        cur.file->close();
+    } catch (const WriteError&) {
+        // The file is dropped anyway.
+    }
+    std::error_code ec;
+    fs::remove(cur.partial, ec);
 }
 
 void GenerationRun::stopWithMessage(MessageKind kind, const std::string& caption, const std::string& text) {
@@ -194,11 +224,7 @@ void GenerationRun::publishStatus() {
             cur.statusIndex = status.size();
             status.push_back(std::move(row));
             publish();
-            if (cur.status == FileStatus::Preenchendo) {
-                fs::remove(cur.path, ec);
-                cur.file = std::make_unique<LayoutFile>(std::make_unique<FileSink>(cur.path));
-                cur.status = FileStatus::Sucesso;
-            }
+            if (cur.status == FileStatus::Preenchendo) cur.status = FileStatus::Sucesso;
             return;
         }
         case FileStatus::SemInformacao: {
@@ -284,11 +310,7 @@ void GenerationRun::addOficio(int ordem, double valor, std::string_view obs) {
     row.valor = Arredonda(valor, 4);
     row.obs = std::string(obs);
     st.oficio.push_back(std::move(row));
-    if (!OficioPacket(st.oficio).save(st.request->programFolder / kOficioFile)) {
-        observer_.message(
-            MessageKind::Warning, kAtencao,
-            std::string("Não foi possível gravar o ofício (") + kOficioFile + ") na pasta do programa.");
-    }
+    saveSideFile(OficioPacket(st.oficio), kOficioFile);
     if (st.request->zipar && !cur.oficioWritten) st.zipList.push_back(cur.path);
     cur.oficioWritten = true;
 }
