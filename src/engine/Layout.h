@@ -45,6 +45,10 @@ struct Layout {
     void (*finish)(LayoutContext&) = nullptr;
 };
 
+// A layout's query for a run: its text (chosen by queryFor where set) with the run values and the
+// layout's fragments expanded.
+BoundQuery LayoutQuery(const Layout& layout, const RunValues& values);
+
 // The layouts a run may call, by code.
 using LayoutSet = std::map<int, const Layout*>;
 

@@ -44,9 +44,7 @@ void GenerationRun::runLayout(int code) {
     LayoutContext context(*this);
     try {
         openLayoutFile();
-        const std::string_view text =
-            cur.layout->queryFor ? cur.layout->queryFor(st.values) : cur.layout->query;
-        BoundQuery query = ExpandQuery(text, st.values, {}, cur.layout->fragments);
+        BoundQuery query = LayoutQuery(*cur.layout, st.values);
         std::string upperName = UpperCase(cur.fileName);
         std::string logText = "\r\n-- ############ " + cur.code + " - " + cur.description + " (" + upperName +
                               ") ############\r\n\r\n" + query.sql + "\r\n";
@@ -313,6 +311,11 @@ void GenerationRun::addOficio(int ordem, double valor, std::string_view obs) {
     saveSideFile(OficioPacket(st.oficio), kOficioFile);
     if (st.request->zipar && !cur.oficioWritten) st.zipList.push_back(cur.path);
     cur.oficioWritten = true;
+}
+
+BoundQuery LayoutQuery(const Layout& layout, const RunValues& values) {
+    return ExpandQuery(layout.queryFor ? layout.queryFor(values) : layout.query, values, {},
+                       layout.fragments);
 }
 
 // ---- LayoutContext ----

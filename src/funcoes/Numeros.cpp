@@ -177,7 +177,7 @@ std::string ValorMascara(std::string_view mask, double value) {
     std::vector<char32_t> chars;
     utf8::forEach(mask, [&](const utf8::Char& ch) { chars.push_back(ch.code); });
     const std::size_t maskLength = chars.size();
-    // Step 1.
+    // The mask's decimals are the characters after its ",".
     const auto comma = std::find(chars.begin(), chars.end(), U',');
     const std::size_t maskDecimals =
         comma == chars.end() ? 0 : static_cast<std::size_t>(chars.end() - comma - 1);
@@ -189,12 +189,12 @@ std::string ValorMascara(std::string_view mask, double value) {
         padToMask(text);
         return text;
     }
-    // Step 2: the value with that many decimals and "," as decimal separator; the thousands
-    // separators would be filtered out again, so they are never put in.
+    // The value with that many decimals and "," as decimal separator; the thousands separators
+    // would be filtered out again, so they are never put in.
     std::string text =
         FormataValor(value, static_cast<int>(std::min<std::size_t>(maskDecimals, kMaxDecimals)));
     std::replace(text.begin(), text.end(), '.', ',');
-    // Step 3.
+    // Exactly the mask's decimals: missing ones are zeros, extra ones are cut.
     std::size_t c = text.find(',');
     if (c == std::string::npos) {
         text.push_back(',');
@@ -202,7 +202,8 @@ std::string ValorMascara(std::string_view mask, double value) {
     }
     text += "00000000000";
     text.resize(std::min(text.size(), c + 1 + maskDecimals));
-    // Step 4: walk the mask from its end; n counts the characters of the text still to the left.
+    // A "." wherever the mask has one, walking from the end; n counts the characters of the text
+    // still to the left.
     std::size_t n = text.size();
     for (std::size_t i = maskLength; i-- > 0 && n != 0;) {
         if (chars[i] == U'.')
@@ -210,9 +211,8 @@ std::string ValorMascara(std::string_view mask, double value) {
         else
             --n;
     }
-    // Step 5.
     padToMask(text);
-    // Step 6: a "." inserted right after the sign ("-.123,45").
+    // A "." that landed right after the sign ("-.123,45") gives way to the sign.
     const std::size_t first = text.find_first_not_of(' ');
     if (first != std::string::npos && first + 1 < text.size() && text[first] == '-' &&
         text[first + 1] == '.') {

@@ -580,7 +580,7 @@ void JanelaGeracao::pesquisaEntidade() {
 
 void JanelaGeracao::gerarArquivos() {
     if (emExecucao()) return;
-    // Step 1: the window as a new run starts it.
+    // Nothing of the last run stays on screen while this one runs.
     abas_->setCurrentIndex(AbaGeracao);
     mostraAba(AbaLogErros, false);
     abaLog_->imprimirErros()->setVisible(false);

@@ -173,8 +173,7 @@ void row104(LayoutContext& c, const db::Row& row) {
 
 // ---- 106 CB.BAS ----
 
-// From February on only the accounts opened in the month are listed.
-constexpr std::string_view kQuery106Year = R"sql(SELECT
+constexpr std::string_view kQuery106 = R"sql(SELECT
   C.ORGAO_TCE AS ORGAO,
   C.UNIDADE_TCE AS UNIDADE,
   C.BANCO,
@@ -193,31 +192,13 @@ FROM
 WHERE
   (C.SALDOINICIAL > 0)
   AND (C.EMPRESA IN ({ENTIDADES}))
-  AND (C.BANCO <> '000'))sql";
-constexpr std::string_view kQuery106Month = R"sql(SELECT
-  C.ORGAO_TCE AS ORGAO,
-  C.UNIDADE_TCE AS UNIDADE,
-  C.BANCO,
-  C.AGENCIA,
-  C.CONTA,
-  C.CONTAC,
-  C.DTLAN,
-  C.SALDOINICIAL,
-  C.TIPO,
-  C.BALCO,
-  C.RECUR AS "DESCRICAO"
-FROM
-  DESCON C
-  LEFT JOIN VINGRUPO G ON G.VINGRUPO = C.VINGRUPO
-  LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO
-WHERE
-  (C.SALDOINICIAL > 0)
-  AND (C.EMPRESA IN ({ENTIDADES}))
-  AND (C.BANCO <> '000')
-  AND (C.DTLAN >= {DATA_INI} AND C.DTLAN <= {DATA_FIM}))sql";
+  AND (C.BANCO <> '000'){PERIODO_106})sql";
 
-std::string_view query106(const RunValues& v) {
-    return v.referencia <= 1 ? kQuery106Year : kQuery106Month;
+// January lists every account with a balance; from February on only the accounts opened in the month.
+std::optional<std::string_view> fragments106(std::string_view name, const RunValues& v) {
+    if (name != "PERIODO_106") return std::nullopt;
+    return v.referencia <= 1 ? std::string_view{} : R"sql(
+  AND (C.DTLAN >= {DATA_INI} AND C.DTLAN <= {DATA_FIM}))sql";
 }
 
 std::string_view sourceCode106(std::string_view tipo) {
@@ -372,7 +353,7 @@ const Layout k101{
 };
 const Layout k103{.code = 103, .query = kQuery103, .row = row103};
 const Layout k104{.code = 104, .query = kQuery104, .row = row104};
-const Layout k106{.code = 106, .queryFor = query106, .row = row106};
+const Layout k106{.code = 106, .query = kQuery106, .fragments = fragments106, .row = row106};
 const Layout k107{.code = 107, .query = kQuery107, .row = row107};
 const Layout k108{.code = 108, .query = kQuery108, .row = row108};
 const Layout k109{

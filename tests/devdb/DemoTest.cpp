@@ -271,8 +271,7 @@ std::int64_t layoutRows(db::Database& database, int code, int reference,
     v.orgaoRec = "03";
     v.unidadeRec = "02";
     v.setReferencia(reference, kYear);
-    const engine::BoundQuery q =
-        engine::ExpandQuery(layout->queryFor ? layout->queryFor(v) : layout->query, v);
+    const engine::BoundQuery q = engine::LayoutQuery(*layout, v);
     db::Statement statement(database, q.sql);
     for (std::size_t i = 0; i < q.params.size(); ++i)
         statement.bind(static_cast<int>(i), q.params[i]);

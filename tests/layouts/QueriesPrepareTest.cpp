@@ -31,8 +31,7 @@ TEST(LayoutQueries, EveryLayoutQueryPreparesForEveryReference) {
             v.orgaoRec = "01";
             v.unidadeRec = "02";
             v.setReferencia(reference, 2026);
-            const std::string_view text = layout->queryFor ? layout->queryFor(v) : layout->query;
-            const engine::BoundQuery q = engine::ExpandQuery(text, v);
+            const engine::BoundQuery q = engine::LayoutQuery(*layout, v);
             try {
                 db::Statement statement(database, q.sql);
                 EXPECT_EQ(statement.parameterCount(), static_cast<int>(q.params.size())) << code;
@@ -40,7 +39,7 @@ TEST(LayoutQueries, EveryLayoutQueryPreparesForEveryReference) {
                 ADD_FAILURE() << "layout " << code << ", reference " << reference << ": " << e.what() << "\n"
                               << q.sql;
             }
-            if (!layout->queryFor) break;  // the same text for every reference
+            if (!layout->queryFor && !layout->fragments) break;  // the same text for every reference
         }
     }
 }
