@@ -18,8 +18,7 @@ namespace simce::gui {
 int LarguraColunaLivre(int larguraDaLista, int colunasFixas = 360);
 
 inline constexpr const char* kEditorNaoDefinido =
-    "Aplicativo para abrir o Arquivo ainda não foi definido.\r\rObs.: Para Defini-lo entre no menu "
-    "\"Utilitários\" e escolha a opção \r\"Caminho do Editor de Textos\".";
+    "Aplicativo para abrir o Arquivo ainda não foi definido.\r\rObs.: Para Defini-lo entre no menu \"Utilitários\" e escolha a opção \r\"Caminho do Editor de Textos\".";
 
 // What a double click on a row does: nothing for a row without a file (icon 3) or a file that is
 // gone; with no editor set, the message above; with an editor that is an existing executable,

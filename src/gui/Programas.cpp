@@ -32,10 +32,11 @@ void AbreAjuda(QWidget* pai, const QString& /*topico*/) {
         AbreComVisualizador(ajuda);
         return;
     }
-    CaixaMensagem(pai,
-                  TextoDaTela("O Arquivo de Ajuda do ZUNK 8.0 (ZUNK9.chm), \r\nNão foi Encontrado, Faça uma "
-                              "Atualização do Item \"Arquivo de Ajuda do ZUNK 8.0\"."),
-                  TipoMensagem::Aviso, QMessageBox::Ok, QStringLiteral("Arquivo de Ajuda"));
+    CaixaMensagem(
+        pai,
+        TextoDaTela(
+            "O Arquivo de Ajuda do ZUNK 8.0 (ZUNK9.chm), \r\nNão foi Encontrado, Faça uma Atualização do Item \"Arquivo de Ajuda do ZUNK 8.0\"."),
+        TipoMensagem::Aviso, QMessageBox::Ok, QStringLiteral("Arquivo de Ajuda"));
 }
 
 bool ExecutaPrograma(const fs::path& programa, const std::vector<std::string>& argumentos) {
@@ -45,8 +46,7 @@ bool ExecutaPrograma(const fs::path& programa, const std::vector<std::string>& a
 
 void AcertaCadastros(QWidget* pai) {
     const std::string falha =
-        "Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r               Favor Verificar !!!  "
-        "             ";
+        "Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r               Favor Verificar !!!               ";
     try {
         const fs::path programa = fs::absolute(config::LocalizaArquivo(config::ProgramFolder(), kLimpafor));
         std::error_code ec;
@@ -54,10 +54,10 @@ void AcertaCadastros(QWidget* pai) {
             if (!ExecutaPrograma(programa, {})) Informa(pai, falha);
             return;
         }
-        Informa(pai,
-                "O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\rArquivo: "
-                "\"Limpafor.exe\"\r"
-                "Solicite o arquivo ao suporte técnico do sistema e copie-o para a pasta do programa.");
+        Informa(
+            pai,
+            "O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\rArquivo: \"Limpafor.exe\"\r"
+            "Solicite o arquivo ao suporte técnico do sistema e copie-o para a pasta do programa.");
     } catch (...) {
         Informa(pai, falha);
     }

@@ -347,8 +347,7 @@ const Layout k101{
     .query = kQuery101,
     .empty = EmptyRule::Mandatory,
     .mandatorySolucao =
-        "VERIFIQUE O CADASTRO DOS GESTORES PARA ESTA ENTIDADE NO MENU \"CADASTRO > GESTORES E "
-        "ORDENADORES\" DESTE SISTEMA.",
+        "VERIFIQUE O CADASTRO DOS GESTORES PARA ESTA ENTIDADE NO MENU \"CADASTRO > GESTORES E ORDENADORES\" DESTE SISTEMA.",
     .row = row101,
 };
 const Layout k103{.code = 103, .query = kQuery103, .row = row103};
@@ -361,8 +360,7 @@ const Layout k109{
     .query = kQuery109,
     .empty = EmptyRule::Mandatory,
     .mandatorySolucao =
-        "VERIFIQUE O CADASTRO DOS ORDENADORES PARA ESTA ENTIDADE NO MENU \"CADASTRO > GESTORES E "
-        "ORDENADORES\" DESTE SISTEMA.",
+        "VERIFIQUE O CADASTRO DOS ORDENADORES PARA ESTA ENTIDADE NO MENU \"CADASTRO > GESTORES E ORDENADORES\" DESTE SISTEMA.",
     .row = row109,
 };
 

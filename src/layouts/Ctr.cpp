@@ -39,14 +39,12 @@ void row999(LayoutContext& c, const db::Row& row) {
     c.verificaTamanho(3, "NOME DO GERSTOR RESPONSÁVEL PELA REMESSA", gestorNome, "");
     c.verificaTamanho(7, "NOME DO RESPONSÁVEL PELOS REGISTROS CONTÁBEIS REMETIDOS", contNome, "");
     c.verificaTamanho(9, "NOME DA EMPRESA RESPONSÁVEL PELOS REGISTROS CONTÁBEIS REMETIDOS", empNome, "");
-    c.verificaTamanho(11,
-                      "NOME DO ASSESSOR DE INFORMÁTICA RESPONSÁVEL PELA GERAÇÃO DOS REGISTROS CONTÁBEIS "
-                      "REMETIDOS",
-                      infNome, "");
-    c.verificaTamanho(13,
-                      "NOME DA EMPRESA DE INFORMÁTICA RESPONSÁVEL PELA GERAÇÃO DOS REGISTROS CONTÁBEIS "
-                      "REMETIDOS",
-                      infEmpresa, "");
+    c.verificaTamanho(
+        11, "NOME DO ASSESSOR DE INFORMÁTICA RESPONSÁVEL PELA GERAÇÃO DOS REGISTROS CONTÁBEIS REMETIDOS",
+        infNome, "");
+    c.verificaTamanho(
+        13, "NOME DA EMPRESA DE INFORMÁTICA RESPONSÁVEL PELA GERAÇÃO DOS REGISTROS CONTÁBEIS REMETIDOS",
+        infEmpresa, "");
 }
 
 // No senders row: no file. Cover-letter row (1, 0, "").

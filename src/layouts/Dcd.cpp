@@ -56,8 +56,7 @@ WHERE
 ORDER BY 1,2,11)sql";
 
 constexpr std::string_view kSolucaoFornecedor =
-    "INFORME NO MODULO \"CONTAS\" CADASTRO DE FORNECEDOR. CASO SEJA UM PAGAMENTO DE FOLHA OU DIÁRIA, "
-    "INFORMAR O CÓDIGO DA CATEG. ECONÔMICA EM - RELACIONAMENTOS > FOLHA DE PAGAMENTO";
+    "INFORME NO MODULO \"CONTAS\" CADASTRO DE FORNECEDOR. CASO SEJA UM PAGAMENTO DE FOLHA OU DIÁRIA, INFORMAR O CÓDIGO DA CATEG. ECONÔMICA EM - RELACIONAMENTOS > FOLHA DE PAGAMENTO";
 
 // The commitment kind of the court from the host's: ordinary, global, estimated. Any other value is
 // written blank, so that the court's check of the field shows it instead of a guessed kind.
