@@ -105,6 +105,12 @@ void GenerationRun::runLayout(int code) {
                     .valor = e.what(),
                     .solucao = "VERIFIQUE O ESPAÇO EM DISCO E A PASTA DE DESTINO."});
         throw;
+    } catch (const SideFileError& e) {
+        logFailure({.id = "GRAVAÇÃO DO ARQUIVO",
+                    .erro = e.what(),
+                    .valor = "GERAÇÃO INTERROMPIDA",
+                    .solucao = "VERIFIQUE O ESPAÇO EM DISCO E A PASTA DO PROGRAMA."});
+        throw;
     }
     finishFile();
     st.current.reset();
