@@ -5,6 +5,7 @@
 
 #include "bench/Bench.h"
 #include "options/Options.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the first database call: the client fixes its file-name conversion then.
+    simce::platform::useUtf8CharacterLocale();
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {

@@ -22,6 +22,11 @@ std::string DescribeFailure(std::exception_ptr error) {
     }
 }
 
+std::string DescribeConnectionFailure(std::exception_ptr error) {
+    const erros::UserMessage m = erros::MensagemDaConexao(error);
+    return m.caption + ": " + m.text;
+}
+
 int GuardedMain(std::string_view program, const std::function<int()>& command, std::ostream& err,
                 int failureStatus) {
     try {

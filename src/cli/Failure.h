@@ -13,6 +13,10 @@ namespace simce::cli {
 // translation; other errors give their own text.
 std::string DescribeFailure(std::exception_ptr error);
 
+// The user's text for a failed connection step: "não encontrada" only when the database file is
+// missing, else the real reason (in use, not a database, a file name that cannot be converted).
+std::string DescribeConnectionFailure(std::exception_ptr error);
+
 // The top level of a program's main: runs `command` and gives its status; an exception that
 // escapes it is written as "<program>: <text>" on `err` and gives `failureStatus`, so that no
 // failure ends the program with "terminate called".

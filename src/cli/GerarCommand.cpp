@@ -235,11 +235,8 @@ int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::optional<db::Database> database;
     try {
         database.emplace(db::AbreBaseDoExercicio(request.programFolder));
-    } catch (const db::DatabaseNotFound& e) {
-        err << db::kCaptionErroNaBase << ": " << ForTerminal(e.what()) << "\n";
-        return kExitStopped;
     } catch (...) {
-        err << ForTerminal(DescribeFailure(std::current_exception())) << "\n";
+        err << ForTerminal(DescribeConnectionFailure(std::current_exception())) << "\n";
         return kExitStopped;
     }
 

@@ -43,6 +43,9 @@ int dispatch(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     using namespace simce;
+    // The database client fixes how it converts file names at its first call: a database under a
+    // folder named with accents needs the UTF-8 character locale before that.
+    platform::useUtf8CharacterLocale();
     // Output read by a program that stops reading ("simce gerar ... | head") is a write error the
     // command reports, not a silent end.
     platform::ignoreBrokenPipe();

@@ -27,6 +27,8 @@ int dispatch(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     using namespace simce;
+    // Before the first database call: the client fixes its file-name conversion then.
+    platform::useUtf8CharacterLocale();
     platform::ignoreBrokenPipe();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {

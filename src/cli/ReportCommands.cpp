@@ -11,6 +11,7 @@
 #include "cli/Failure.h"
 #include "cli/GerarCommand.h"
 #include "cli/Home.h"
+#include "cli/Terminal.h"
 #include "config/Settings.h"
 #include "db/Conexao.h"
 #include "options/Options.h"
@@ -43,6 +44,9 @@ void garanteAplicacao() {
     static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
     // The side files keep amounts with "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    // The application object set the locale from the environment again; the database client, not
+    // called yet, needs the UTF-8 character locale for file names.
+    platform::useUtf8CharacterLocale();
 }
 
 struct Pedido {
@@ -79,21 +83,23 @@ std::optional<reports::Cabecalho> leCabecalho(std::ostream& err) {
     try {
         db::Database database = db::AbreBaseDoExercicio(config::ProgramFolder());
         return reports::LeCabecalho(database);
-    } catch (const db::DatabaseNotFound& e) {
-        err << db::kCaptionErroNaBase << ": " << e.what() << "\n";
     } catch (...) {
-        err << DescribeFailure(std::current_exception()) << "\n";
+        err << ForTerminal(DescribeConnectionFailure(std::current_exception())) << "\n";
     }
     return std::nullopt;
 }
 
-int salva(const reports::Relatorio& relatorio, const fs::path& pdf, std::ostream& out, std::ostream& err) {
-    std::string erro;
-    if (!reports::SalvaPdf(relatorio, pdf, &erro)) {
-        err << "Não foi possível gravar o PDF: " << erro << "\n";
+// Saves the PDF and says which run its side file (`arquivo`) belongs to: the side files outlive
+// the run that wrote them.
+int salva(const reports::Relatorio& relatorio, const fs::path& pdf, const std::string& arquivo,
+          std::ostream& out, std::ostream& err) {
+    const platform::FileOutcome gravado = reports::SalvaPdf(relatorio, pdf);
+    if (!gravado) {
+        err << ForTerminal(gravado.error) << "\n";
         return kExitFalhaRelatorio;
     }
-    out << "PDF gravado em " << platform::pathToUtf8(pdf) << "\n";
+    out << ForTerminal(reports::DescreveGeracao(reports::IdentificaGeracao(config::ProgramFolder(), arquivo)))
+        << "PDF gravado em " << platform::pathToUtf8(pdf) << "\n";
     return kExitRelatorioOk;
 }
 
@@ -133,7 +139,7 @@ int RunOficio(const std::vector<std::string>& args, std::ostream& out, std::ostr
     dados.linhas = std::move(*linhas);
     dados.entidades = reports::LeEntidades(home);
     dados.data = hoje();
-    return salva(reports::RelatorioOficio(std::move(dados)), pedido->pdf, out, err);
+    return salva(reports::RelatorioOficio(std::move(dados)), pedido->pdf, engine::kOficioFile, out, err);
 }
 
 int RunEtiquetas(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -146,7 +152,8 @@ int RunEtiquetas(const std::vector<std::string>& args, std::ostream& out, std::o
         err << reports::kSemEtiqueta << "\n";
         return kExitSemDados;
     }
-    return salva(reports::RelatorioEtiquetas(std::move(*etiqueta)), pedido->pdf, out, err);
+    return salva(reports::RelatorioEtiquetas(std::move(*etiqueta)), pedido->pdf, engine::kEtiquetaFile, out,
+                 err);
 }
 
 int RunErros(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -163,7 +170,8 @@ int RunErros(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     auto cabecalho = leCabecalho(err);
     if (!cabecalho) return kExitFalhaRelatorio;
-    return salva(reports::RelatorioErros(*cabecalho, std::move(*linhas)), pedido->pdf, out, err);
+    return salva(reports::RelatorioErros(*cabecalho, std::move(*linhas)), pedido->pdf, engine::kLogErrosFile,
+                 out, err);
 }
 
 }  // namespace simce::cli

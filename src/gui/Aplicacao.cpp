@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include "db/Conexao.h"
+#include "erros/Erros.h"
 #include "gui/Aguarde.h"
 #include "gui/Mensagens.h"
 #include "gui/Sessao.h"
@@ -64,15 +65,17 @@ bool ConectaNoInicio(Sessao& sessao) {
     Aguarde aguarde;
     aguarde.setTexto(QStringLiteral("Conectando à Base de Dados..."));
     aguarde.mostra();
+    erros::UserMessage mensagem;
     try {
         sessao.conecta();
         return true;
-    } catch (const std::exception&) {
-        // Whatever failed, the user gets the one message of the connection step.
+    } catch (...) {
+        // "Not found" only when the file is missing; otherwise the real reason (in use, no
+        // database, a file name that cannot be converted).
+        mensagem = erros::MensagemDaConexao(std::current_exception());
     }
     aguarde.hide();
-    CaixaMensagem(nullptr, TextoDaTela(db::DatabaseNotFound().what()), TipoMensagem::Erro, QMessageBox::Ok,
-                  TextoDaTela(db::kCaptionErroNaBase));
+    MostraMensagem(nullptr, mensagem);
     return false;
 }
 

@@ -35,9 +35,10 @@ void VisualizaImpressao(QWidget* pai, const reports::Relatorio& relatorio) {
                 pasta + QLatin1Char('/') + relatorio.titulo() + QStringLiteral(".pdf"),
                 QStringLiteral("PDF (*.pdf)"));
             if (arquivo.isEmpty()) return;
-            std::string erro;
-            if (!reports::SalvaPdf(relatorio, platform::pathFromUtf8(arquivo.toStdString()), &erro))
-                Avisa(&previa, "Não foi possível salvar o PDF: " + erro);
+            const platform::FileOutcome gravado =
+                reports::SalvaPdf(relatorio, platform::pathFromUtf8(arquivo.toStdString()));
+            if (!gravado)
+                Avisa(&previa, gravado.error);
             else
                 Informa(&previa, "PDF salvo em " + arquivo.toStdString());
         });

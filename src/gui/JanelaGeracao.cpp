@@ -566,7 +566,7 @@ void JanelaGeracao::escolhePasta() {
 }
 
 void JanelaGeracao::pesquisaEntidade() {
-    PesquisaEmpresas pesquisa(LeEmpresas(sessao_.base()), this);
+    PesquisaEmpresas pesquisa(sessao_.base(), this);
     if (ExibeModal(&pesquisa) != QDialog::Accepted) return;
     const auto escolhida = pesquisa.escolhida();
     if (!escolhida) return;

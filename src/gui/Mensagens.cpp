@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "db/Conexao.h"
 #include "db/Database.h"
 
 namespace simce::gui {
@@ -114,6 +115,8 @@ void MostraMensagem(QWidget* pai, const erros::UserMessage& mensagem) {
 erros::UserMessage MensagemDaExcecao(std::exception_ptr erro) {
     try {
         std::rethrow_exception(erro);
+    } catch (const db::ErroNaConexao&) {
+        return erros::MensagemDaConexao(erro);
     } catch (const db::DbError& e) {
         return erros::TraduzErro(e);
     } catch (const std::exception& e) {

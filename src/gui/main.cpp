@@ -12,6 +12,7 @@
 
 #include "config/Settings.h"
 #include "db/Conexao.h"
+#include "erros/Erros.h"
 #include "gui/Aplicacao.h"
 #include "gui/JanelaPrincipal.h"
 #include "gui/Mensagens.h"
@@ -24,6 +25,9 @@ namespace {
 
 int executa(int argc, char** argv) {
     gui::Aplicacao app(argc, argv);
+    // Qt sets the locale from the environment; the database client needs a UTF-8 character locale
+    // before its first call, when it fixes how it converts file names.
+    platform::useUtf8CharacterLocale();
     app.setApplicationName(QStringLiteral("simce-gui"));
     // The side files keep amounts with "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
@@ -47,9 +51,10 @@ int executa(int argc, char** argv) {
         app.setReconexao([&sessao, &janela] {
             try {
                 if (sessao.reconecta()) janela.atualizaDados();
-            } catch (const db::DatabaseNotFound& e) {
-                gui::CaixaMensagem(&janela, gui::TextoDaTela(e.what()), gui::TipoMensagem::Erro,
-                                   QMessageBox::Ok, gui::TextoDaTela(db::kCaptionErroNaBase));
+            } catch (...) {
+                // The connection step failed again: its message, then the program ends, as at
+                // start-up.
+                gui::MostraMensagem(&janela, erros::MensagemDaConexao(std::current_exception()));
                 QCoreApplication::exit(1);
             }
         });

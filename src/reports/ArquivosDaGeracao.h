@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/SideTables.h"
@@ -20,5 +21,25 @@ std::vector<engine::EntidadeRow> LeEntidades(const std::filesystem::path& progra
 std::optional<engine::EtiquetaRow> LeEtiqueta(const std::filesystem::path& programFolder);
 // The findings of "LOG_ERROS.XML"; nothing when the file is missing or unreadable.
 std::optional<std::vector<engine::LogRow>> LeLogErros(const std::filesystem::path& programFolder);
+
+// Which run the side files belong to, as far as they tell. They record neither when the run was
+// made nor its choices: the period comes from the names of the files it generated (the cover
+// letter's rows, else the label's disk line), the entities from "DOC_ENTIDADE.XML", and the date
+// is when each file was last written.
+struct IdentificacaoDaGeracao {
+    struct Arquivo {
+        std::string nome;       // e.g. "DOC_OFICIO.XML"
+        std::string gravadoEm;  // "dd/mm/aaaa hh:mm:ss"; empty when the file is not there
+    };
+    std::string periodo;  // "01/2026" or "Janeiro/2026"; empty when no side file names it
+    std::vector<engine::EntidadeRow> entidades;
+    std::vector<Arquivo> arquivos;  // the files the above was read from, the report's own first
+};
+
+// `arquivoDoRelatorio` is the side file the report prints (engine::kOficioFile, ...).
+IdentificacaoDaGeracao IdentificaGeracao(const std::filesystem::path& programFolder,
+                                         const std::string& arquivoDoRelatorio);
+// The lines that tell the user which run a report belongs to, each ending in a line break.
+std::string DescreveGeracao(const IdentificacaoDaGeracao& geracao);
 
 }  // namespace simce::reports

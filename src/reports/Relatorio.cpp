@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include "reports/Relatorio.h"
 
-#include <QFileInfo>
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -133,17 +134,29 @@ bool Relatorio::imprime(QPagedPaintDevice& device) const {
     return painter.end();
 }
 
-bool SalvaPdf(const Relatorio& relatorio, const std::filesystem::path& arquivo, std::string* erro) {
-    QPdfWriter writer(QString::fromStdString(platform::pathToUtf8(arquivo)));
-    writer.setResolution(300);
-    writer.setPageLayout(relatorio.pagina());
-    writer.setTitle(relatorio.titulo());
-    writer.setCreator(QStringLiteral("SIM-CE"));
-    if (!relatorio.imprime(writer)) {
-        if (erro) *erro = "não foi possível gravar " + platform::pathToUtf8(arquivo);
-        return false;
+platform::FileOutcome SalvaPdf(const Relatorio& relatorio, const std::filesystem::path& arquivo) {
+    const auto falha = [&](std::string_view motivo) {
+        return platform::FileOutcome{"Não foi possível gravar \"" + platform::pathToUtf8(arquivo) +
+                                     "\": " + std::string(motivo)};
+    };
+    // The pages are drawn in memory first and reach the disk through a temporary file and a rename:
+    // a full disk or a failing device leaves no cut PDF under the name asked for, and a PDF that
+    // was there stays whole.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly)) return falha("não foi possível preparar o PDF");
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(relatorio.pagina());
+        writer.setTitle(relatorio.titulo());
+        writer.setCreator(QStringLiteral("SIM-CE"));
+        if (!relatorio.imprime(writer)) return falha("o relatório não pôde ser desenhado");
     }
-    return true;
+    // A PDF that was finished ends with its end-of-file marker.
+    if (!bytes.trimmed().endsWith("%%EOF")) return falha("o PDF ficou incompleto");
+    return platform::writeFileAtomically(
+        arquivo, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace simce::reports

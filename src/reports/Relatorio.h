@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
+
 class QPaintDevice;
 class QPagedPaintDevice;
 class QPainter;
@@ -87,9 +89,10 @@ class Relatorio {
     std::vector<Pagina> distribui(const std::vector<Bloco>& blocos, const Medidas& medidas) const;
 };
 
-// Saves a report as a PDF file (A4 page layout of the report, 300 dpi). False, with the reason in
-// `erro`, when the file cannot be written.
-bool SalvaPdf(const Relatorio& relatorio, const std::filesystem::path& arquivo, std::string* erro = nullptr);
+// Saves a report as a PDF file (A4 page layout of the report, 300 dpi), written whole or not at
+// all: the outcome's error names the file and says why it could not be written, and then no part
+// of the PDF is under that name (a file that was there stays as it was).
+platform::FileOutcome SalvaPdf(const Relatorio& relatorio, const std::filesystem::path& arquivo);
 
 // A paragraph's opening tab as a first-line indent of a few blanks (a painted tab jumps to a far
 // tab stop).

@@ -16,10 +16,13 @@
 #include "cli/ReportHandOff.h"
 #include "cli/Terminal.h"
 #include "db/Conexao.h"
+#include "engine/SideTables.h"
+#include "funcoes/Funcoes.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -156,9 +159,11 @@ struct Ran {
 };
 
 struct Launch {
-    std::vector<std::string> args;  // after the program's name
-    bool inRemovedFolder = false;   // started in a current folder that no longer exists
-    bool closedOutput = false;      // standard output is a pipe nobody reads any more
+    std::vector<std::string> args;              // after the program's name
+    bool inRemovedFolder = false;               // started in a current folder that no longer exists
+    bool closedOutput = false;                  // standard output is a pipe nobody reads any more
+    std::vector<std::string> environment = {};  // "NAME=value" set in the program's environment
+    rlim_t fileSizeLimit = 0;  // when not 0: no file can grow past it, as on a disk that is full
 };
 
 // Runs simce as a separate program; its output and error go to files read back at the end.
@@ -192,6 +197,14 @@ Ran launch(const fs::path& scratch, const Launch& l) {
         ::dup2(errFd, 2);
         if (l.inRemovedFolder && (::chdir(goneText.c_str()) != 0 || ::rmdir(goneText.c_str()) != 0))
             _exit(126);
+        for (const std::string& e : l.environment)
+            ::putenv(const_cast<char*>(e.c_str()));
+        if (l.fileSizeLimit != 0) {
+            // A write past the limit fails with EFBIG instead of ending the program.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{l.fileSizeLimit, l.fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+        }
         ::execve(SIMCE_PROGRAM, argv.data(), environ);
         _exit(127);
     }
@@ -245,17 +258,88 @@ TEST_F(GerarTest, FailuresOfTheProgramEndWithAMessageAndANonZeroExit) {
     }
 }
 
-TEST_F(GerarTest, AFileThatIsNotADatabaseEndsWithAMessage) {
-    std::ofstream(test::ExerciseDatabasePath(dir.path() / "dados", 2026), std::ios::binary | std::ios::trunc)
-        << std::string(8192, 'x');
-    std::vector<std::string> args = {"gerar", "--home", home().string()};
+// The connection step of start-up, as simce gerar and the report verbs meet it: "não encontrada"
+// only when the file is missing, the real reason otherwise, exit 2 and never an abort.
+TEST_F(GerarTest, StartUpFailuresSayWhyTheDatabaseCouldNotBeOpened) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::string message;  // on standard error
+    };
+    const fs::path file = test::ExerciseDatabasePath(dir.path() / "dados", 2026);
+    const std::vector<Case> cases = {
+        {"the file is missing", [&] { fs::remove(file); },
+         "Erro na Base de Dados: Base de Dados do sistema não encontrada !!! O Sistema será finalizado."},
+        {"the file is not a database",
+         [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(8192, 'x'); },
+         "Erro na Base de Dados: O arquivo da Base de Dados do sistema não é uma base de dados válida."},
+        {"the file is shorter than a database header",
+         [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << "x"; },
+         "Erro na Base de Dados: O arquivo da Base de Dados do sistema não é uma base de dados válida."},
+    };
+    std::vector<std::string> gerarArgs = {"gerar", "--home", home().string()};
     for (const auto& a : standard({"--arquivos", "101"}))
-        args.push_back(a);
-    const Ran r = launch(dir.path() / "lixo", {args});
-    ASSERT_TRUE(r.exited) << r.err;
-    EXPECT_EQ(r.status, cli::kExitStopped) << r.err;
-    EXPECT_FALSE(r.err.empty());
-    EXPECT_FALSE(has(r.err, "terminate called")) << r.err;
+        gerarArgs.push_back(a);
+    // The cover letter's header comes from the database too; its side file is there.
+    ASSERT_TRUE(engine::OficioPacket({{"101", 1, "BAS", "GE202601.BAS", "GESTORES", 3, 0, ""}})
+                    .save(home() / engine::kOficioFile));
+    std::vector<std::vector<std::string>> commands = {gerarArgs};
+#ifdef SIMCE_COM_RELATORIOS
+    commands.push_back({"oficio", "--pdf", (dir.path() / "oficio.pdf").string(), "--home", home().string()});
+#endif
+    int n = 0;
+    for (const Case& c : cases) {
+        c.prepare();
+        for (const auto& command : commands) {
+            const Ran r = launch(dir.path() / ("inicio" + std::to_string(n++)), {command});
+            const std::string what = std::string(c.name) + ", simce " + command[0];
+            ASSERT_TRUE(r.exited) << what << ": ended by signal " << r.status << "\n" << r.err;
+            EXPECT_EQ(r.status, cli::kExitStopped) << what << "\n" << r.err;
+            EXPECT_TRUE(has(r.err, c.message)) << what << "\n" << r.err;
+            if (c.message.find("não encontrada") == std::string::npos) {
+                EXPECT_FALSE(has(r.err, "não encontrada")) << what << "\n" << r.err;
+            }
+            EXPECT_FALSE(has(r.err, "terminate called")) << what;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "oficio.pdf"));
+}
+
+// A database under a folder whose name is not ASCII, created and used by the programs themselves
+// in the C locale: the database client gets its file names as UTF-8 whatever the environment says.
+TEST_F(GerarTest, ADatabaseUnderAFolderNamedWithAccentsOpens) {
+    const fs::path raiz = dir.path() / "São João";
+    const fs::path dados = raiz / "dados";
+    const fs::path casa = raiz / "casa";
+    const fs::path saida = raiz / "saída";
+    fs::create_directories(dados / "ARQ2026");
+    fs::create_directories(casa);
+    fs::create_directories(saida);
+    // Host settings are Windows-1252 text, as the host product writes them.
+    std::ofstream(casa / "Zunk.ini", std::ios::binary)
+        << ToWindows1252("[ZUNK]\r\nAno=2026\r\nServidor=\r\nCaminho_Base_Dados=" + dados.string() + "/\r\n");
+    const std::vector<std::string> cLocale = {"LC_ALL=C", "LANG=C"};
+
+    const Ran criada = launch(dir.path() / "criar",
+                              {{"devdb", "create", (dados / "ARQ2026" / "ZUNK2026.FDB").string(), "--demo"},
+                               false,
+                               false,
+                               cLocale});
+    ASSERT_TRUE(criada.exited) << criada.err;
+    ASSERT_EQ(criada.status, 0) << criada.out << criada.err;
+
+    const Ran gerada = launch(
+        dir.path() / "gerar",
+        {{"gerar", "--home", casa.string(), "--municipio", "057", "--entidade", "1", "--referencia", "01",
+          "--responsabilidade", "PR", "--consolidar", "--saida", saida.string(), "--arquivos", "101"},
+         false,
+         false,
+         cLocale});
+    ASSERT_TRUE(gerada.exited) << gerada.err;
+    EXPECT_NE(gerada.status, cli::kExitStopped) << gerada.out << gerada.err;
+    EXPECT_LE(gerada.status, cli::kExitFindings) << gerada.out << gerada.err;
+    EXPECT_FALSE(has(gerada.err, "Erro na Base de Dados")) << gerada.err;
+    EXPECT_TRUE(fs::is_regular_file(saida / "PAAAA" / "GE202601.BAS")) << gerada.out << gerada.err;
 }
 
 #ifdef SIMCE_COM_RELATORIOS
@@ -303,6 +387,48 @@ TEST_F(GerarTest, TheReportVerbsRunInTheReportProgram) {
         EXPECT_TRUE(has(r.out, c.out)) << c.name << "\n" << r.out;
         EXPECT_TRUE(has(r.err, c.err)) << c.name << "\n" << r.err;
     }
+}
+
+// simce etiquetas on a disk that fills up: the PDF cannot be written whole, so the command fails
+// with the file's name and the reason, and the PDF that was there stays as it was. On a disk with
+// room it says which run the labels belong to.
+TEST_F(GerarTest, AReportThatCannotBeWrittenWholeIsAFailure) {
+    engine::EtiquetaRow etiqueta;
+    etiqueta.lista = "GE.BAS   CT.ORC";
+    etiqueta.municipio = "Município de Santa Luzia do Norte";
+    etiqueta.entidade = "PREFEITURA MUNICIPAL";
+    etiqueta.disco = "Janeiro/2026       Disco ORIGINAL 1/1";
+    etiqueta.backup = "Janeiro/2026       Disco BACKUP 1/1";
+    etiqueta.prefeito = "Ass.: José Carvalho";
+    ASSERT_TRUE(engine::EtiquetaPacket({etiqueta}).save(home() / engine::kEtiquetaFile));
+    ASSERT_TRUE(
+        engine::EntidadePacket({{"01", "PREFEITURA MUNICIPAL", "1"}}).save(home() / engine::kEntidadeFile));
+    const fs::path pasta = dir.path() / "pdf";
+    fs::create_directories(pasta);
+    const fs::path pdf = pasta / "etiquetas.pdf";
+    std::ofstream(pdf, std::ios::binary) << "o PDF anterior";
+    const std::vector<std::string> args = {"etiquetas", "--pdf", pdf.string(), "--home", home().string()};
+
+    const Ran cheio = launch(dir.path() / "disco-cheio", {args, false, false, {}, 4096});
+    ASSERT_TRUE(cheio.exited) << "ended by signal " << cheio.status << "\n" << cheio.err;
+    EXPECT_EQ(cheio.status, cli::kExitFalhaRelatorio) << cheio.out << cheio.err;
+    EXPECT_TRUE(has(cheio.err, "Não foi possível gravar \"" + pdf.string() + "\": ")) << cheio.err;
+    EXPECT_FALSE(has(cheio.out, "PDF gravado")) << cheio.out;
+    EXPECT_EQ(test::ReadFile(pdf), "o PDF anterior");
+    std::vector<std::string> nomes;
+    for (const auto& entry : fs::directory_iterator(pasta))
+        nomes.push_back(entry.path().filename().string());
+    EXPECT_EQ(nomes, std::vector<std::string>{"etiquetas.pdf"}) << "no partial file is left behind";
+
+    const Ran gravado = launch(dir.path() / "com-espaco", {args});
+    ASSERT_TRUE(gravado.exited) << gravado.err;
+    EXPECT_EQ(gravado.status, cli::kExitRelatorioOk) << gravado.err;
+    EXPECT_TRUE(has(gravado.out, "PDF gravado em " + pdf.string())) << gravado.out;
+    EXPECT_TRUE(has(gravado.out, "Geração: período Janeiro/2026; entidades: 01 - PREFEITURA MUNICIPAL"))
+        << gravado.out;
+    EXPECT_TRUE(has(gravado.out, "DOC_ETIQUETA.XML gravado em ")) << gravado.out;
+    EXPECT_TRUE(has(gravado.out, "DOC_ENTIDADE.XML gravado em ")) << gravado.out;
+    EXPECT_EQ(test::ReadFile(pdf).substr(0, 5), "%PDF-");
 }
 #endif
 #endif

@@ -86,8 +86,7 @@ class GeracaoTest : public QObject {
     static bool habilitado(QListWidgetItem* i) { return i->flags().testFlag(Qt::ItemIsEnabled); }
 
     static std::vector<std::string> textoDoPdf(const reports::Relatorio& r, const fs::path& pdf) {
-        std::string erro;
-        if (!reports::SalvaPdf(r, pdf, &erro)) return {};
+        if (!reports::SalvaPdf(r, pdf)) return {};
         return reports::testing::PaginasDoPdf(pdf);
     }
 
@@ -528,10 +527,14 @@ class GeracaoTest : public QObject {
         // The chamber gets a short court code, to show the zero filling.
         sessao_->base().executeImmediate("UPDATE TABEMPRESA SET CODMUNTCE = 57 WHERE EMPRESA = 2");
         Respondedor r;
-        r.outro = [](QDialog* d) {
+        bool ordenavel = false;
+        r.outro = [&ordenavel](QDialog* d) {
             auto* pesquisa = qobject_cast<PesquisaEmpresas*>(d);
             if (!pesquisa) return false;
             QTableWidget* grade = pesquisa->grade();
+            // The window's pick list asks the database again when a title is clicked.
+            ordenavel = grade->horizontalHeader()->sectionsClickable() &&
+                        grade->horizontalHeader()->isSortIndicatorShown();
             for (int i = 0; i < grade->rowCount(); ++i)
                 if (grade->item(i, 0)->text() == QStringLiteral("2")) grade->selectRow(i);
             pesquisa->accept();
@@ -540,6 +543,7 @@ class GeracaoTest : public QObject {
         JanelaGeracao j(*sessao_);
         j.show();
         QTest::mouseClick(j.botaoPesquisa(), Qt::LeftButton);
+        QVERIFY(ordenavel);
         QCOMPARE(j.municipio()->text(), QStringLiteral("057"));
         QCOMPARE(j.entidade()->text(), QStringLiteral("2"));
         QCOMPARE(j.entidadeContabil()->text(),

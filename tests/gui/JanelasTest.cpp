@@ -439,18 +439,38 @@ class JanelasTest : public QObject {
         }
     }
 
+    // The start-up box says why the database could not be opened: "não encontrada" only when the
+    // file is missing.
     void semBaseDeDadosOInicioAvisaEPara() {
-        // A home whose settings lead to no database.
         teste::EscreveArquivo(raiz() / "Zunk.ini", "[ZUNK]\r\nAno=2026\r\nCaminho_Base_Dados=" +
                                                        (raiz() / "dados").string() + "/\r\n");
-        Respondedor r;
-        Sessao sessao(raiz(), "JOAO");
-        QVERIFY(!ConectaNoInicio(sessao));
-        QVERIFY(!sessao.conectada());
-        QCOMPARE(r.vistas.size(), std::size_t(1));
-        QCOMPARE(r.vistas[0].titulo, QStringLiteral("Erro na Base de Dados"));
-        QCOMPARE(r.vistas[0].texto,
-                 QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        const fs::path base = raiz() / "dados" / "ARQ2026" / "ZUNK2026.FDB";
+        const struct {
+            const char* nome;
+            std::string conteudo;  // of the database file; empty: no file
+            QString texto;
+        } casos[] = {
+            {"no file", "",
+             QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")},
+            {"not a database", std::string(8192, 'x'),
+             QStringLiteral("O arquivo da Base de Dados do sistema não é uma base de dados válida. O Sistema "
+                            "será finalizado.")},
+        };
+        for (const auto& c : casos) {
+            fs::remove_all(raiz() / "dados");
+            if (!c.conteudo.empty()) {
+                fs::create_directories(base.parent_path());
+                teste::EscreveArquivo(base, c.conteudo);
+            }
+            Respondedor r;
+            Sessao sessao(raiz(), "JOAO");
+            QVERIFY2(!ConectaNoInicio(sessao), c.nome);
+            QVERIFY2(!sessao.conectada(), c.nome);
+            QCOMPARE(r.vistas.size(), std::size_t(1));
+            QCOMPARE(r.vistas[0].titulo, QStringLiteral("Erro na Base de Dados"));
+            QVERIFY2(r.vistas[0].texto.startsWith(c.texto), qPrintable(r.vistas[0].texto));
+        }
+        fs::remove_all(raiz() / "dados");
         fs::remove(raiz() / "Zunk.ini");
     }
 

@@ -95,6 +95,12 @@ TEST_F(ComandosDeRelatorio, ReportsOfTheLastRun) {
     const Saida oficio = roda(RunOficio, {"--pdf", pdf("oficio.pdf"), "--home", home()});
     ASSERT_EQ(oficio.status, kExitRelatorioOk) << oficio.err;
     EXPECT_TRUE(tem(oficio.out, pdf("oficio.pdf")));
+    // Which run the letter belongs to.
+    EXPECT_TRUE(
+        tem(oficio.out,
+            "Geração: período 01/2026; entidades: AA - PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE, 01 - "))
+        << oficio.out;
+    EXPECT_TRUE(tem(oficio.out, "DOC_OFICIO.XML gravado em ")) << oficio.out;
     const std::string carta = Junta(PaginasDoPdf(pdf("oficio.pdf")));
     for (const char* trecho :
          {"1ª. VIA", "SENHOR PRESIDENTE,", "documentação do município de Santa Luzia do Norte",
@@ -122,7 +128,10 @@ TEST_F(ComandosDeRelatorio, ReportsOfTheLastRun) {
     const Saida falha =
         roda(RunEtiquetas, {"--pdf", (raiz_ / "nao-existe" / "e.pdf").string(), "--home", home()});
     EXPECT_EQ(falha.status, kExitFalhaRelatorio);
-    EXPECT_TRUE(tem(falha.err, "Não foi possível gravar o PDF")) << falha.err;
+    EXPECT_TRUE(
+        tem(falha.err, "Não foi possível gravar \"" + (raiz_ / "nao-existe" / "e.pdf").string() + "\": "))
+        << falha.err;
+    EXPECT_FALSE(tem(falha.out, "PDF gravado")) << falha.out;
 }
 
 TEST_F(ComandosDeRelatorio, TheHeaderNeedsTheDatabase) {

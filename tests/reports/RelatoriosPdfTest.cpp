@@ -5,6 +5,8 @@
 #include <QPdfWriter>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "PdfTexto.h"
 #include "reports/RelatorioErros.h"
@@ -30,8 +32,8 @@ class RelatoriosPdf : public ::testing::Test {
 
     std::vector<std::string> renderiza(const Relatorio& r, const char* nome) {
         const auto pdf = pasta_ / nome;
-        std::string erro;
-        EXPECT_TRUE(SalvaPdf(r, pdf, &erro)) << erro;
+        const platform::FileOutcome gravado = SalvaPdf(r, pdf);
+        EXPECT_TRUE(gravado) << gravado.error;
         return PaginasDoPdf(pdf);
     }
 
@@ -227,12 +229,53 @@ TEST_F(RelatoriosPdf, ErrorReportNumbersEveryPageWithTheCount) {
     EXPECT_TRUE(tem(tudo, "EMPENHO 1119.")) << tudo;
 }
 
-TEST_F(RelatoriosPdf, AnUnwritablePdfIsReported) {
+// A PDF is on the disk whole or not at all: every failure names the file and says why, a PDF that
+// was there stays as it was, and no partial file is left in the folder.
+TEST_F(RelatoriosPdf, APdfThatCannotBeWrittenWholeIsReportedAndLeavesNoPart) {
+    using platform::testing::WriteStep;
     engine::EtiquetaRow e;
     e.lista = "GE.BAS";
-    std::string erro;
-    EXPECT_FALSE(SalvaPdf(RelatorioEtiquetas(e), pasta_ / "nao-existe" / "x.pdf", &erro));
-    EXPECT_FALSE(erro.empty());
+    const RelatorioEtiquetas relatorio(e);
+    struct Caso {
+        const char* nome;
+        std::filesystem::path arquivo;
+        WriteStep falha;
+        bool existente;  // a previous PDF is there
+    };
+    const std::filesystem::path pdf = pasta_ / "etiquetas.pdf";
+    std::filesystem::create_directories(pasta_ / "uma pasta.pdf");
+    const std::vector<Caso> casos = {
+        {"the folder does not exist", pasta_ / "nao-existe" / "x.pdf", WriteStep::None, false},
+        {"the name is taken by a folder", pasta_ / "uma pasta.pdf", WriteStep::None, false},
+        {"the temporary file cannot be created", pdf, WriteStep::Create, true},
+        {"the disk fills up", pdf, WriteStep::Write, true},
+        {"the data does not reach the disk", pdf, WriteStep::Flush, true},
+        {"the rename fails", pdf, WriteStep::Rename, true},
+        {"the disk fills up, no previous file", pdf, WriteStep::Write, false},
+    };
+    for (const Caso& c : casos) {
+        std::filesystem::remove(pdf);
+        if (c.existente) std::ofstream(pdf, std::ios::binary) << "o PDF anterior";
+        platform::testing::failWritesAt(c.falha);
+        const platform::FileOutcome gravado = SalvaPdf(relatorio, c.arquivo);
+        platform::testing::failWritesAt(WriteStep::None);
+        EXPECT_FALSE(gravado) << c.nome;
+        EXPECT_TRUE(tem(gravado.error, "Não foi possível gravar \"" + c.arquivo.string() + "\": "))
+            << c.nome << ": " << gravado.error;
+        if (c.existente) {
+            std::ifstream antigo(pdf, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(antigo), {}), "o PDF anterior") << c.nome;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(pdf)) << c.nome;
+        }
+        for (const auto& entrada : std::filesystem::directory_iterator(pasta_))
+            EXPECT_TRUE(entrada.path() == pdf || entrada.path() == pasta_ / "uma pasta.pdf")
+                << c.nome << ": left behind " << entrada.path();
+    }
+    // Without a failure the same call replaces the previous PDF with a whole one.
+    std::ofstream(pdf, std::ios::binary) << "o PDF anterior";
+    ASSERT_TRUE(SalvaPdf(relatorio, pdf));
+    EXPECT_TRUE(tem(Junta(PaginasDoPdf(pdf)), "GE.BAS"));
 }
 
 }  // namespace
