@@ -134,6 +134,10 @@ std::string DataAAAAMMDD(const Date& date) {
     return padded(date.year, 4) + padded(date.month, 2) + padded(date.day, 2);
 }
 
+bool DataGravavel(const Date& date) {
+    return date.isEmpty() || (date.isValid() && date.year >= 1000);
+}
+
 std::string DataAAAAMM(const Date& date) {
     if (date.isEmpty()) return "0";
     return padded(date.year, 4) + padded(date.month, 2);

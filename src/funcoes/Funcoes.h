@@ -59,6 +59,9 @@ std::string ValorMascara(std::string_view mask, double value);
 std::string DataAAAAMMDD(const Date& date);
 std::string DataAAAAMM(const Date& date);
 std::string DataAA(const Date& date);
+// True when DataAAAAMMDD gives a well-formed field for the date: the empty date ("0") or a valid date
+// whose year has four digits (1000 to 9999). Any other date must not reach a record.
+bool DataGravavel(const Date& date);
 int UltimoDiaMes(int month, int year);
 
 // ---- check digit ----

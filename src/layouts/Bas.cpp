@@ -24,10 +24,8 @@ void managingUnitField(LayoutContext& c, engine::Record& rec, std::string_view u
     if (!value) c.fatal(UnidadeGestoraNaoParametrizada(4, ug));
 }
 
-// "ANO" bare immediately followed by "MES" as zeros 2.
-std::string startMonth(const db::Row& row) {
-    return row.text("ANO") + ZerosEsquerda(2, row.text("MES"));
-}
+// Where the dates of a manager or expense authoriser are corrected.
+constexpr std::string_view kSolucaoGestores = "INFORME NO MENU CADASTRO > GESTORES E ORDENADORES";
 
 // ---- 101 GE.BAS ----
 
@@ -66,23 +64,23 @@ void row101(LayoutContext& c, const db::Row& row) {
         .text(row.text("INGRESSO"), 1)
         .text(row.text("VINCULO"), 1)
         .text(numexp, 10)
-        .date(row.date("DT_INICIO"))
-        .plain(startMonth(row))
+        .plain(DataEscrita(c, row.date("DT_INICIO"), {11, "DATA DE INÍCIO DO GESTOR", kSolucaoGestores}))
+        .plain(MesDe(row))
         .text(nome, 40)
-        .date(row.date("DT_FIM"))
+        .plain(DataEscrita(c, row.date("DT_FIM"), {14, "DATA DE FIM DO GESTOR", kSolucaoGestores}))
         .zerosText(2, row.text("CARGO"))
         .plain(Trim(row.text("TIPO")) == "1" ? "1" : "0");
 
     if (!ugValue) c.fatal(UnidadeGestoraNaoParametrizada(4, ug));
-    if (EstaVazio(orgao)) c.fatal(OrgaoNaoParametrizado(5));
-    if (EstaVazio(unidade)) c.fatal(UnidadeNaoParametrizada(6));
-    if (EstaVazio(numexp))
+    if (EstaVazio(escrito::Zeros(2, orgao))) c.fatal(OrgaoNaoParametrizado(5));
+    if (EstaVazio(escrito::Zeros(2, unidade))) c.fatal(UnidadeNaoParametrizada(6));
+    if (EstaVazio(escrito::Texto(numexp, 10)))
         c.error({.coluna = 10,
                  .id = "NOMEAÇÃO OU POSSE",
                  .erro = "O NUMERO DO EXPEDIENTE DE NOMEAÇÃO OU POSSE DO CPF " + cpf + " NÃO FOI INFORMADO",
                  .valor = std::string(kCampoVazio),
-                 .solucao = "INFORME NO MENU CADASTRO > GESTORES E ORDENADORES"});
-    c.verificaTamanho(13, "NOME DO GESTOR", nome, "");
+                 .solucao = std::string(kSolucaoGestores)});
+    VerificaTamanhoTexto(c, 13, "NOME DO GESTOR", nome, 40, "");
 }
 
 // ---- 103 OR.BAS ----
@@ -135,10 +133,11 @@ void row103(LayoutContext& c, const db::Row& row) {
 
     const std::string organ = orgao + "-" + nome;
     if (EstaVazio(SoNumeros(cgc))) c.error(orgaoSemDado(7, "NUMERO CNPJ DO ORGÃO", "O CNPJ", organ));
-    if (EstaVazio(endereco)) c.error(orgaoSemDado(8, "ENDEREÇO DO ORGÃO", "O ENDEREÇO", organ));
+    if (EstaVazio(escrito::Texto(endereco, 255)))
+        c.error(orgaoSemDado(8, "ENDEREÇO DO ORGÃO", "O ENDEREÇO", organ));
     if (EstaVazio(SoNumeros(cep))) c.error(orgaoSemDado(9, "CEP DO ORGÃO", "O CEP", organ));
-    c.verificaTamanho(6, "NOME DO ORGÃO", nome, "");
-    c.verificaTamanho(8, "ENDERECO DO ORGÃO", endereco, "");
+    VerificaTamanhoTexto(c, 6, "NOME DO ORGÃO", nome, 80, "");
+    VerificaTamanhoTexto(c, 8, "ENDERECO DO ORGÃO", endereco, 255, "");
 }
 
 // ---- 104 UO.BAS ----
@@ -168,7 +167,7 @@ void row104(LayoutContext& c, const db::Row& row) {
         .zerosText(2, row.text("TIPO_TCE"))
         .text(nome, 80)
         .text(row.text("ADM"), 1);
-    c.verificaTamanho(7, "NOME DA UNIDADE ORÇAMENTÁRIA", nome, "");
+    VerificaTamanhoTexto(c, 7, "NOME DA UNIDADE ORÇAMENTÁRIA", nome, 80, "");
 }
 
 // ---- 106 CB.BAS ----
@@ -210,6 +209,9 @@ std::string_view sourceCode106(std::string_view tipo) {
     return "00";
 }
 
+constexpr std::string_view kSolucaoDataConta =
+    "INFORME A DATA DESTA CONTA NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.";
+
 void row106(LayoutContext& c, const db::Row& row) {
     const std::string orgao = row.text("ORGAO");
     const std::string unidade = row.text("UNIDADE");
@@ -221,7 +223,8 @@ void row106(LayoutContext& c, const db::Row& row) {
         .text(ZerosEsquerda(6, SoNumeros(row.text("AGENCIA"))), 6)
         .zerosText(10, row.text("CONTAC"))
         .plain(c.values().periodo)
-        .date(row.date("DTLAN"))
+        .plain(
+            DataEscrita(c, row.date("DTLAN"), {10, "DATA DE ABERTURA DA CONTA BANCÁRIA", kSolucaoDataConta}))
         .value(row.decimal("SALDOINICIAL"))
         .plain(receitaExtra ? "2" : "1");
     if (receitaExtra) {
@@ -229,8 +232,8 @@ void row106(LayoutContext& c, const db::Row& row) {
     } else {
         rec.quoted(sourceCode106(Trim(row.text("TIPO")))).text(row.text("DESCRICAO"), 255);
     }
-    if (EstaVazio(orgao)) c.error(OrgaoNaoParametrizado(5, kSolucaoContaBancaria));
-    if (EstaVazio(unidade)) c.error(UnidadeNaoParametrizada(6, kSolucaoContaBancaria));
+    if (EstaVazio(escrito::Zeros(2, orgao))) c.error(OrgaoNaoParametrizado(5, kSolucaoContaBancaria));
+    if (EstaVazio(escrito::Zeros(2, unidade))) c.error(UnidadeNaoParametrizada(6, kSolucaoContaBancaria));
 }
 
 // ---- 107 XC.BAS ----
@@ -251,12 +254,13 @@ WHERE
 void row107(LayoutContext& c, const db::Row& row) {
     const std::string balcoTce = row.text("BALCO_TCE");
     const std::string descricao = row.text("DESCRICAO");
+    const std::string conta = SoNumeros(ContaExtraTCE(balcoTce, "CE", ""));
     c.record()
-        .plain(SoNumeros(ContaExtraTCE(balcoTce, "CE", "")))
+        .plain(conta)
         .plain(c.values().exercicio + c.values().mesTexto())
         .text(descricao, 80)
         .value(row.decimal("SALDO"));
-    if (row.isNull("BALCO_TCE") || EstaVazio(balcoTce))
+    if (row.isNull("BALCO_TCE") || EstaVazio(conta))
         c.error({.coluna = 8,
                  .id = "BALCO: " + row.text("BALCO") + "-" + descricao,
                  .erro = "A CONTA NÃO FOI PARAMETRIZADA.",
@@ -300,7 +304,7 @@ void row108(LayoutContext& c, const db::Row& row) {
         .text(nome, 80)
         .plain(v.ano0101())
         .text(lei, 10);
-    c.verificaTamanho(9, "NOME DA UNIDADE GESTORA", nome, "");
+    VerificaTamanhoTexto(c, 9, "NOME DA UNIDADE GESTORA", nome, 80, "");
 }
 
 // ---- 109 OD.BAS ----
@@ -324,22 +328,23 @@ ORDER BY 3)sql";
 
 void row109(LayoutContext& c, const db::Row& row) {
     const std::string nome = row.text("NOME");
-    const Date inicio = row.date("DT_INICIO");
     auto& rec = c.record();
     managingUnitField(c, rec, row.text("UG"));
+    const std::string inicio =
+        DataEscrita(c, row.date("DT_INICIO"), {7, "DATA DE INÍCIO DO ORDENADOR", kSolucaoGestores});
     rec.zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .date(inicio)
+        .plain(inicio)
         .digitsText(row.text("CPF"), 11)
         .text(row.text("INGRESSO"), 1)
         .text(row.text("VINCULO"), 1)
         .text(row.text("NUMEXP"), 10)
-        .date(inicio)
-        .plain(startMonth(row))
+        .plain(inicio)
+        .plain(MesDe(row))
         .text(nome, 40)
-        .date(row.date("DT_FIM"))
+        .plain(DataEscrita(c, row.date("DT_FIM"), {15, "DATA DE FIM DO ORDENADOR", kSolucaoGestores}))
         .zerosText(2, row.text("CARGO"));
-    c.verificaTamanho(14, "NOME DO ORDENADOR", nome, "");
+    VerificaTamanhoTexto(c, 14, "NOME DO ORDENADOR", nome, 40, "");
 }
 
 const Layout k101{

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include "layouts/Common.h"
 
+#include <charconv>
+
 #include "funcoes/Funcoes.h"
 
 namespace simce::layouts {
@@ -12,6 +14,52 @@ std::optional<std::string> IntegerText(std::string_view text) {
         if (c < '0' || c > '9') return std::nullopt;
     const auto first = trimmed.find_first_not_of('0');
     return first == std::string::npos ? std::string("0") : trimmed.substr(first);
+}
+
+namespace escrito {
+
+std::string Texto(std::string_view value, int width) {
+    std::string field = CampoTexto(value, width);
+    return field.substr(1, field.size() - 2);  // always between two quotes
+}
+
+std::string Zeros(int width, std::string_view value) {
+    // ZerosEsquerda keeps the first `width` characters of the cleaned value and puts zeros in front;
+    // CampoTexto then drops what is not a SIM character.
+    return Texto(SubTexto(Trim(LimpaTexto(value)), 1, width), width);
+}
+
+}  // namespace escrito
+
+void VerificaTamanhoTexto(engine::LayoutContext& c, int coluna, std::string_view id, std::string_view value,
+                          int width, std::string_view solucao) {
+    auto finding = engine::VerificaTamanho(coluna, id, escrito::Texto(value, width), solucao);
+    if (!finding) return;
+    // The texts of VerificaTamanho for the value as read.
+    finding->valor = TiraEspacos(value).empty()
+                         ? std::string("CAMPO COM TAMANHO INVÁLIDO")
+                         : "CAMPO COM TAMANHO INVÁLIDO. VALOR DO CAMPO: \"" + std::string(value) + "\" ";
+    c.error(std::move(*finding));
+}
+
+std::string DataEscrita(engine::LayoutContext& c, const Date& date, const CampoData& campo) {
+    if (DataGravavel(date)) return DataAAAAMMDD(date);
+    c.error({.coluna = campo.coluna,
+             .id = campo.id,
+             .erro = std::string(kDataInvalida),
+             .valor = date.toDisplay(),
+             .solucao = std::string(campo.solucao)});
+    return {};
+}
+
+std::string MesDe(const db::Row& row) {
+    const std::string ano = row.text("ANO");
+    const std::string mes = ZerosEsquerda(2, row.text("MES"));
+    if (ano.empty()) return ano + mes;  // no date: "00", as the field has always been
+    int year = 0;
+    const auto [end, ec] = std::from_chars(ano.data(), ano.data() + ano.size(), year);
+    if (ec != std::errc() || end != ano.data() + ano.size() || year < 1000 || year > 9999) return {};
+    return ano + mes;
 }
 
 engine::Finding OrgaoNaoParametrizado(int coluna, std::string_view solucao) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/Layout.h"
+#include "funcoes/Date.h"
 
 namespace simce::layouts {
 
@@ -33,6 +34,48 @@ engine::Finding UnidadeNaoParametrizada(int coluna, std::string_view solucao = k
 engine::Finding FonteNaoParametrizada(int coluna);
 // A managing-unit code that is blank or not a number.
 engine::Finding UnidadeGestoraNaoParametrizada(int coluna, std::string_view ug);
+
+// ---- checks on the value as written ----
+//
+// A check of emptiness or size judges what the record builder writes, not the value as read: the
+// field functions drop characters (symbols, hyphens, letters of a digits field), and a value made
+// only of them reaches the file as blanks or filler, however full it looked.
+namespace escrito {
+// A "text n" field (CampoTexto) without its quotes: `width` blanks when nothing of the value is kept.
+std::string Texto(std::string_view value, int width);
+// What of the value reaches a "zeros n, then text n" field, before the zero fill: blank when the
+// field would hold filler only.
+std::string Zeros(int width, std::string_view value);
+}  // namespace escrito
+
+// VerificaTamanho of a value written as "text n": the characters that reach the field decide. The
+// finding keeps its texts and names the value as read, which is what the user finds in the
+// registration ("CAMPO COM TAMANHO INVÁLIDO" alone when that value is blank).
+void VerificaTamanhoTexto(engine::LayoutContext& c, int coluna, std::string_view id, std::string_view value,
+                          int width, std::string_view solucao);
+
+// ---- dates ----
+
+// The finding of a date that cannot be written.
+inline constexpr std::string_view kDataInvalida = "DATA INVÁLIDA: O ANO PRECISA ESTAR ENTRE 1000 E 9999";
+
+// Where a date field is and where the user corrects it.
+struct CampoData {
+    int coluna = 0;
+    std::string id;
+    std::string_view solucao;
+};
+
+// The text of a date field: DataAAAAMMDD, or an empty field and an error finding (valor: the date as
+// read) when the date is not DataGravavel. A date written twice in a record is converted once, so
+// that it gives one finding.
+std::string DataEscrita(engine::LayoutContext& c, const Date& date, const CampoData& campo);
+
+// The month field of a date selected as ANO and MES: the year bare immediately followed by the month
+// as zeros 2 (six digits). Empty when ANO holds a year outside 1000-9999: the date it comes from
+// gives the finding where that date is written, and for the dates of the run's period it cannot
+// happen.
+std::string MesDe(const db::Row& row);
 
 // The entity letter of the balance files: "C" when the sender is the prefeitura, "G" otherwise.
 char LetraEntidadeBalancete(const engine::RunValues& values);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Proprietary
 // Control file (.CTR): the persons responsible for the remittance (999), from the senders table.
 #include "funcoes/Funcoes.h"
+#include "layouts/Common.h"
 #include "layouts/Layouts.h"
 
 namespace simce::layouts {
@@ -36,15 +37,16 @@ void row999(LayoutContext& c, const db::Row& row) {
         .text(infNome, 40)
         .digitsText(row.text("INF_CNPJ"), 14)
         .text(infEmpresa, 60);
-    c.verificaTamanho(3, "NOME DO GERSTOR RESPONSÁVEL PELA REMESSA", gestorNome, "");
-    c.verificaTamanho(7, "NOME DO RESPONSÁVEL PELOS REGISTROS CONTÁBEIS REMETIDOS", contNome, "");
-    c.verificaTamanho(9, "NOME DA EMPRESA RESPONSÁVEL PELOS REGISTROS CONTÁBEIS REMETIDOS", empNome, "");
-    c.verificaTamanho(
-        11, "NOME DO ASSESSOR DE INFORMÁTICA RESPONSÁVEL PELA GERAÇÃO DOS REGISTROS CONTÁBEIS REMETIDOS",
-        infNome, "");
-    c.verificaTamanho(
-        13, "NOME DA EMPRESA DE INFORMÁTICA RESPONSÁVEL PELA GERAÇÃO DOS REGISTROS CONTÁBEIS REMETIDOS",
-        infEmpresa, "");
+    VerificaTamanhoTexto(c, 3, "NOME DO GERSTOR RESPONSÁVEL PELA REMESSA", gestorNome, 40, "");
+    VerificaTamanhoTexto(c, 7, "NOME DO RESPONSÁVEL PELOS REGISTROS CONTÁBEIS REMETIDOS", contNome, 40, "");
+    VerificaTamanhoTexto(c, 9, "NOME DA EMPRESA RESPONSÁVEL PELOS REGISTROS CONTÁBEIS REMETIDOS", empNome, 60,
+                         "");
+    VerificaTamanhoTexto(
+        c, 11, "NOME DO ASSESSOR DE INFORMÁTICA RESPONSÁVEL PELA GERAÇÃO DOS REGISTROS CONTÁBEIS REMETIDOS",
+        infNome, 40, "");
+    VerificaTamanhoTexto(
+        c, 13, "NOME DA EMPRESA DE INFORMÁTICA RESPONSÁVEL PELA GERAÇÃO DOS REGISTROS CONTÁBEIS REMETIDOS",
+        infEmpresa, 60, "");
 }
 
 // No senders row: no file. Cover-letter row (1, 0, "").

@@ -100,6 +100,11 @@ Credor credor(const db::Row& row) {
     return c;
 }
 
+// The contract, procurement and works a commitment names carry dates of their own.
+constexpr std::string_view kSolucaoContrato = "CORRIJA A DATA DE ASSINATURA DO CONTRATO DESTE EMPENHO.";
+constexpr std::string_view kSolucaoLicitacao = "CORRIJA A DATA DA LICITAÇÃO DESTE EMPENHO.";
+constexpr std::string_view kSolucaoObra = "CORRIJA A DATA DE INÍCIO DA OBRA DESTE EMPENHO.";
+
 struct Total601 {
     std::int64_t empenhado = 0;  // cents
 };
@@ -115,7 +120,7 @@ void row601(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .date(row.date("DATAE"))
+        .plain(DataEscrita(c, row.date("DATAE"), {6, "DATA DO EMPENHO", kSolucaoEmpenho}))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .plain(MesDe(row))
         .zerosText(2, row.text("FUNCAO"))
@@ -135,9 +140,9 @@ void row601(LayoutContext& c, const db::Row& row) {
         .value(row.decimal("SATUA"))
         .zerosText(11, SoNumeros(row.text("CPF_AUTORID")))
         .digitsText(row.text("CONTRATO"), 10)
-        .date(row.date("DTASSI"))
+        .plain(DataEscrita(c, row.date("DTASSI"), {26, "DATA DE ASSINATURA DO CONTRATO", kSolucaoContrato}))
         .text(row.text("NUMLIC"), 15)
-        .date(row.date("DTLICITACAO"))
+        .plain(DataEscrita(c, row.date("DTLICITACAO"), {28, "DATA DA LICITAÇÃO", kSolucaoLicitacao}))
         .text(indicadorLicitacao(row.text("LICIT")), 1)
         .text(cred.tipoPessoa, 1)
         .text(cred.documento, 25)
@@ -147,7 +152,7 @@ void row601(LayoutContext& c, const db::Row& row) {
         .text(row.text("CEP"), 8)
         .text(row.text("CEPCI"), 30)
         .text(row.text("UF"), 2)
-        .date(row.date("DATAINI"))
+        .plain(DataEscrita(c, row.date("DATAINI"), {38, "DATA DE INÍCIO DA OBRA", kSolucaoObra}))
         .text("O", 1)
         .zerosText(4, row.text("CODOBRA"))
         .zerosText(11, SoNumeros(row.text("CPF_ORDENA")));
@@ -161,21 +166,21 @@ void row601(LayoutContext& c, const db::Row& row) {
                  .valor = std::string(kCampoVazio),
                  .solucao = std::string(kSolucaoFornecedor)});
     };
-    if (EstaVazio(cred.documento)) fornecedorSemDado(28, "CNPJ/CPF");
-    if (EstaVazio(ender)) fornecedorSemDado(30, "ENDEREÇO");
+    if (EstaVazio(escrito::Texto(cred.documento, 25))) fornecedorSemDado(28, "CNPJ/CPF");
+    if (EstaVazio(escrito::Texto(ender, 255))) fornecedorSemDado(30, "ENDEREÇO");
     // The message speaks of the postal code, but the city is what is tested (kept as users know it).
-    if (EstaVazio(row.text("CEPCI"))) fornecedorSemDado(33, "CEP");
-    if (EstaVazio(row.text("UF"))) fornecedorSemDado(34, "UF");
-    if (EstaVazio(produ))
+    if (EstaVazio(escrito::Texto(row.text("CEPCI"), 30))) fornecedorSemDado(33, "CEP");
+    if (EstaVazio(escrito::Texto(row.text("UF"), 2))) fornecedorSemDado(34, "UF");
+    if (EstaVazio(escrito::Texto(produ, 510)))
         c.error({.coluna = 17,
                  .id = rotulo,
                  .erro = "HISTÓRICO DO EMPENHO NÃO INFORMADO.",
                  .valor = std::string(kCampoVazio),
-                 .solucao = "INFORME NO MODULO \"CONTAS\" > DESPESAS > EMPENHO."});
-    c.verificaTamanho(17, "HISTORICO DA NOTA DE EMPENHO - " + rotulo, produ,
-                      "INFORME UM HISTORICO DESTE EMPENHO NO MODULO \"CONTAS\" > DESPESAS > EMPENHO.");
-    c.verificaTamanho(29, "NOME OU RAZÃO SOCIAL DO CREDOR - " + rotulo, nome, "");
-    c.verificaTamanho(30, "ENDEREÇO COMPLETO DO CREDOR - " + rotulo, ender, "");
+                 .solucao = std::string(kSolucaoEmpenho)});
+    VerificaTamanhoTexto(c, 17, "HISTORICO DA NOTA DE EMPENHO - " + rotulo, produ, 510,
+                         "INFORME UM HISTORICO DESTE EMPENHO NO MODULO \"CONTAS\" > DESPESAS > EMPENHO.");
+    VerificaTamanhoTexto(c, 29, "NOME OU RAZÃO SOCIAL DO CREDOR - " + rotulo, nome, 60, "");
+    VerificaTamanhoTexto(c, 30, "ENDEREÇO COMPLETO DO CREDOR - " + rotulo, ender, 255, "");
 }
 
 void finish601(LayoutContext& c) {
@@ -211,17 +216,17 @@ void row606(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .date(row.date("DTEMP"))
+        .plain(DataEscrita(c, row.date("DTEMP"), {6, "DATA DO EMPENHO ANULADO", kSolucaoEmpenho}))
         .zerosText(8, SoNumeros(row.text("E_NEMPG")))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .plain(MesDe(row))
-        .date(row.date("DATAE"))
+        .plain(DataEscrita(c, row.date("DATAE"), {10, "DATA DA ANULAÇÃO", kSolucaoEmpenho}))
         .text(total ? "T" : "P", 1)
         .text(produ, 255)
         .value(row.decimal("ANTERIOR"))
         .value(vadem)
         .value(row.decimal("SATUA"));
-    c.verificaTamanho(12, "HISTORICO DA ANULAÇÃO DA NOTA DE EMPENHO", produ, "");
+    VerificaTamanhoTexto(c, 12, "HISTORICO DA ANULAÇÃO DA NOTA DE EMPENHO", produ, 255, "");
 }
 
 const Layout k601{.code = 601, .query = kQuery601, .row = row601, .finish = finish601};

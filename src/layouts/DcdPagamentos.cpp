@@ -24,6 +24,11 @@ bool orgao99(const db::Row& row) {
     return Trim(row.text("ORGAO")) == "99";
 }
 
+// Field 6 of every file here: the date of the commitment, selected as `column`.
+std::string dataDoEmpenho(LayoutContext& c, const db::Row& row, std::string_view column) {
+    return DataEscrita(c, row.date(column), {6, "DATA DO EMPENHO", kSolucaoEmpenho});
+}
+
 // ---- 612 LQ.DCD ----
 
 constexpr std::string_view kQuery612 = R"sql(SELECT
@@ -64,19 +69,20 @@ void row612(LayoutContext& c, const db::Row& row) {
     const std::string tipo = row.text("TIPO");
     const bool folha = !(Trim(tipo).empty() || Trim(tipo) == "00");
 
-    auto& rec = c.record()
-                    .zerosText(2, row.text("ORGAO"))
-                    .zerosText(2, row.text("UNIDADE"))
-                    .date(row.date("DATAE"))
-                    .zerosText(8, SoNumeros(row.text("NEMPG")))
-                    .date(row.date("DTLIQ"))
-                    .plain(MesDe(row))
-                    .digitsText(gestor.cpf, 11)
-                    .text(gestor.nome, 40)
-                    .zerosText(3, row.text("NUMSUB"))
-                    .value(vadem);
+    auto& rec = c.record();
+    rec.zerosText(2, row.text("ORGAO"))
+        .zerosText(2, row.text("UNIDADE"))
+        .plain(dataDoEmpenho(c, row, "DATAE"));
+    const std::string dtliq = DataEscrita(c, row.date("DTLIQ"), {8, "DATA DA LIQUIDAÇÃO", kSolucaoEmpenho});
+    rec.zerosText(8, SoNumeros(row.text("NEMPG")))
+        .plain(dtliq)
+        .plain(MesDe(row))
+        .digitsText(gestor.cpf, 11)
+        .text(gestor.nome, 40)
+        .zerosText(3, row.text("NUMSUB"))
+        .value(vadem);
     if (folha)
-        rec.plain(MesDe(row)).text(tipo, 2).date(row.date("DTLIQ")).value(vadem);
+        rec.plain(MesDe(row)).text(tipo, 2).plain(dtliq).value(vadem);
     else
         rec.plain("0").quoted("").plain("0").plain("0.00");
 
@@ -91,7 +97,7 @@ void row612(LayoutContext& c, const db::Row& row) {
             paraO958.somas[i] = EmReais(somas.folha[i]);
         }
     }
-    c.verificaTamanho(10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA", gestor.nome, "");
+    VerificaTamanhoTexto(c, 10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA", gestor.nome, 40, "");
 }
 
 void finish612(LayoutContext& c) {
@@ -129,10 +135,10 @@ void row610(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .date(row.date("DTEMP"))
+        .plain(dataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
-        .date(row.date("DTLIQ"))
-        .date(row.date("DTEST"))
+        .plain(DataEscrita(c, row.date("DTLIQ"), {8, "DATA DA LIQUIDAÇÃO ESTORNADA", kSolucaoEmpenho}))
+        .plain(DataEscrita(c, row.date("DTEST"), {9, "DATA DO ESTORNO", kSolucaoEmpenho}))
         .plain(MesDe(row))
         .text(gestor.nome, 40)
         .text("ESTORNO DE LIQUIDACAO", 255);
@@ -172,13 +178,13 @@ void row604(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .date(row.date("DTEMP"))
+        .plain(dataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .digitsText(pkemp, 8)
         .plain(MesDe(row))
         .digitsText(pkemp, 8)
-        .date(row.date("DTPAG"))
+        .plain(DataEscrita(c, row.date("DTPAG"), {12, "DATA DO PAGAMENTO", kSolucaoEmpenho}))
         .value(row.decimal("VAPAG"))
         .value(row.decimal("PAGAR"))
         .digitsText(gestor.cpf, 11)
@@ -235,7 +241,7 @@ void row605(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, orgao)
         .zerosText(2, unidade)
-        .date(row.date("DTEMP"))
+        .plain(dataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .text(pkemp, 8)
@@ -244,12 +250,13 @@ void row605(LayoutContext& c, const db::Row& row) {
         .zerosText(10, SoNumeros(contac))
         .text(pkemp, 8)
         .plain(MesDe(row))
-        .date(row.date("DTLAN"))
+        .plain(DataEscrita(c, row.date("DTLAN"), {15, "DATA DO RATEIO", kSolucaoEmpenho}))
         .value(row.decimal("VALOR"))
         .plain("2");
 
-    if (EstaVazio(orgao)) c.error(OrgaoNaoParametrizado(5, std::string(kSolucaoContaBancaria) + " "));
-    if (EstaVazio(unidade)) c.error(UnidadeNaoParametrizada(6, kSolucaoContaBancaria));
+    if (EstaVazio(escrito::Zeros(2, orgao)))
+        c.error(OrgaoNaoParametrizado(5, std::string(kSolucaoContaBancaria) + " "));
+    if (EstaVazio(escrito::Zeros(2, unidade))) c.error(UnidadeNaoParametrizada(6, kSolucaoContaBancaria));
     auto contaSemDado = [&](int coluna, std::string_view erro, std::string_view valor,
                             std::string_view solucao) {
         c.error({.coluna = coluna,
@@ -258,13 +265,13 @@ void row605(LayoutContext& c, const db::Row& row) {
                  .valor = std::string(valor),
                  .solucao = std::string(solucao)});
     };
-    if (EstaVazio(banco) || Trim(banco) == "000")
+    if (EstaVazio(escrito::Zeros(4, banco)) || Trim(banco) == "000")
         contaSemDado(10, "O NUMERO DO BANCO NÃO INFORMADO", banco,
                      "INFORME O BANCO DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.");
-    if (EstaVazio(agencia))
+    if (EstaVazio(escrito::Zeros(6, SoNumeros(agencia))))
         contaSemDado(11, "O NUMERO DA AGENCIA NÃO INFORMADO", kCampoVazio,
                      "INFORME A AGENCIA DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.");
-    if (EstaVazio(contac))
+    if (EstaVazio(escrito::Zeros(10, SoNumeros(contac))))
         contaSemDado(
             12, "O NUMERO DA CONTA CORRENTE NÃO INFORMADO", kCampoVazio,
             "INFORME O NUMERO DA CONTA DESTE EMPENHO NO MODULO \"CONTAS\" > CONTA CORRENTE > 1-MANUTENÇÃO.");
@@ -299,7 +306,7 @@ void row609(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .date(row.date("DTEMP"))
+        .plain(dataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .digitsText(row.text("PKEMP"), 8)
@@ -338,11 +345,11 @@ void row611(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .date(row.date("DTEMP"))
+        .plain(dataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .digitsText(row.text("PKEMP"), 8)
-        .date(row.date("DTPAG"))
+        .plain(DataEscrita(c, row.date("DTPAG"), {10, "DATA DO ESTORNO", kSolucaoEmpenho}))
         .plain(MesDe(row))
         .text(gestor.nome, 40)
         .text("ESTORNO DO PAGAMENTO", 255);
@@ -380,13 +387,13 @@ void row613(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .date(row.date("DTEMP"))
+        .plain(dataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .digitsText(row.text("PKEMP"), 8)
         .plain(mes)
         .text(row.text("TIPO"), 2)
-        .date(row.date("DTPAG"))
+        .plain(DataEscrita(c, row.date("DTPAG"), {12, "DATA DO PAGAMENTO", kSolucaoEmpenho}))
         .plain(mes)
         .value(row.decimal("VAPAG"));
 }

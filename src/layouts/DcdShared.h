@@ -12,8 +12,9 @@
 
 namespace simce::layouts {
 
-// "Month of" a date selected as ANO and MES: the year bare, then the month as zeros 2 (six digits).
-std::string MesDe(const db::Row& row);
+// Where the user corrects a commitment, its dates included; the settlement, payment and apportionment
+// dates are corrected in the same module.
+inline constexpr std::string_view kSolucaoEmpenho = "INFORME NO MODULO \"CONTAS\" > DESPESAS > EMPENHO.";
 
 // The settlement and payment files: 604, 605, 609, 610, 611, 612 and 613.
 void AddDcdPagamentos(engine::LayoutSet& set);

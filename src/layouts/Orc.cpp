@@ -70,15 +70,15 @@ void row200(LayoutContext& c, const db::Row& row) {
         percentual = FormataValor(perc, 2);
         limite = limiteSuplementacao(valor, perc);
     }
-    const Date dtlei = row.date("DTLEI");
+    const std::string dtlei = DataEscrita(c, row.date("DTLEI"), {8, "DATA DA LEI", kSolucao200});
     c.record()
         .text(row.text("NUM_LEI"), 10)
         .value(valor)
         .plain(percentual)
         .plain(limite)
-        .date(dtlei)
-        .date(dtlei)
-        .date(row.date("DTPUBLIC"));
+        .plain(dtlei)
+        .plain(dtlei)
+        .plain(DataEscrita(c, row.date("DTPUBLIC"), {10, "DATA DA PUBLICAÇÃO", kSolucao200}));
 
     auto leiSemDado = [&](int coluna, std::string_view id, std::string_view erro, std::string_view valor) {
         c.error({.coluna = coluna,
@@ -99,9 +99,9 @@ void row200(LayoutContext& c, const db::Row& row) {
 // The three parametrisation checks made before the record is built; the check of the source detail code has
 // its own number in each layout.
 void checkOrgaoUnidadeFonte(LayoutContext& c, const db::Row& row, int numeroFonte) {
-    if (EstaVazio(row.text("ORGAO"))) c.error(OrgaoNaoParametrizado(4));
-    if (EstaVazio(row.text("UNIDADE"))) c.error(UnidadeNaoParametrizada(5));
-    if (EstaVazio(row.text("EspecFonte"))) c.error(FonteNaoParametrizada(numeroFonte));
+    if (EstaVazio(escrito::Zeros(2, row.text("ORGAO")))) c.error(OrgaoNaoParametrizado(4));
+    if (EstaVazio(escrito::Zeros(2, row.text("UNIDADE")))) c.error(UnidadeNaoParametrizada(5));
+    if (EstaVazio(escrito::Zeros(2, row.text("EspecFonte")))) c.error(FonteNaoParametrizada(numeroFonte));
 }
 
 // ---- 201 RE.ORC ----
@@ -139,7 +139,7 @@ void row201(LayoutContext& c, const db::Row& row) {
         .zerosText(2, row.text("EspecFonte"))
         .text(nomre, 120)
         .value(row.decimal("TOTOR"));
-    c.verificaTamanho(7, "DESCRIÇÃO DA SUB-RUBRICA", nomre, "");
+    VerificaTamanhoTexto(c, 7, "DESCRIÇÃO DA SUB-RUBRICA", nomre, 120, "");
 }
 
 // ---- 202 DE.ORC ----
@@ -166,7 +166,7 @@ void row202(LayoutContext& c, const db::Row& row) {
         .digitsText(row.text("CATEC"), 8)
         .text(nome, 120)
         .value(row.decimal("DOTAC"));
-    c.verificaTamanho(7, "DESCRIÇÃO DO ELEMENTO DE DESPESA", nome, "");
+    VerificaTamanhoTexto(c, 7, "DESCRIÇÃO DO ELEMENTO DE DESPESA", nome, 120, "");
 }
 
 // ---- 203 PA.ORC ----
@@ -215,8 +215,8 @@ void row203(LayoutContext& c, const db::Row& row) {
         .text(nome, 120)
         .text(indicador, 255)
         .value(row.decimal("DOTAC"));
-    c.verificaTamanho(13, "NOME DO PROJETO OU ATIVIDADE", nome, "");
-    c.verificaTamanho(14, "DESCRIÇÃO DO PROJETO OU ATIVIDADE", indicador, "");
+    VerificaTamanhoTexto(c, 13, "NOME DO PROJETO OU ATIVIDADE", nome, 120, "");
+    VerificaTamanhoTexto(c, 14, "DESCRIÇÃO DO PROJETO OU ATIVIDADE", indicador, 255, "");
 }
 
 // ---- 204 EP.ORC ----
@@ -271,7 +271,7 @@ ORDER BY 1)sql";
 void row205(LayoutContext& c, const db::Row& row) {
     const std::string nome = row.text("NOME");
     c.record().zerosText(4, row.text("PROGRAMA")).text(nome, 120);
-    c.verificaTamanho(5, "NOME DO PROGRAMA DE GOVERNO", nome, "");
+    VerificaTamanhoTexto(c, 5, "NOME DO PROGRAMA DE GOVERNO", nome, 120, "");
 }
 
 // Every budget file: no file when the query finds nothing, and the cover-letter row (1, 0, "").

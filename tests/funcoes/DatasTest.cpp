@@ -20,6 +20,30 @@ TEST(DateFields, EightSixAndTwoDigitsOrZeroForTheEmptyDate) {
     EXPECT_EQ(DataAA(empty), "0");
 }
 
+TEST(DataGravavel, FourDigitYearsAndTheEmptyDateOnly) {
+    struct Case {
+        Date date;
+        bool gravavel;
+    };
+    const Case cases[] = {
+        {Date{}, true},            // written "0"
+        {Date{1000, 1, 1}, true},  // first four-digit year
+        {Date{2026, 3, 15}, true},
+        {Date{9999, 12, 31}, true},  // last day Firebird stores
+        {Date{999, 12, 31}, false},  // "09991231": eight digits, but not the year typed
+        {Date{202, 3, 15}, false},
+        {Date{1, 1, 1}, false},
+        {Date{10000, 1, 1}, false},  // nine digits
+        {Date{-5, 1, 1}, false},
+        {Date{2026, 2, 30}, false},  // not a calendar date
+        {Date{2026, 13, 1}, false},
+        {Date{2026, 0, 0}, false},  // only the all-zero date is the empty one
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataGravavel(c.date), c.gravavel)
+            << c.date.year << "-" << c.date.month << "-" << c.date.day;
+}
+
 TEST(UltimoDiaMes, MonthsAndLeapYears) {
     const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int m = 1; m <= 12; ++m)

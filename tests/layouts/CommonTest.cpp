@@ -94,3 +94,32 @@ TEST(RunStore, KeepsOneEntryPerTypeUntilCleared) {
     EXPECT_EQ(store.find<Soma>(), nullptr);
     EXPECT_EQ(store.get<Soma>().total, 0);
 }
+
+// The written forms the checks judge: what a text field and a zero-filled code field keep of a value.
+TEST(WrittenForm, WhatTheTextAndZerosFieldsKeep) {
+    struct Case {
+        const char* value;
+        int width;
+        const char* texto;  // escrito::Texto
+        const char* zeros;  // escrito::Zeros
+    };
+    const Case cases[] = {
+        {"", 2, "  ", "  "},
+        {"   ", 2, "  ", "  "},
+        {"01", 2, "01", "01"},
+        {"7", 2, "7", "7"},     // the zero filler is not part of the value
+        {"\t", 2, "  ", "  "},  // a tab is not blank as read, but nothing of it is written
+        {"ºª", 2, "  ", "  "},  // not SIM characters
+        {"--", 2, "  ", "  "},  // hyphens are deleted
+        {"A-B", 5, "AB", "AB"},
+        {"Jo-Sé", 10, "JOSE", "JOSE"},
+        {"ºª°§¹²³", 40, "                                        ",
+         "                                        "},
+        {"123", 2, "12", "12"},    // cut to the width
+        {"a/b", 3, "A/B", "A B"},  // the zeros field cleans the slash as well
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(escrito::Texto(c.value, c.width), c.texto) << c.value;
+        EXPECT_EQ(escrito::Zeros(c.width, c.value), c.zeros) << c.value;
+    }
+}
