@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -142,7 +141,7 @@ TEST_F(GerarTest, TheReportProgramIsMissing) {
                                    (empty.path() / cli::kProgramaRelatorios).string()))
         << err.str();
     // A file of that name that cannot be run is no better.
-    std::ofstream(empty.path() / cli::kProgramaRelatorios) << "#!/bin/sh\nexit 0\n";
+    test::WriteFile(empty.path() / cli::kProgramaRelatorios, "#!/bin/sh\nexit 0\n");
     err.str("");
     EXPECT_EQ(cli::HandOffReport("erros", {}, err, empty.path()), cli::kExitFalhaRelatorio);
     EXPECT_TRUE(has(err.str(), "não foi encontrado")) << err.str();
@@ -246,8 +245,7 @@ TEST_F(GerarTest, FailuresOfTheProgramEndWithAMessageAndANonZeroExit) {
 }
 
 TEST_F(GerarTest, AFileThatIsNotADatabaseEndsWithAMessage) {
-    std::ofstream(test::ExerciseDatabasePath(dir.path() / "dados", 2026), std::ios::binary | std::ios::trunc)
-        << std::string(8192, 'x');
+    test::WriteFile(test::ExerciseDatabasePath(dir.path() / "dados", 2026), std::string(8192, 'x'));
     std::vector<std::string> args = {"gerar", "--home", home().string()};
     for (const auto& a : standard({"--arquivos", "101"}))
         args.push_back(a);

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "devdb/ScriptRunner.h"
 #include "engine/GenerationRun.h"
@@ -135,15 +133,9 @@ TEST(GestorLookup, OneQueryFindsForEveryCodeTheManagerALookupByCodeFindsFirst) {
     ASSERT_EQ(result.outcome, RunOutcome::Success) << result.message;
     ASSERT_EQ(run.statusRows().size(), 1u);
 
-    std::ifstream file(run.statusRows()[0].path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(file, l);) {
-        ASSERT_FALSE(l.empty());
-        ASSERT_EQ(l.back(), '\r');
-        l.pop_back();
-        lines.push_back(l);
-    }
-    EXPECT_EQ(lines, expected);
+    int bareBreaks = 0;
+    EXPECT_EQ(test::CrLfLines(test::ReadFile(run.statusRows()[0].path), &bareBreaks), expected);
+    EXPECT_EQ(bareBreaks, 0);
     EXPECT_EQ(counter.gestorQueries, 1);
 }
 

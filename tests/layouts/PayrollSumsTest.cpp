@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -128,13 +127,10 @@ TEST_F(PayrollSums, EqualToTheCentThePayrollValuesOfTheSettlementsFile) {
     ASSERT_EQ(result.outcome, engine::RunOutcome::Success) << result.message;
 
     // The sums by type of the payroll values (fields 15 and 17) of the file as written.
-    std::ifstream in(run.outputFolder() / "LQ202601.DCD", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
     std::array<std::int64_t, 10> fromFile{};
     std::int64_t fileTotal = 0;
     int lines = 0;
-    for (const std::string& line : split(bytes.str(), "\r\n")) {
+    for (const std::string& line : split(test::ReadFile(run.outputFolder() / "LQ202601.DCD"), "\r\n")) {
         if (line.empty()) continue;
         ++lines;
         const auto fields = split(line, ",");
