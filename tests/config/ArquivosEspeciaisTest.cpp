@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int entriesIn(const fs::path& folder) {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
-        ++n;
-    return n;
-}
-
 TEST(IniFile, OnlyRegularFilesAreRead) {
     for (const auto& c : test::kFileKinds) {
         SCOPED_TRACE(c.name);
@@ -134,7 +127,7 @@ TEST(ModuleSettings, AFailedSaveLeavesTheFileAndSaysWhy) {
             EXPECT_FALSE(outcome.ok());
             EXPECT_NE(outcome.error.find("TCMCEPARAM.ini"), std::string::npos) << outcome.error;
             EXPECT_EQ(test::ReadFile(file), kParametros);
-            EXPECT_EQ(entriesIn(dir.path()), 1);
+            EXPECT_EQ(test::EntriesIn(dir.path()), 1);
         }
     }
 }
@@ -174,7 +167,7 @@ TEST(ModuleSettings, ASuccessfulSaveReplacesTheFileWhole) {
     EXPECT_FALSE(again.check("ORC"));
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(entriesIn(dir.path()), 1);
+    EXPECT_EQ(test::EntriesIn(dir.path()), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/GenerationRun.h"
 #include "engine/ZipArchive.h"
 #include "funcoes/Funcoes.h"
+#include "support/RunRequests.h"
 #include "support/TestSupport.h"
 
 using namespace simce;
@@ -70,17 +71,7 @@ class GenerationRunTest : public ::testing::Test {
         fixture = std::make_unique<test::FreshDatabase>(dir.path() / "ZUNK2026.FDB");
         database = &fixture->database();
         devdb::RunScript(*database, test::ReadFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
-        fs::create_directories(home());
-        fs::create_directories(dir.path() / "saida");
-        request.municipio = "57";
-        request.entidade = "1";
-        request.referencia = 1;
-        request.responsabilidade = 0;
-        request.tipoEnvio = 0;
-        request.consolidar = true;
-        request.pastaSaida = (dir.path() / "saida").string();
-        request.programFolder = home();
-        request.selection.setReference(1);
+        request = test::StandardRequest(dir.path());
     }
 
     fs::path home() const { return dir.path() / "home"; }
@@ -98,14 +89,7 @@ class GenerationRunTest : public ::testing::Test {
         return r;
     }
 
-    void only(std::initializer_list<const char*> codes) {
-        for (const auto& spec : SimFileCatalog::instance().rows()) {
-            bool wanted = false;
-            for (const char* c : codes)
-                wanted = wanted || spec.code == c;
-            request.selection.setItem(spec.code, wanted);
-        }
-    }
+    void only(std::initializer_list<std::string_view> codes) { test::TickOnly(request, codes); }
 
     const StatusRow* row(const std::string& file) const {
         for (const auto& r : status)

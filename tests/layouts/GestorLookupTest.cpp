@@ -8,6 +8,7 @@
 #include "devdb/ScriptRunner.h"
 #include "engine/GenerationRun.h"
 #include "layouts/Gestores.h"
+#include "support/RunRequests.h"
 #include "support/TestSupport.h"
 
 using namespace simce;
@@ -112,20 +113,8 @@ TEST(GestorLookup, OneQueryFindsForEveryCodeTheManagerALookupByCodeFindsFirst) {
     EXPECT_EQ(expected[10], line("9999", {}));
 
     test::TempDir dir;
-    fs::create_directories(dir.path() / "home");
-    RunRequest request;
-    request.municipio = "57";
-    request.entidade = "1";
-    request.referencia = 1;
-    request.responsabilidade = 0;
-    request.tipoEnvio = 0;
-    request.consolidar = true;
-    request.pastaSaida = (dir.path() / "saida").string();
-    fs::create_directories(dir.path() / "saida");
-    request.programFolder = dir.path() / "home";
-    request.selection.setReference(1);
-    for (const auto& spec : SimFileCatalog::instance().rows())
-        request.selection.setItem(spec.code, spec.code == "101");
+    RunRequest request = test::StandardRequest(dir.path());
+    test::TickOnly(request, {"101"});
 
     QueryCounter counter;
     GenerationRun run(db.database(), LayoutSet{{101, &kGestores}}, counter);

@@ -17,6 +17,7 @@
 #include "funcoes/Funcoes.h"
 #include "layouts/EntreArquivos.h"
 #include "layouts/Layouts.h"
+#include "support/RunRequests.h"
 #include "support/TestSupport.h"
 
 using namespace simce;
@@ -102,20 +103,11 @@ class PayrollSums : public ::testing::Test {
     }
 
     engine::RunRequest request(int referencia, bool with612) {
-        engine::RunRequest r;
-        r.municipio = "057";
-        r.entidade = "1";
-        r.referencia = referencia;
-        r.responsabilidade = 0;
-        r.tipoEnvio = 0;
-        r.consolidar = true;
-        r.pastaSaida = (dir.path() / "saida").string() + "/";
-        r.programFolder = dir.path() / "home";
-        fs::create_directories(dir.path() / "saida");
-        fs::create_directories(r.programFolder);
-        r.selection.setReference(referencia);
-        for (const auto& spec : engine::SimFileCatalog::instance().rows())
-            r.selection.setItem(spec.code, with612 && spec.code == "612");
+        engine::RunRequest r = test::StandardRequest(dir.path(), referencia);
+        if (with612)
+            test::TickOnly(r, {"612"});
+        else
+            test::TickOnly(r, {});
         return r;
     }
 };

@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int entriesIn(const fs::path& folder) {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
-        ++n;
-    return n;
-}
-
 // The test makes later writes fail; whatever happens, the writes after it work again.
 struct FailingWrites {
     explicit FailingWrites(testing::WriteStep step) { testing::failWritesAt(step); }
@@ -84,7 +77,7 @@ TEST(WriteFileAtomically, WritesNewAndReplacesOldFilesWhole) {
     EXPECT_EQ(test::ReadFile(file), big);
     ASSERT_TRUE(writeFileAtomically(file, "").ok());
     EXPECT_EQ(fs::file_size(file), 0u);
-    EXPECT_EQ(entriesIn(dir.path()), 1) << "a temporary file was left behind";
+    EXPECT_EQ(test::EntriesIn(dir.path()), 1) << "a temporary file was left behind";
 }
 
 TEST(WriteFileAtomically, KeepsTheModeOfTheFileItReplacesOrMakesItOwnerOnly) {
@@ -130,7 +123,7 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileAndSaysWhy) {
         EXPECT_NE(outcome.error.find("TCMCEPARAM.ini"), std::string::npos) << outcome.error;
         EXPECT_NE(outcome.error.find(c.reason), std::string::npos) << outcome.error;
         EXPECT_EQ(test::ReadFile(file), "[TCMCE]\r\nBLOCO_NOTAS=notas\r\n");
-        EXPECT_EQ(entriesIn(dir.path()), 1) << "a temporary file was left behind";
+        EXPECT_EQ(test::EntriesIn(dir.path()), 1) << "a temporary file was left behind";
     }
 }
 

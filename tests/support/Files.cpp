@@ -55,6 +55,13 @@ void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
     if (!out) throw std::runtime_error("WriteFile: não foi possível gravar " + platform::pathToUtf8(file));
 }
 
+int EntriesIn(const std::filesystem::path& folder) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
 std::vector<std::string> CrLfLines(const std::string& bytes, int* bareBreaks) {
     std::vector<std::string> lines;
     std::string current;

@@ -38,6 +38,9 @@ std::string ReadFile(const std::filesystem::path& file);
 // file cannot be written, so that a test never goes on with a fixture that is not there.
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 
+// How many entries (files, folders, links) a folder holds, not counting those of its subfolders.
+int EntriesIn(const std::filesystem::path& folder);
+
 // The lines of `bytes` split at CR LF (a last line without a break counts too). A bare CR or LF
 // is not a break: it is dropped and counted in `bareBreaks`.
 std::vector<std::string> CrLfLines(const std::string& bytes, int* bareBreaks = nullptr);
