@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -145,7 +144,7 @@ TEST_F(GerarTest, TheReportProgramIsMissing) {
                                    (empty.path() / cli::kProgramaRelatorios).string()))
         << err.str();
     // A file of that name that cannot be run is no better.
-    std::ofstream(empty.path() / cli::kProgramaRelatorios) << "#!/bin/sh\nexit 0\n";
+    test::WriteFile(empty.path() / cli::kProgramaRelatorios, "#!/bin/sh\nexit 0\n");
     err.str("");
     EXPECT_EQ(cli::HandOffReport("erros", {}, err, empty.path()), cli::kExitFalhaRelatorio);
     EXPECT_TRUE(has(err.str(), "não foi encontrado")) << err.str();
@@ -270,11 +269,9 @@ TEST_F(GerarTest, StartUpFailuresSayWhyTheDatabaseCouldNotBeOpened) {
     const std::vector<Case> cases = {
         {"the file is missing", [&] { fs::remove(file); },
          "Erro na Base de Dados: Base de Dados do sistema não encontrada !!! O Sistema será finalizado."},
-        {"the file is not a database",
-         [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(8192, 'x'); },
+        {"the file is not a database", [&] { test::WriteFile(file, std::string(8192, 'x')); },
          "Erro na Base de Dados: O arquivo da Base de Dados do sistema não é uma base de dados válida."},
-        {"the file is shorter than a database header",
-         [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << "x"; },
+        {"the file is shorter than a database header", [&] { test::WriteFile(file, "x"); },
          "Erro na Base de Dados: O arquivo da Base de Dados do sistema não é uma base de dados válida."},
     };
     std::vector<std::string> gerarArgs = {"gerar", "--home", home().string()};
@@ -316,8 +313,9 @@ TEST_F(GerarTest, ADatabaseUnderAFolderNamedWithAccentsOpens) {
     fs::create_directories(casa);
     fs::create_directories(saida);
     // Host settings are Windows-1252 text, as the host product writes them.
-    std::ofstream(casa / "Zunk.ini", std::ios::binary)
-        << ToWindows1252("[ZUNK]\r\nAno=2026\r\nServidor=\r\nCaminho_Base_Dados=" + dados.string() + "/\r\n");
+    test::WriteFile(
+        casa / "Zunk.ini",
+        ToWindows1252("[ZUNK]\r\nAno=2026\r\nServidor=\r\nCaminho_Base_Dados=" + dados.string() + "/\r\n"));
     const std::vector<std::string> cLocale = {"LC_ALL=C", "LANG=C"};
 
     const Ran criada = launch(dir.path() / "criar",
@@ -406,7 +404,7 @@ TEST_F(GerarTest, AReportThatCannotBeWrittenWholeIsAFailure) {
     const fs::path pasta = dir.path() / "pdf";
     fs::create_directories(pasta);
     const fs::path pdf = pasta / "etiquetas.pdf";
-    std::ofstream(pdf, std::ios::binary) << "o PDF anterior";
+    test::WriteFile(pdf, "o PDF anterior");
     const std::vector<std::string> args = {"etiquetas", "--pdf", pdf.string(), "--home", home().string()};
 
     const Ran cheio = launch(dir.path() / "disco-cheio", {args, false, false, {}, 4096});

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "GerarFixture.h"
@@ -57,11 +56,11 @@ TEST_F(GerarTest, ASuccessfulRunWritesItsFilesSideFilesAndSettings) {
 }
 
 TEST_F(GerarTest, OptionsNotGivenComeFromTheSettingsFile) {
-    {
-        std::ofstream ini(settingsFile(), std::ios::binary);
-        ini << "[TCMCE]\r\nUNIDADE=057\r\nEMPRESA=1\r\nREFERENCIA=1\r\nRESPONSAVELENVIO=0\r\nTIPOENVIO=0\r\n"
-            << "CheckConsolidar=1\r\nCAMINHO=" << saida().string() << "\r\nCAMINHOFOLHA=/folha/\r\n";
-    }
+    test::WriteFile(
+        settingsFile(),
+        "[TCMCE]\r\nUNIDADE=057\r\nEMPRESA=1\r\nREFERENCIA=1\r\nRESPONSAVELENVIO=0\r\nTIPOENVIO=0\r\n"
+        "CheckConsolidar=1\r\nCAMINHO=" +
+            saida().string() + "\r\nCAMINHOFOLHA=/folha/\r\n");
     EXPECT_EQ(gerar({"--arquivos", "101"}), cli::kExitOk) << stderrText.str();
     EXPECT_TRUE(fs::exists(out() / "GE202601.BAS"));
     EXPECT_EQ(config::ModuleSettings::load(settingsFile()).caminhoFolha, "/folha/")
@@ -102,10 +101,8 @@ TEST_F(GerarTest, ARefusedRunExitsWithTwoAndWritesNothing) {
 
 TEST_F(GerarTest, AMissingDatabaseEndsWithItsMessage) {
     fs::remove(home() / "Zunk.ini");
-    {
-        std::ofstream ini(home() / "Zunk.ini", std::ios::binary);
-        ini << "[ZUNK]\r\nAno=2025\r\nCaminho_Base_Dados=" << (dir.path() / "dados").string() << "/\r\n";
-    }
+    test::WriteFile(home() / "Zunk.ini",
+                    "[ZUNK]\r\nAno=2025\r\nCaminho_Base_Dados=" + (dir.path() / "dados").string() + "/\r\n");
     EXPECT_EQ(gerar(standard()), cli::kExitStopped);
     EXPECT_NE(stderrText.str().find("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
               std::string::npos);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,11 +25,8 @@ class GerarTest : public ::testing::Test {
     void SetUp() override {
         fs::create_directories(home());
         fs::create_directories(saida());
-        {
-            std::ofstream ini(home() / "Zunk.ini", std::ios::binary);
-            ini << "[ZUNK]\r\nAno=2026\r\nServidor=\r\nCaminho_Base_Dados=" << (dir.path() / "dados").string()
-                << "/\r\n";
-        }
+        test::WriteFile(home() / "Zunk.ini", "[ZUNK]\r\nAno=2026\r\nServidor=\r\nCaminho_Base_Dados=" +
+                                                 (dir.path() / "dados").string() + "/\r\n");
         database =
             std::make_unique<test::FreshDatabase>(test::ExerciseDatabasePath(dir.path() / "dados", 2026));
         devdb::RunScript(database->database(), test::ReadFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");

@@ -6,30 +6,20 @@
 #include <chrono>
 #include <future>
 
-#include "config/ArquivosTeste.h"
 #include "config/Settings.h"
-#include "funcoes/PastaTemporaria.h"
 #include "platform/FileKinds.h"
 #include "platform/Platform.h"
+#include "support/Files.h"
 
 namespace simce::config {
 namespace {
 
 namespace fs = std::filesystem;
-using test::gravaBytes;
-using test::leBytes;
-
-int entriesIn(const fs::path& folder) {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
-        ++n;
-    return n;
-}
 
 TEST(IniFile, OnlyRegularFilesAreRead) {
     for (const auto& c : test::kFileKinds) {
         SCOPED_TRACE(c.name);
-        test::PastaTemporaria dir;
+        test::TempDir dir;
         test::makeFileOfKind(dir.path() / "SIMCE.ini", c.kind, "[CONEXAO]\r\nUsuario=ana\r\n");
         const auto noEnvironment = [](const std::string&) { return std::optional<std::string>(); };
         // Neither a FIFO nor /dev/zero may hold the reader: it runs apart and is given a few seconds.
@@ -77,8 +67,8 @@ TEST(IniFile, TheFirstOfARepeatedSectionOrKeyWins) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::PastaTemporaria dir;
-        gravaBytes(dir.path() / "x.ini", c.text);
+        test::TempDir dir;
+        test::WriteFile(dir.path() / "x.ini", c.text);
         IniFile ini;
         ASSERT_TRUE(ini.load(dir.path() / "x.ini"));
         EXPECT_EQ(ini.value(c.section, c.key, "-"), c.expected);
@@ -92,14 +82,15 @@ TEST(IniFile, TheFirstOfARepeatedSectionOrKeyWins) {
 }
 
 TEST(IniFile, WritingARepeatedKeyChangesTheFirstAndKeepsTheRest) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path file = dir.path() / "x.ini";
-    gravaBytes(file, "[TCMCE]\r\nREFERENCIA=1\r\nREFERENCIA=2\r\n[TCMCE]\r\nREFERENCIA=3\r\nOUTRA=x\r\n");
+    test::WriteFile(file,
+                    "[TCMCE]\r\nREFERENCIA=1\r\nREFERENCIA=2\r\n[TCMCE]\r\nREFERENCIA=3\r\nOUTRA=x\r\n");
     IniFile ini;
     ASSERT_TRUE(ini.load(file));
     ini.setInt("TCMCE", "REFERENCIA", 7);
     ASSERT_TRUE(ini.save(file));
-    EXPECT_EQ(leBytes(file),
+    EXPECT_EQ(test::ReadFile(file),
               "[TCMCE]\r\nREFERENCIA=7\r\nREFERENCIA=2\r\n\r\n\r\n[TCMCE]\r\nREFERENCIA=3\r\nOUTRA=x\r\n");
     IniFile again;
     ASSERT_TRUE(again.load(file));
@@ -122,9 +113,9 @@ TEST(ModuleSettings, AFailedSaveLeavesTheFileAndSaysWhy) {
     for (const auto& [name, save] : saves) {
         for (WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
             SCOPED_TRACE(std::string(name) + " failing at step " + std::to_string(static_cast<int>(step)));
-            test::PastaTemporaria dir;
+            test::TempDir dir;
             const fs::path file = dir.path() / "TCMCEPARAM.ini";
-            gravaBytes(file, kParametros);
+            test::WriteFile(file, kParametros);
             ModuleSettings s = ModuleSettings::load(file);
             s.referencia = 5;
             s.blocoNotas = "/usr/bin/editor";
@@ -135,8 +126,8 @@ TEST(ModuleSettings, AFailedSaveLeavesTheFileAndSaysWhy) {
             platform::testing::failWritesAt(WriteStep::None);
             EXPECT_FALSE(outcome.ok());
             EXPECT_NE(outcome.error.find("TCMCEPARAM.ini"), std::string::npos) << outcome.error;
-            EXPECT_EQ(leBytes(file), kParametros);
-            EXPECT_EQ(entriesIn(dir.path()), 1);
+            EXPECT_EQ(test::ReadFile(file), kParametros);
+            EXPECT_EQ(test::EntriesIn(dir.path()), 1);
         }
     }
 }
@@ -145,7 +136,7 @@ TEST(ModuleSettings, ASettingsFileThatIsNoRegularFileIsNeverReplaced) {
     for (const auto& c : test::kFileKinds) {
         if (c.problem == platform::ReadProblem::None || c.problem == platform::ReadProblem::Missing) continue;
         SCOPED_TRACE(c.name);
-        test::PastaTemporaria dir;
+        test::TempDir dir;
         const fs::path file = dir.path() / "TCMCEPARAM.ini";
         test::makeFileOfKind(file, c.kind, kParametros);
         const fs::file_type type = fs::symlink_status(file).type();
@@ -162,9 +153,9 @@ TEST(ModuleSettings, ASettingsFileThatIsNoRegularFileIsNeverReplaced) {
 }
 
 TEST(ModuleSettings, ASuccessfulSaveReplacesTheFileWhole) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path file = dir.path() / "TCMCEPARAM.ini";
-    gravaBytes(file, kParametros);
+    test::WriteFile(file, kParametros);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ModuleSettings s = ModuleSettings::load(file);
     s.referencia = 5;
@@ -176,7 +167,7 @@ TEST(ModuleSettings, ASuccessfulSaveReplacesTheFileWhole) {
     EXPECT_FALSE(again.check("ORC"));
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(entriesIn(dir.path()), 1);
+    EXPECT_EQ(test::EntriesIn(dir.path()), 1);
 }
 
 }  // namespace

@@ -2,17 +2,14 @@
 // The host settings file and the folders derived from it.
 #include <gtest/gtest.h>
 
-#include "config/ArquivosTeste.h"
 #include "config/Settings.h"
-#include "funcoes/PastaTemporaria.h"
+#include "support/Files.h"
 
 namespace simce::config {
 namespace {
 
-using test::gravaBytes;
-
 TEST(HostSettings, EveryKeyAndItsDefault) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const HostSettings none = HostSettings::load(dir.path() / "Zunk.ini");
     EXPECT_EQ(none.ano, "");
     EXPECT_EQ(none.servidor, "");
@@ -25,16 +22,16 @@ TEST(HostSettings, EveryKeyAndItsDefault) {
     EXPECT_EQ(none.dll, "fbclient.dll");
     EXPECT_EQ(none.terminalServices, "N");
 
-    gravaBytes(dir.path() / "Zunk.ini",
-               "[ZUNK]\r\n"
-               "ano=2016\r\n"  // read as Ano
-               "SERVIDOR=srv/3050\r\n"
-               "so_servidor=LINUX\r\n"
-               "Caminho_Base_Dados=C:\\DADOS\\ZUNK_8\\\r\n"
-               "Diretorio_Servidor=\\\\srv\\sis\\ZUNK_8\\\r\n"
-               "Diretorio_Servidor_TABDEF=   \r\n"
-               "DLL=\r\n"
-               "TERMINAL_SERVICES=S\r\n");
+    test::WriteFile(dir.path() / "Zunk.ini",
+                    "[ZUNK]\r\n"
+                    "ano=2016\r\n"  // read as Ano
+                    "SERVIDOR=srv/3050\r\n"
+                    "so_servidor=LINUX\r\n"
+                    "Caminho_Base_Dados=C:\\DADOS\\ZUNK_8\\\r\n"
+                    "Diretorio_Servidor=\\\\srv\\sis\\ZUNK_8\\\r\n"
+                    "Diretorio_Servidor_TABDEF=   \r\n"
+                    "DLL=\r\n"
+                    "TERMINAL_SERVICES=S\r\n");
     const HostSettings s = HostSettings::load(dir.path() / "Zunk.ini");
     EXPECT_EQ(s.ano, "2016");
     EXPECT_EQ(s.servidor, "srv/3050");
@@ -47,9 +44,9 @@ TEST(HostSettings, EveryKeyAndItsDefault) {
     EXPECT_EQ(s.dll, "fbclient.dll");                                // empty: the default
     EXPECT_EQ(s.terminalServices, "S");
 
-    gravaBytes(dir.path() / "Zunk.ini",
-               "[ZUNK]\r\nServidorTABDEF=outro\r\nCaminho_Base_Dados_TABDEF=D:\\TAB\\\r\n"
-               "Diretorio_Servidor_TABDEF=\\\\x\\y\r\nDLL=gds32.dll\r\n");
+    test::WriteFile(dir.path() / "Zunk.ini",
+                    "[ZUNK]\r\nServidorTABDEF=outro\r\nCaminho_Base_Dados_TABDEF=D:\\TAB\\\r\n"
+                    "Diretorio_Servidor_TABDEF=\\\\x\\y\r\nDLL=gds32.dll\r\n");
     const HostSettings t = HostSettings::load(dir.path() / "Zunk.ini");
     EXPECT_EQ(t.servidorTabdef, "outro");
     EXPECT_EQ(t.caminhoBaseDadosTabdef, "D:\\TAB\\");

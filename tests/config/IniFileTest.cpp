@@ -5,16 +5,11 @@
 #include <iterator>
 #include <random>
 
-#include "config/ArquivosTeste.h"
 #include "config/Settings.h"
-#include "funcoes/PastaTemporaria.h"
+#include "support/Files.h"
 
 namespace simce::config {
 namespace {
-
-using test::gravaBytes;
-using test::leBytes;
-using test::linhasCrLf;
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -41,7 +36,7 @@ const std::string kWindowsFile =
     "Chave=valor;com ponto e virgula\r\n";
 
 TEST(IniFile, MissingFileIsEmptyAndNotAnError) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     IniFile ini;
     EXPECT_TRUE(ini.load(dir.path() / "nao_existe.ini"));
     EXPECT_FALSE(ini.has("ZUNK", "Ano"));
@@ -49,8 +44,8 @@ TEST(IniFile, MissingFileIsEmptyAndNotAnError) {
 }
 
 TEST(IniFile, ReadsAWindowsFile) {
-    test::PastaTemporaria dir;
-    gravaBytes(dir.path() / "x.ini", kWindowsFile);
+    test::TempDir dir;
+    test::WriteFile(dir.path() / "x.ini", kWindowsFile);
     IniFile ini;
     ASSERT_TRUE(ini.load(dir.path() / "x.ini"));
     EXPECT_EQ(ini.value("ZUNK", "Ano"), "2016");
@@ -69,10 +64,10 @@ TEST(IniFile, ReadsAWindowsFile) {
 }
 
 TEST(IniFile, IntegersAndBooleans) {
-    test::PastaTemporaria dir;
-    gravaBytes(dir.path() / "n.ini",
-               "[S]\r\nA=12\r\nB= -3 "
-               "\r\nC=+7\r\nD=12abc\r\nE=\r\nF=99999999999\r\nG=0\r\nH=2\r\nI=sim\r\nJ=+-1\r\n");
+    test::TempDir dir;
+    test::WriteFile(dir.path() / "n.ini",
+                    "[S]\r\nA=12\r\nB= -3 "
+                    "\r\nC=+7\r\nD=12abc\r\nE=\r\nF=99999999999\r\nG=0\r\nH=2\r\nI=sim\r\nJ=+-1\r\n");
     IniFile ini;
     ASSERT_TRUE(ini.load(dir.path() / "n.ini"));
     struct Case {
@@ -93,9 +88,9 @@ TEST(IniFile, IntegersAndBooleans) {
 }
 
 TEST(IniFile, SaveKeepsWhatItDoesNotKnowAndWritesTheWindowsForm) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const auto file = dir.path() / "x.ini";
-    gravaBytes(file, kWindowsFile);
+    test::WriteFile(file, kWindowsFile);
     IniFile ini;
     ASSERT_TRUE(ini.load(file));
     ini.setValue("zunk", "ANO", "2017");  // existing key: keeps its spelling and place
@@ -105,9 +100,9 @@ TEST(IniFile, SaveKeepsWhatItDoesNotKnowAndWritesTheWindowsForm) {
     ini.setBool("Nova", "B", true);
     ASSERT_TRUE(ini.save(file));
 
-    const std::string bytes = leBytes(file);
+    const std::string bytes = test::ReadFile(file);
     int bare = -1;
-    const auto lines = linhasCrLf(bytes, &bare);
+    const auto lines = test::CrLfLines(bytes, &bare);
     EXPECT_EQ(bare, 0) << "every line ends with CR LF";
     EXPECT_TRUE(contains(lines, "Ano=2017"));
     EXPECT_TRUE(contains(lines,
@@ -135,7 +130,7 @@ TEST(IniFile, SaveKeepsWhatItDoesNotKnowAndWritesTheWindowsForm) {
 }
 
 TEST(IniFile, LineBreaksInsideAValueCannotAddKeys) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const auto file = dir.path() / "x.ini";
     IniFile ini;
     ini.setValue("TCMCE", "NEMPRESA", "0001 - X\r\nCAMINHO=C:\\OUTRO\\");
@@ -147,24 +142,24 @@ TEST(IniFile, LineBreaksInsideAValueCannotAddKeys) {
 }
 
 TEST(IniFile, Utf8WithByteOrderMarkStaysUtf8) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const auto file = dir.path() / "u.ini";
-    gravaBytes(file, "\xEF\xBB\xBF[S]\r\nNome=São João\r\n");
+    test::WriteFile(file, "\xEF\xBB\xBF[S]\r\nNome=São João\r\n");
     IniFile ini;
     ASSERT_TRUE(ini.load(file));
     EXPECT_EQ(ini.value("S", "Nome"), "São João");
     ini.setValue("S", "Outro", "ção");
     ASSERT_TRUE(ini.save(file));
-    const std::string bytes = leBytes(file);
+    const std::string bytes = test::ReadFile(file);
     EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF[S]\r\n"));
     EXPECT_NE(bytes.find("Outro=ção\r\n"), std::string::npos);
 }
 
 TEST(IniFile, NulBytesDoNotHideTheKeysAfterThem) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const auto file = dir.path() / "z.ini";
     const char raw[] = "[S]\r\nA=1\0\r\nB=2\r\n";
-    gravaBytes(file, std::string(raw, sizeof raw - 1));
+    test::WriteFile(file, std::string(raw, sizeof raw - 1));
     IniFile ini;
     ASSERT_TRUE(ini.load(file));
     EXPECT_EQ(ini.value("S", "A"), "1");
@@ -174,7 +169,7 @@ TEST(IniFile, NulBytesDoNotHideTheKeysAfterThem) {
 // Whatever a settings file holds, reading it never fails, and a key written afterwards is read back
 // after a save.
 TEST(IniFile, AnyBytesLoadSaveAndLoadAgain) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const auto file = dir.path() / "r.ini";
     const std::string pieces[] = {"[",   "]", "=",    "\r\n", "\n",   "\r",           ";",
                                   "#",   " ", "\t",   "\"",   "'",    "<<<",          "ZUNK",
@@ -184,7 +179,7 @@ TEST(IniFile, AnyBytesLoadSaveAndLoadAgain) {
         std::string bytes;
         for (int k = static_cast<int>(rng() % 80); k > 0; --k)
             bytes += pieces[rng() % std::size(pieces)];
-        gravaBytes(file, bytes);
+        test::WriteFile(file, bytes);
         IniFile ini;
         ASSERT_TRUE(ini.load(file)) << testing::PrintToString(bytes);
         ini.setValue("ZUNK", "Marca", "São " + std::to_string(i));
@@ -196,7 +191,7 @@ TEST(IniFile, AnyBytesLoadSaveAndLoadAgain) {
 }
 
 TEST(IniFile, AFolderIsNoSettingsFile) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     IniFile ini;
     EXPECT_FALSE(ini.load(dir.path()));
     EXPECT_FALSE(ini.save(dir.path()));

@@ -5,25 +5,21 @@
 #include <algorithm>
 #include <map>
 
-#include "config/ArquivosTeste.h"
 #include "config/Settings.h"
-#include "funcoes/PastaTemporaria.h"
 #include "platform/Platform.h"
+#include "support/Files.h"
 
 namespace simce::config {
 namespace {
 
 namespace fs = std::filesystem;
-using test::gravaBytes;
-using test::leBytes;
-using test::linhasCrLf;
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 TEST(ModuleSettings, DefaultsOfAMissingFile) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const ModuleSettings s = ModuleSettings::load(dir.path() / "TCMCEPARAM.ini");
     EXPECT_EQ(s.caminho, "");
     EXPECT_EQ(s.unidade, "");
@@ -39,23 +35,23 @@ TEST(ModuleSettings, DefaultsOfAMissingFile) {
 }
 
 TEST(ModuleSettings, ReadsEveryKey) {
-    test::PastaTemporaria dir;
-    gravaBytes(dir.path() / "TCMCEPARAM.ini",
-               "[TCMCE]\r\n"
-               "caminho=C:\\SIM\\\r\n"
-               "UNIDADE=072\r\n"
-               "EMPRESA=1\r\n"
-               "NEMPRESA=0001 - PREFEITURA DE S\xC3O GON\xC7"
-               "ALO\r\n"
-               "BLOCO_NOTAS=C:\\Windows\\notepad.exe\r\n"
-               "CAMINHOFOLHA=C:\\FOLHA\\\r\n"
-               "REFERENCIA=3\r\n"
-               "RESPONSAVELENVIO=x\r\n"  // not a number: the default
-               "TipoEnvio=4\r\n"
-               "CheckConsolidar=0\r\n"
-               "CheckORC=1\r\n"
-               "checkbal=0\r\n"
-               "CheckRPP=abc\r\n");
+    test::TempDir dir;
+    test::WriteFile(dir.path() / "TCMCEPARAM.ini",
+                    "[TCMCE]\r\n"
+                    "caminho=C:\\SIM\\\r\n"
+                    "UNIDADE=072\r\n"
+                    "EMPRESA=1\r\n"
+                    "NEMPRESA=0001 - PREFEITURA DE S\xC3O GON\xC7"
+                    "ALO\r\n"
+                    "BLOCO_NOTAS=C:\\Windows\\notepad.exe\r\n"
+                    "CAMINHOFOLHA=C:\\FOLHA\\\r\n"
+                    "REFERENCIA=3\r\n"
+                    "RESPONSAVELENVIO=x\r\n"  // not a number: the default
+                    "TipoEnvio=4\r\n"
+                    "CheckConsolidar=0\r\n"
+                    "CheckORC=1\r\n"
+                    "checkbal=0\r\n"
+                    "CheckRPP=abc\r\n");
     const ModuleSettings s = ModuleSettings::load(dir.path() / "TCMCEPARAM.ini");
     EXPECT_EQ(s.caminho, "C:\\SIM\\");
     EXPECT_EQ(s.unidade, "072");
@@ -76,17 +72,17 @@ TEST(ModuleSettings, ReadsEveryKey) {
 
 // The generation window writes its keys, and the payroll folder and editor path stay as they are.
 TEST(ModuleSettings, GenerationKeysKeepTheOtherKeysAndSections) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path file = dir.path() / "TCMCEPARAM.ini";
-    gravaBytes(file,
-               "; escrito pelo modulo\r\n\r\n"
-               "[TCMCE]\r\n"
-               "BLOCO_NOTAS=C:\\editor.exe\r\n"
-               "CAMINHOFOLHA=C:\\FOLHA\\\r\n"
-               "CHAVE_NOVA=fica\r\n"
-               "\r\n"
-               "[OUTRA]\r\n"
-               "X=1\r\n");
+    test::WriteFile(file,
+                    "; escrito pelo modulo\r\n\r\n"
+                    "[TCMCE]\r\n"
+                    "BLOCO_NOTAS=C:\\editor.exe\r\n"
+                    "CAMINHOFOLHA=C:\\FOLHA\\\r\n"
+                    "CHAVE_NOVA=fica\r\n"
+                    "\r\n"
+                    "[OUTRA]\r\n"
+                    "X=1\r\n");
     ModuleSettings s;
     s.caminho = "C:\\SIM\\";
     s.unidade = "072";
@@ -102,7 +98,7 @@ TEST(ModuleSettings, GenerationKeysKeepTheOtherKeysAndSections) {
     ASSERT_TRUE(s.saveGenerationKeys(file));
 
     int bare = -1;
-    const auto lines = linhasCrLf(leBytes(file), &bare);
+    const auto lines = test::CrLfLines(test::ReadFile(file), &bare);
     EXPECT_EQ(bare, 0);
     for (const char* line : {"CAMINHO=C:\\SIM\\",
                              "UNIDADE=072",
@@ -149,9 +145,9 @@ TEST(ModuleSettings, GenerationKeysKeepTheOtherKeysAndSections) {
 }
 
 TEST(ModuleSettings, EditorPathAndPayrollFolderAreWrittenAlone) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path file = dir.path() / "TCMCEPARAM.ini";
-    gravaBytes(file, "[TCMCE]\r\nCAMINHO=C:\\SIM\\\r\nREFERENCIA=5\r\n");
+    test::WriteFile(file, "[TCMCE]\r\nCAMINHO=C:\\SIM\\\r\nREFERENCIA=5\r\n");
     ModuleSettings s;  // every other field at its default: none of them may be written
     s.blocoNotas = "C:\\Program Files\\Editor\\ed.exe";
     ASSERT_TRUE(s.saveBlocoNotas(file));
@@ -162,12 +158,12 @@ TEST(ModuleSettings, EditorPathAndPayrollFolderAreWrittenAlone) {
     EXPECT_EQ(back.referencia, 5);
     EXPECT_EQ(back.blocoNotas, "C:\\Program Files\\Editor\\ed.exe");
     EXPECT_EQ(back.caminhoFolha, "D:\\FOLHA\\");
-    const auto lines = linhasCrLf(leBytes(file));
+    const auto lines = test::CrLfLines(test::ReadFile(file));
     EXPECT_FALSE(contains(lines, "TIPOENVIO=0"));
 }
 
 TEST(ModuleSettings, NewFileAndUnreadableFile) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     ModuleSettings s;
     s.unidade = "007";
     ASSERT_TRUE(s.saveGenerationKeys(dir.path() / "novo.ini"));
@@ -183,18 +179,18 @@ TEST(ModuleSettings, NewFileAndUnreadableFile) {
 }
 
 TEST(ModuleSettings, FileLivesInTheDataFolder) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     HostSettings host;
     host.ano = "2016";
     host.caminhoBaseDados = platform::pathToUtf8(dir.path()) + "/";
     fs::create_directories(dir.path() / "ARQ2016");
     EXPECT_EQ(ModuleSettingsFile(host), dir.path() / "ARQ2016" / "TCMCEPARAM.ini");
-    gravaBytes(dir.path() / "ARQ2016" / "tcmceparam.INI", "[TCMCE]\r\n");
+    test::WriteFile(dir.path() / "ARQ2016" / "tcmceparam.INI", "[TCMCE]\r\n");
     EXPECT_EQ(ModuleSettingsFile(host), dir.path() / "ARQ2016" / "tcmceparam.INI");
 }
 
 TEST(ConnectionSettings, FileThenEnvironment) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     std::map<std::string, std::string> env;
     auto lookup = [&env](const std::string& name) -> std::optional<std::string> {
         const auto it = env.find(name);
@@ -208,9 +204,9 @@ TEST(ConnectionSettings, FileThenEnvironment) {
     EXPECT_EQ(none.role, "");
     EXPECT_EQ(none.charset, "WIN1252");
 
-    gravaBytes(dir.path() / "simce.INI",
-               "[CONEXAO]\r\nUsuario=usuario_do_arquivo\r\nSenha=senha do arquivo\r\n"
-               "Papel=PAPEL_ARQ\r\nCharSet=UTF8\r\n");
+    test::WriteFile(dir.path() / "simce.INI",
+                    "[CONEXAO]\r\nUsuario=usuario_do_arquivo\r\nSenha=senha do arquivo\r\n"
+                    "Papel=PAPEL_ARQ\r\nCharSet=UTF8\r\n");
     ConnectionSettings file = ConnectionSettings::load(dir.path(), lookup);
     EXPECT_EQ(file.user, "usuario_do_arquivo");
     EXPECT_EQ(file.password, "senha do arquivo");
@@ -226,7 +222,7 @@ TEST(ConnectionSettings, FileThenEnvironment) {
     EXPECT_EQ(both.role, "");
     EXPECT_EQ(both.charset, "UTF8");
 
-    gravaBytes(dir.path() / "simce.INI", "[CONEXAO]\r\nCharSet=  \r\n");
+    test::WriteFile(dir.path() / "simce.INI", "[CONEXAO]\r\nCharSet=  \r\n");
     EXPECT_EQ(ConnectionSettings::load(dir.path(), lookup).charset, "WIN1252");
 }
 

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <future>
 #include <iterator>
 
 #include "datapacket/DataPacket.h"
-#include "funcoes/PastaTemporaria.h"
 #include "platform/FileKinds.h"
 #include "platform/Platform.h"
+#include "support/Files.h"
 
 namespace simce::datapacket {
 namespace {
@@ -22,11 +21,6 @@ DataPacket packetWith(const std::string& text) {
     DataPacket p({{"CODIGO", FieldType::Integer, 0}, {"NOME", FieldType::Memo, 0}});
     p.append({"1", text});
     return p;
-}
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Why the text is no well-formed XML 1.0 as far as characters go, or empty: a raw control character
@@ -105,7 +99,7 @@ TEST(DataPacket, OnlyRegularFilesAreRead) {
     const std::string xml = packetWith("PREFEITURA").toXml();
     for (const auto& c : test::kFileKinds) {
         SCOPED_TRACE(c.name);
-        test::PastaTemporaria dir;
+        test::TempDir dir;
         const fs::path file = dir.path() / "DOC_ENTIDADE.XML";
         test::makeFileOfKind(file, c.kind, xml);
         auto pending = std::async(std::launch::async, [&] { return DataPacket::load(file); });
@@ -122,7 +116,7 @@ TEST(DataPacket, SaveReplacesWhateverHasTheNameAndKeepsItPrivate) {
     for (auto kind : {test::FileKind::Missing, test::FileKind::Regular, test::FileKind::LinkToRegular,
                       test::FileKind::Fifo}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        test::PastaTemporaria dir;
+        test::TempDir dir;
         const fs::path file = dir.path() / "DOC_ENTIDADE.XML";
         test::makeFileOfKind(file, kind, "velho");
         auto pending = std::async(std::launch::async, [&] { return packetWith("novo").save(file); });
@@ -141,7 +135,7 @@ TEST(DataPacket, AFailedSaveLeavesTheOldFileAndSaysWhy) {
     using platform::testing::WriteStep;
     for (WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
-        test::PastaTemporaria dir;
+        test::TempDir dir;
         const fs::path file = dir.path() / "LOG_ERROS.XML";
         const std::string old = packetWith("nove erros").toXml();
         test::makeFileOfKind(file, test::FileKind::Regular, old);
@@ -150,10 +144,10 @@ TEST(DataPacket, AFailedSaveLeavesTheOldFileAndSaysWhy) {
         platform::testing::failWritesAt(WriteStep::None);
         EXPECT_FALSE(outcome.ok());
         EXPECT_NE(outcome.error.find("LOG_ERROS.XML"), std::string::npos) << outcome.error;
-        EXPECT_EQ(readBytes(file), old);
+        EXPECT_EQ(test::ReadFile(file), old);
     }
     // A real failure: a folder of that name.
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     fs::create_directory(dir.path() / "LOG_ERROS.XML");
     EXPECT_FALSE(packetWith("x").save(dir.path() / "LOG_ERROS.XML").ok());
 }

@@ -4,15 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "db/Conexao.h"
 #include "db/ScratchDatabase.h"
 
 namespace simce::db {
 namespace {
-
-using testing::ScratchFolder;
 
 config::HostSettings serverHost() {
     config::HostSettings h;
@@ -89,11 +85,11 @@ class ConnectionStep : public ::testing::Test {
     }
 
     void writeZunkIni(const std::string& year) {
-        std::ofstream ini(program_ / "Zunk.ini", std::ios::binary);
-        ini << "[ZUNK]\r\nAno=" << year << "\r\nCaminho_Base_Dados=" << root_.string() << "/\r\n";
+        test::WriteFile(program_ / "Zunk.ini",
+                        "[ZUNK]\r\nAno=" + year + "\r\nCaminho_Base_Dados=" + root_.string() + "/\r\n");
     }
 
-    ScratchFolder folder_;
+    test::TempDir folder_;
     std::filesystem::path program_;
     std::filesystem::path root_;
     config::HostSettings host_;

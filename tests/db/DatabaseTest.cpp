@@ -17,7 +17,6 @@ namespace {
 using testing::embeddedParams;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::ScratchFolder;
 using testing::TestTarget;
 
 constexpr const char* kSchema =
@@ -671,7 +670,7 @@ INSTANTIATE_TEST_SUITE_P(Embedded, DatabaseTest, ::testing::Values(Where::Embedd
                          [](const auto&) { return std::string("embedded"); });
 
 TEST(DatabaseConnect, MissingDatabaseFileIsAServerError) {
-    ScratchFolder folder;
+    test::TempDir folder;
     try {
         Database::attach(embeddedParams(folder.path() / "NAO_EXISTE.FDB"));
         FAIL() << "no error";

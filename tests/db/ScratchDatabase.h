@@ -6,15 +6,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "db/Database.h"
+#include "support/Files.h"
 
 namespace simce::db::testing {
 
@@ -23,24 +24,6 @@ inline std::string uniqueName(std::string_view prefix) {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     return std::string(prefix) + std::to_string(stamp) + "-" + std::to_string(random());
 }
-
-class ScratchFolder {
-  public:
-    ScratchFolder() : path_(std::filesystem::temp_directory_path() / uniqueName("simce-db-test-")) {
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Embedded connection parameters for a file. The embedded engine checks no password, so none is
 // given.
@@ -67,11 +50,11 @@ struct ServerAccount {
                 "export the variable it prints, or use tools/test)";
             return std::nullopt;
         }
-        std::ifstream in(file);
-        if (!in) {
+        if (!std::filesystem::is_regular_file(file)) {
             whyNot = std::string("no test server: cannot read ") + file;
             return std::nullopt;
         }
+        std::istringstream in(test::ReadFile(file));
         std::map<std::string, std::string> values;
         for (std::string line; std::getline(in, line);) {
             const auto eq = line.find('=');
@@ -107,7 +90,7 @@ class TestTarget {
   public:
     static std::unique_ptr<TestTarget> embedded() {
         auto t = std::unique_ptr<TestTarget>(new TestTarget);
-        t->scratch_ = std::make_unique<ScratchFolder>();
+        t->scratch_ = std::make_unique<test::TempDir>();
         t->folder_ = t->scratch_->path();
         return t;
     }
@@ -150,7 +133,7 @@ class TestTarget {
 
   private:
     TestTarget() = default;
-    std::unique_ptr<ScratchFolder> scratch_;
+    std::unique_ptr<test::TempDir> scratch_;
     std::optional<ServerAccount> account_;
     std::filesystem::path folder_;
     std::vector<std::filesystem::path> files_;

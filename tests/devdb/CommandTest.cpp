@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Proprietary
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,20 +70,17 @@ TEST(DevdbCommand, UsageErrorsReturn64WithTheUsageAndCreateNothing) {
 TEST(DevdbCommand, AnExistingFileIsAFailureAndIsLeftAlone) {
     test::TempDir dir;
     const auto file = dir / "EXISTE.FDB";
-    std::ofstream(file) << "not a database";
+    test::WriteFile(file, "not a database");
     const Outcome o = run({"create", platform::pathToUtf8(file), "--demo"});
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.err.find("já existe"), std::string::npos) << o.err;
     EXPECT_TRUE(o.out.empty());
-    std::ifstream in(file);
-    std::string content;
-    std::getline(in, content);
-    EXPECT_EQ(content, "not a database");
+    EXPECT_EQ(test::ReadFile(file), "not a database");
 }
 
 TEST(DevdbCommand, AFileThatCannotBeCreatedIsAFailureWithTheReason) {
     test::TempDir dir;
-    std::ofstream(dir / "ARQUIVO") << "x";
+    test::WriteFile(dir / "ARQUIVO", "x");
     // The parent "folder" is a file: nothing can be created under it.
     const std::string path = platform::pathToUtf8(dir / "ARQUIVO" / "BASE.FDB");
     const Outcome o = run({"create", path});

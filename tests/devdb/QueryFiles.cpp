@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/Files.h"
 
 namespace simce::devdb::testing_support {
 namespace {
@@ -21,11 +22,9 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
 }  // namespace
 
 QueryFile LoadQueryFile(const std::string& name) {
-    std::ifstream in(kFolder / name, std::ios::binary);
-    if (!in) throw std::runtime_error("query file not found: " + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return {name, text.str()};
+    if (!std::filesystem::is_regular_file(kFolder / name))
+        throw std::runtime_error("query file not found: " + name);
+    return {name, test::ReadFile(kFolder / name)};
 }
 
 std::vector<std::string> QueryFileNames() {

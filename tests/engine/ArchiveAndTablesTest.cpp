@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: Proprietary
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/FileStatusList.h"
 #include "engine/SideTables.h"
 #include "engine/ZipArchive.h"
@@ -11,27 +9,20 @@
 using namespace simce::engine;
 namespace fs = std::filesystem;
 
-namespace {
-void writeFile(const fs::path& p, const std::string& content) {
-    std::ofstream out(p, std::ios::binary);
-    out << content;
-}
-}  // namespace
-
 TEST(ZipArchive, HoldsExactlyTheFilesItWasGivenAndNoticesChanges) {
     simce::test::TempDir dir;
     const fs::path a = dir.path() / "GE202601.BAS", b = dir.path() / "NE202601.DCD";
-    writeFile(a, "\"101\",\"057\"\r\n");
-    writeFile(b, std::string(100000, 'x'));
+    simce::test::WriteFile(a, "\"101\",\"057\"\r\n");
+    simce::test::WriteFile(b, std::string(100000, 'x'));
     const fs::path zip = dir.path() / "057202601P000001.zip";
     std::string error;
     ASSERT_TRUE(WriteZipArchive(zip, {a, b}, &error)) << error;
     EXPECT_TRUE(ZipArchiveHolds(zip, {a, b}));
     EXPECT_FALSE(WriteZipArchive(zip, {a}, &error)) << "an existing archive is never replaced here";
-    writeFile(b, std::string(100000, 'y'));
+    simce::test::WriteFile(b, std::string(100000, 'y'));
     EXPECT_FALSE(ZipArchiveHolds(zip, {a, b})) << "same size, other content";
     const fs::path c = dir.path() / "XC202601.BAS";
-    writeFile(c, "1");
+    simce::test::WriteFile(c, "1");
     EXPECT_FALSE(ZipArchiveHolds(zip, {a, c})) << "a file that is not in the archive";
     EXPECT_FALSE(ZipArchiveHolds(dir.path() / "none.zip", {a}));
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "config/Settings.h"
@@ -14,6 +13,7 @@
 #include "engine/GenerationRun.h"
 #include "engine/ZipArchive.h"
 #include "funcoes/Funcoes.h"
+#include "support/RunRequests.h"
 #include "support/TestSupport.h"
 
 using namespace simce;
@@ -21,20 +21,6 @@ using namespace simce::engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A schema-only database made once per test program, copied for every test.
-const fs::path& templateDatabase() {
-    static test::TempDir folder;
-    static const fs::path file = [] {
-        fs::path f = folder.path() / "template.fdb";
-        db::ConnectionParams p;
-        p.database = f.string();
-        db::Database d = db::Database::create(p);
-        devdb::CreateSchema(d);
-        return f;
-    }();
-    return file;
-}
 
 // Names of the test layouts' rows, written as one text field.
 void nameRow(LayoutContext& c, const db::Row& row) {
@@ -82,22 +68,10 @@ class Recorder : public RunObserver {
 class GenerationRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::copy_file(templateDatabase(), dir.path() / "ZUNK2026.FDB");
-        db::ConnectionParams p;
-        p.database = (dir.path() / "ZUNK2026.FDB").string();
-        database.emplace(db::Database::attach(p));
+        fixture = std::make_unique<test::FreshDatabase>(dir.path() / "ZUNK2026.FDB");
+        database = &fixture->database();
         devdb::RunScript(*database, test::ReadFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
-        fs::create_directories(home());
-        fs::create_directories(dir.path() / "saida");
-        request.municipio = "57";
-        request.entidade = "1";
-        request.referencia = 1;
-        request.responsabilidade = 0;
-        request.tipoEnvio = 0;
-        request.consolidar = true;
-        request.pastaSaida = (dir.path() / "saida").string();
-        request.programFolder = home();
-        request.selection.setReference(1);
+        request = test::StandardRequest(dir.path());
     }
 
     fs::path home() const { return dir.path() / "home"; }
@@ -115,14 +89,7 @@ class GenerationRunTest : public ::testing::Test {
         return r;
     }
 
-    void only(std::initializer_list<const char*> codes) {
-        for (const auto& spec : SimFileCatalog::instance().rows()) {
-            bool wanted = false;
-            for (const char* c : codes)
-                wanted = wanted || spec.code == c;
-            request.selection.setItem(spec.code, wanted);
-        }
-    }
+    void only(std::initializer_list<std::string_view> codes) { test::TickOnly(request, codes); }
 
     const StatusRow* row(const std::string& file) const {
         for (const auto& r : status)
@@ -130,14 +97,11 @@ class GenerationRunTest : public ::testing::Test {
         return nullptr;
     }
 
-    void exec(const std::string& sql) {
-        db::Transaction t(*database);
-        t.execute(sql);
-        t.commit();
-    }
+    void exec(const std::string& sql) { fixture->execute(sql); }
 
     test::TempDir dir;
-    std::optional<db::Database> database;
+    std::unique_ptr<test::FreshDatabase> fixture;
+    db::Database* database = nullptr;
     RunRequest request;
     Recorder observer;
     std::vector<StatusRow> status;
@@ -305,10 +269,20 @@ TEST_F(GenerationRunTest, StatusRowsCoverLetterAndLabels) {
 }
 
 TEST_F(GenerationRunTest, ARunWithoutRecordsHasNothingToExport) {
+    // A run with records first, in the same home: its cover letter and label must not outlive it.
+    only({"101"});
+    ASSERT_EQ(run({{101, &kNames}}).outcome, RunOutcome::Success);
+    ASSERT_EQ(OficioRows(*datapacket::DataPacket::load(home() / kOficioFile)).size(), 1u);
+    ASSERT_EQ(EtiquetaRows(*datapacket::DataPacket::load(home() / kEtiquetaFile)).size(), 1u);
+
     only({"106"});
     RunResult r = run({{106, &kEmpty}});
     EXPECT_EQ(r.outcome, RunOutcome::NothingToExport);
     EXPECT_EQ(r.message, "Nenhum Arquivo para Ser Exportado....!");
+    EXPECT_TRUE(oficio.empty());
+    const auto saved = datapacket::DataPacket::load(home() / kOficioFile);
+    ASSERT_TRUE(saved) << "the cover letter is recreated empty, not left out";
+    EXPECT_TRUE(OficioRows(*saved).empty()) << "no cover-letter row of the run before";
     auto labels = EtiquetaRows(*datapacket::DataPacket::load(home() / kEtiquetaFile));
     EXPECT_TRUE(labels.empty()) << "no label row when the list is blank";
 }
@@ -374,10 +348,8 @@ TEST_F(GenerationRunTest, AWriteErrorStopsTheRunNamingTheFile) {
 
 TEST_F(GenerationRunTest, SettingsAreWrittenAtTheStartKeepingThePayrollFolder) {
     const fs::path ini = dir.path() / "TCMCEPARAM.ini";
-    {
-        std::ofstream f(ini, std::ios::binary);
-        f << "[TCMCE]\r\nCAMINHOFOLHA=C:\\FOLHA\\\r\nBLOCO_NOTAS=/usr/bin/editor\r\n[OUTRA]\r\nX=1\r\n";
-    }
+    test::WriteFile(
+        ini, "[TCMCE]\r\nCAMINHOFOLHA=C:\\FOLHA\\\r\nBLOCO_NOTAS=/usr/bin/editor\r\n[OUTRA]\r\nX=1\r\n");
     request.settingsFile = ini;
     request.settings = config::ModuleSettings::load(ini);
     request.settings.unidade = "057";
@@ -396,10 +368,8 @@ TEST_F(GenerationRunTest, SettingsAreWrittenAtTheStartKeepingThePayrollFolder) {
 
 TEST_F(GenerationRunTest, AZipHoldsThisRunsFilesAndOnlyThenAreTheyRemoved) {
     fs::create_directories(out());
-    {
-        std::ofstream(out() / "GE202512.BAS") << "older run\r\n";
-        std::ofstream(out() / "OFICIO.DOC") << "documento\r\n";
-    }
+    test::WriteFile(out() / "GE202512.BAS", "older run\r\n");
+    test::WriteFile(out() / "OFICIO.DOC", "documento\r\n");
     request.zipar = true;
     only({"101"});
     RunResult r = run({{101, &kNames}});

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/RecordWriter.h"
@@ -56,18 +55,12 @@ TEST(LayoutFile, WritesWindows1252WithCrLfAfterEveryLine) {
         LayoutFile file(std::make_unique<FileSink>(path));
         file.writeLine("\"101\",\"SÃO\"");
         // On disk after every line, before the file is closed.
-        std::ifstream partial(path, std::ios::binary);
-        std::stringstream seen;
-        seen << partial.rdbuf();
-        EXPECT_EQ(seen.str(), "\"101\",\"S\xC3O\"\r\n");
+        EXPECT_EQ(simce::test::ReadFile(path), "\"101\",\"S\xC3O\"\r\n");
         file.writeLine("2,€");
         EXPECT_EQ(file.linesWritten(), 2);
         file.close();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    EXPECT_EQ(all.str(), "\"101\",\"S\xC3O\"\r\n2,\x80\r\n");
+    EXPECT_EQ(simce::test::ReadFile(path), "\"101\",\"S\xC3O\"\r\n2,\x80\r\n");
 }
 
 TEST(LayoutFile, AWriteFailureNamesTheFile) {

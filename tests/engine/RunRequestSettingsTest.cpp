@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/Catalog.h"
 #include "engine/RunRequestSettings.h"
@@ -20,7 +19,7 @@ std::vector<std::string> ticked(const Selection& s) {
 // Settings read from the text of a file, as both front ends read them.
 config::ModuleSettings fromFile(const std::string& text) {
     test::TempDir dir;
-    std::ofstream(dir / "TCMCEPARAM.ini", std::ios::binary) << text;
+    test::WriteFile(dir / "TCMCEPARAM.ini", text);
     return config::ModuleSettings::load(dir / "TCMCEPARAM.ini");
 }
 

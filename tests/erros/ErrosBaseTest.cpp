@@ -13,7 +13,6 @@ namespace simce::erros {
 namespace {
 
 using db::testing::embeddedParams;
-using db::testing::ScratchFolder;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using Action = UserMessage::Action;
@@ -58,7 +57,7 @@ class RealErrors : public ::testing::Test {
         return db::DbError(db::ErrorKind::Usage, "no error");
     }
 
-    ScratchFolder folder_;
+    test::TempDir folder_;
     std::filesystem::path file_;
     std::unique_ptr<db::Database> db_;
 };
@@ -144,7 +143,7 @@ TEST_F(RealErrors, ColumnMissingFromAResultNamesTheTable) {
 }
 
 TEST(RealConnectionErrors, MissingDatabaseAndServerDown) {
-    ScratchFolder folder;
+    test::TempDir folder;
     try {
         db::Database::attach(embeddedParams(folder.path() / "NAO_HA.FDB"));
         FAIL() << "no error";
@@ -169,7 +168,7 @@ TEST(RealConnectionErrors, MissingDatabaseAndServerDown) {
 
 // The reader of the lock columns through a separate connection found from the host settings.
 TEST(LockReader, ReadsCadcliThroughASeparateConnection) {
-    ScratchFolder folder;
+    test::TempDir folder;
     const auto root = folder.path() / "ZUNK_8";
     std::filesystem::create_directories(root / "ARQ2016");
     config::HostSettings host;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -20,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using db::ErroNaConexao;
 using db::testing::embeddedParams;
-using db::testing::ScratchFolder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using Motivo = ErroNaConexao::Motivo;
@@ -70,11 +68,10 @@ struct Instalacao {
     }
 
     void writeZunkIni(const std::string& year, const std::string& extra = {}) {
-        std::ofstream ini(program / "Zunk.ini", std::ios::binary);
         // Windows-1252 on disk, as every settings file.
-        ini << "[ZUNK]\r\nAno=" << year
-            << "\r\nCaminho_Base_Dados=" << ToWindows1252(platform::pathToUtf8(root)) << "/\r\n"
-            << extra;
+        test::WriteFile(program / "Zunk.ini", "[ZUNK]\r\nAno=" + year + "\r\nCaminho_Base_Dados=" +
+                                                  ToWindows1252(platform::pathToUtf8(root)) + "/\r\n" +
+                                                  extra);
     }
 
     // The failure of the connection step, or nothing when the database opened.
@@ -87,7 +84,7 @@ struct Instalacao {
         return std::nullopt;
     }
 
-    ScratchFolder folder;
+    test::TempDir folder;
     fs::path program;
     fs::path root;
     fs::path database;
@@ -116,13 +113,13 @@ TEST(Inicio, EveryFailureSaysWhy) {
          Motivo::NaoEncontrada, "Base de Dados do sistema não encontrada !!! O Sistema será finalizado."},
         {"short file that is no database",
          [](Instalacao& t) {
-             std::ofstream(t.database) << "isto não é uma base";
+             test::WriteFile(t.database, "isto não é uma base");
              t.writeZunkIni("2016");
          },
          Motivo::Banco, "não é uma base de dados válida"},
         {"long file that is no database",
          [](Instalacao& t) {
-             std::ofstream(t.database) << std::string(64 * 1024, 'x');
+             test::WriteFile(t.database, std::string(64 * 1024, 'x'));
              t.writeZunkIni("2016");
          },
          Motivo::Banco, "não é uma base de dados válida"},
@@ -143,14 +140,14 @@ TEST(Inicio, EveryFailureSaysWhy) {
          [](Instalacao& t) {
              t.createDatabase();
              t.writeZunkIni("2016");
-             std::ofstream(t.program / "SIMCE.ini") << "[CONEXAO]\r\nCharSet=KOI8R\r\n";
+             test::WriteFile(t.program / "SIMCE.ini", "[CONEXAO]\r\nCharSet=KOI8R\r\n");
          },
          Motivo::Banco, "Conjunto de caracteres da conexão não suportado: KOI8R"},
         {"path with a parent folder",
          [](Instalacao& t) {
              t.createDatabase();
-             std::ofstream ini(t.program / "Zunk.ini", std::ios::binary);
-             ini << "[ZUNK]\r\nAno=2016\r\nCaminho_Base_Dados=" << t.root.string() << "/ARQ2016/../\r\n";
+             test::WriteFile(t.program / "Zunk.ini", "[ZUNK]\r\nAno=2016\r\nCaminho_Base_Dados=" +
+                                                         t.root.string() + "/ARQ2016/../\r\n");
          },
          Motivo::CaminhoInvalido, "\"..\""},
         {"server that does not answer",

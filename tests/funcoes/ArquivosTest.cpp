@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: Proprietary
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 
 #include "funcoes/Funcoes.h"
-#include "funcoes/PastaTemporaria.h"
+#include "support/Files.h"
 
 namespace simce {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
 
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
@@ -25,7 +19,7 @@ std::set<std::string> namesIn(const fs::path& folder) {
 }
 
 TEST(ContaLinhas, LineEndsAndTheLastLine) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const std::pair<std::string, long> cases[] = {
         {"", 0},           {"a", 1},  {"a\n", 1},  {"a\r\n", 1}, {"a\r\nb", 2}, {"a\nb\n", 2},
         {"a\r\nb\r\n", 2}, {"\n", 1}, {"\n\n", 2}, {"a\rb", 1},  // a lone CR does not end a line
@@ -33,7 +27,7 @@ TEST(ContaLinhas, LineEndsAndTheLastLine) {
     int i = 0;
     for (const auto& [content, lines] : cases) {
         const fs::path file = dir.path() / ("f" + std::to_string(i++) + ".txt");
-        writeFile(file, content);
+        test::WriteFile(file, content);
         EXPECT_EQ(ContaLinhas(file), lines) << testing::PrintToString(content);
     }
     EXPECT_EQ(ContaLinhas(dir.path() / "missing.txt"), 0);
@@ -41,21 +35,21 @@ TEST(ContaLinhas, LineEndsAndTheLastLine) {
 }
 
 TEST(ContaLinhas, LongFileAcrossReadBuffers) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     std::string content;
     for (int i = 0; i < 100000; ++i)
         content += "\"101\",\"072\",201601\r\n";
     content += "last";
-    writeFile(dir.path() / "big.txt", content);
+    test::WriteFile(dir.path() / "big.txt", content);
     EXPECT_EQ(ContaLinhas(dir.path() / "big.txt"), 100001);
 }
 
 TEST(ApagaArquivos, DeletesMatchingOrdinaryFilesOnly) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path d = dir.path();
     for (const char* name :
          {"GE201601.BAS", "ge201602.bas", "NE201601.DCD", ".oculto.BAS", "keep.TXT", "GE2016.BAK"})
-        writeFile(d / name, "x");
+        test::WriteFile(d / name, "x");
     fs::create_directory(d / "pasta.BAS");
     std::error_code ec;
     fs::create_symlink(d / "keep.TXT", d / "link.BAS", ec);
@@ -74,9 +68,9 @@ TEST(ApagaArquivos, DeletesMatchingOrdinaryFilesOnly) {
 }
 
 TEST(ApagaArquivos, StarDotStarTakesFilesWithoutExtension) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     for (const char* name : {"SEMEXT", "A.B", "ação.txt"})
-        writeFile(dir.path() / name, "x");
+        test::WriteFile(dir.path() / name, "x");
     EXPECT_EQ(ApagaArquivos(dir.path() / "*.*"), 3);
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }

@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,10 +110,6 @@ inline void SilenciaPlataforma() {
             if (texto.startsWith(QStringLiteral("This plugin does not support"))) return;
             if (anterior) anterior(tipo, contexto, texto);
         });
-}
-
-inline void EscreveArquivo(const std::filesystem::path& arquivo, const std::string& conteudo) {
-    std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << conteudo;
 }
 
 }  // namespace simce::gui::teste

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "devdb/DevDb.h"
+#include "support/Files.h"
 
 namespace simce::gui::teste {
 
@@ -17,9 +17,9 @@ class CasaDemo {
         namespace fs = std::filesystem;
         fs::create_directories(raiz_ / "dados" / ("ARQ" + std::to_string(ano_)));
         fs::create_directories(saida());
-        std::ofstream(raiz_ / "Zunk.ini", std::ios::binary)
-            << "[ZUNK]\r\nAno=" << ano_
-            << "\r\nServidor=\r\nCaminho_Base_Dados=" << (raiz_ / "dados").string() << "/\r\n";
+        test::WriteFile(raiz_ / "Zunk.ini",
+                        "[ZUNK]\r\nAno=" + std::to_string(ano_) +
+                            "\r\nServidor=\r\nCaminho_Base_Dados=" + (raiz_ / "dados").string() + "/\r\n");
         devdb::DevDbOptions opcoes;
         opcoes.demo = true;
         opcoes.year = ano_;

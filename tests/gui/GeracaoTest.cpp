@@ -46,6 +46,7 @@
 #include "reports/RelatorioErros.h"
 #include "reports/RelatorioEtiquetas.h"
 #include "reports/RelatorioOficio.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 using namespace simce;
@@ -121,8 +122,8 @@ class GeracaoTest : public QObject {
         ini.setBool("TCMCE", "CheckBAS", false);  // the budget reference ticks it again
         ini.setBool("TCMCE", "CheckConsolidar", false);
         QVERIFY(ini.save(casa_->parametros()));
-        teste::EscreveArquivo(raiz() / engine::kOficioFile, "<DATAPACKET/>");
-        teste::EscreveArquivo(raiz() / engine::kLogErrosFile, "<DATAPACKET/>");
+        test::WriteFile(raiz() / engine::kOficioFile, "<DATAPACKET/>");
+        test::WriteFile(raiz() / engine::kLogErrosFile, "<DATAPACKET/>");
 
         JanelaGeracao j(*sessao_);
         j.show();

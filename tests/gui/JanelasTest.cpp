@@ -24,7 +24,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "config/Settings.h"
 #include "db/Database.h"
@@ -40,6 +39,7 @@
 #include "gui/Programas.h"
 #include "gui/SelecionaDiretorio.h"
 #include "gui/Sessao.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 using namespace simce;
@@ -337,7 +337,7 @@ class JanelasTest : public QObject {
         QTest::mouseClick(seletor.botaoDeletarPasta(), Qt::LeftButton);
         QVERIFY(fs::is_directory(raiz() / "Remessa"));
         // A folder with a file is not removed, and the user is told.
-        teste::EscreveArquivo(raiz() / "Remessa" / "GE202601.BAS", "x");
+        test::WriteFile(raiz() / "Remessa" / "GE202601.BAS", "x");
         r.resposta = nullptr;
         QTest::mouseClick(seletor.botaoDeletarPasta(), Qt::LeftButton);
         QVERIFY(fs::is_directory(raiz() / "Remessa"));
@@ -377,7 +377,7 @@ class JanelasTest : public QObject {
     }
 
     void ajudaPresenteAbreNoVisualizador() {
-        teste::EscreveArquivo(raiz() / "ZUNK9.chm", "ajuda");
+        test::WriteFile(raiz() / "ZUNK9.chm", "ajuda");
         Respondedor r;
         AbreAjuda(nullptr, QString::fromUtf8(kTopicoInicial));
         QVERIFY(r.vistas.empty());
@@ -401,7 +401,7 @@ class JanelasTest : public QObject {
         // A program that leaves a mark of its start in the folder.
         const fs::path programa = raiz() / "Limpafor.exe";
         const fs::path marca = raiz() / "limpafor-iniciado";
-        teste::EscreveArquivo(programa, "#!/bin/sh\necho ok > '" + marca.string() + "'\n");
+        test::WriteFile(programa, "#!/bin/sh\necho ok > '" + marca.string() + "'\n");
         fs::permissions(programa, fs::perms::owner_all);
         Respondedor r;
         AcertaCadastros(nullptr);
@@ -442,8 +442,8 @@ class JanelasTest : public QObject {
     // The start-up box says why the database could not be opened: "não encontrada" only when the
     // file is missing.
     void semBaseDeDadosOInicioAvisaEPara() {
-        teste::EscreveArquivo(raiz() / "Zunk.ini", "[ZUNK]\r\nAno=2026\r\nCaminho_Base_Dados=" +
-                                                       (raiz() / "dados").string() + "/\r\n");
+        test::WriteFile(raiz() / "Zunk.ini",
+                        "[ZUNK]\r\nAno=2026\r\nCaminho_Base_Dados=" + (raiz() / "dados").string() + "/\r\n");
         const fs::path base = raiz() / "dados" / "ARQ2026" / "ZUNK2026.FDB";
         const struct {
             const char* nome;
@@ -460,7 +460,7 @@ class JanelasTest : public QObject {
             fs::remove_all(raiz() / "dados");
             if (!c.conteudo.empty()) {
                 fs::create_directories(base.parent_path());
-                teste::EscreveArquivo(base, c.conteudo);
+                test::WriteFile(base, c.conteudo);
             }
             Respondedor r;
             Sessao sessao(raiz(), "JOAO");
@@ -478,10 +478,10 @@ class JanelasTest : public QObject {
 
     void tituloDaJanelaPrincipal() {
         const fs::path programa = raiz() / "simce-gui";
-        teste::EscreveArquivo(programa, "x");
+        test::WriteFile(programa, "x");
         QCOMPARE(TituloDaJanelaPrincipal(raiz(), programa, QStringLiteral("1.2.3.4")),
                  QStringLiteral("Tribunal de Contas dos Municípios do Estado do Ceará"));
-        teste::EscreveArquivo(raiz() / "Vartel8.exe", "x");
+        test::WriteFile(raiz() / "Vartel8.exe", "x");
         const QDateTime quando(QDate(2026, 3, 9), QTime(14, 5, 7));
         QFile arquivo(QString::fromStdString(programa.string()));
         QVERIFY(arquivo.open(QIODevice::ReadWrite));
@@ -525,7 +525,7 @@ class JanelasTest : public QObject {
 
     void duploCliqueNaListaAbreOArquivo() {
         const fs::path arquivo = raiz() / "GE202601.BAS";
-        teste::EscreveArquivo(arquivo, "\"101\",\"057\"\r\n");
+        test::WriteFile(arquivo, "\"101\",\"057\"\r\n");
         engine::StatusRow linha{"GE202601.BAS",
                                 "101-GESTORES",
                                 "1",
@@ -541,15 +541,14 @@ class JanelasTest : public QObject {
         // An editor that is an executable program gets the file as its one argument.
         const fs::path editor = raiz() / "editor com espaço";
         const fs::path marca = raiz() / "editor-abriu";
-        teste::EscreveArquivo(editor, "#!/bin/sh\nprintf '%s' \"$#:$1\" > '" + marca.string() + "'\n");
+        test::WriteFile(editor, "#!/bin/sh\nprintf '%s' \"$#:$1\" > '" + marca.string() + "'\n");
         fs::permissions(editor, fs::perms::owner_all);
         QCOMPARE(AbreArquivoDaLista(nullptr, linha, editor.string()), AberturaDeArquivo::Editor);
         QTRY_VERIFY_WITH_TIMEOUT(fs::exists(marca) && fs::file_size(marca) > 0, 5000);
-        std::ifstream lido(marca);
-        std::string conteudo((std::istreambuf_iterator<char>(lido)), std::istreambuf_iterator<char>());
-        QCOMPARE(QString::fromStdString(conteudo), QString::fromStdString("1:" + arquivo.string()));
+        QCOMPARE(QString::fromStdString(test::ReadFile(marca)),
+                 QString::fromStdString("1:" + arquivo.string()));
         // An editor setting that is not a program: the system's viewer opens the file.
-        teste::EscreveArquivo(raiz() / "notas.txt", "x");
+        test::WriteFile(raiz() / "notas.txt", "x");
         QCOMPARE(AbreArquivoDaLista(nullptr, linha, (raiz() / "notas.txt").string()),
                  AberturaDeArquivo::Visualizador);
         QCOMPARE(visualizador_.abertos.size(), 1);

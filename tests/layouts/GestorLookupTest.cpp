@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "devdb/ScriptRunner.h"
 #include "engine/GenerationRun.h"
 #include "layouts/Gestores.h"
+#include "support/RunRequests.h"
 #include "support/TestSupport.h"
 
 using namespace simce;
@@ -114,20 +113,8 @@ TEST(GestorLookup, OneQueryFindsForEveryCodeTheManagerALookupByCodeFindsFirst) {
     EXPECT_EQ(expected[10], line("9999", {}));
 
     test::TempDir dir;
-    fs::create_directories(dir.path() / "home");
-    RunRequest request;
-    request.municipio = "57";
-    request.entidade = "1";
-    request.referencia = 1;
-    request.responsabilidade = 0;
-    request.tipoEnvio = 0;
-    request.consolidar = true;
-    request.pastaSaida = (dir.path() / "saida").string();
-    fs::create_directories(dir.path() / "saida");
-    request.programFolder = dir.path() / "home";
-    request.selection.setReference(1);
-    for (const auto& spec : SimFileCatalog::instance().rows())
-        request.selection.setItem(spec.code, spec.code == "101");
+    RunRequest request = test::StandardRequest(dir.path());
+    test::TickOnly(request, {"101"});
 
     QueryCounter counter;
     GenerationRun run(db.database(), LayoutSet{{101, &kGestores}}, counter);
@@ -135,15 +122,9 @@ TEST(GestorLookup, OneQueryFindsForEveryCodeTheManagerALookupByCodeFindsFirst) {
     ASSERT_EQ(result.outcome, RunOutcome::Success) << result.message;
     ASSERT_EQ(run.statusRows().size(), 1u);
 
-    std::ifstream file(run.statusRows()[0].path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(file, l);) {
-        ASSERT_FALSE(l.empty());
-        ASSERT_EQ(l.back(), '\r');
-        l.pop_back();
-        lines.push_back(l);
-    }
-    EXPECT_EQ(lines, expected);
+    int bareBreaks = 0;
+    EXPECT_EQ(test::CrLfLines(test::ReadFile(run.statusRows()[0].path), &bareBreaks), expected);
+    EXPECT_EQ(bareBreaks, 0);
     EXPECT_EQ(counter.gestorQueries, 1);
 }
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "funcoes/Funcoes.h"
 #include "layouts/EntreArquivos.h"
 #include "layouts/Layouts.h"
+#include "support/RunRequests.h"
 #include "support/TestSupport.h"
 
 using namespace simce;
@@ -103,20 +103,11 @@ class PayrollSums : public ::testing::Test {
     }
 
     engine::RunRequest request(int referencia, bool with612) {
-        engine::RunRequest r;
-        r.municipio = "057";
-        r.entidade = "1";
-        r.referencia = referencia;
-        r.responsabilidade = 0;
-        r.tipoEnvio = 0;
-        r.consolidar = true;
-        r.pastaSaida = (dir.path() / "saida").string() + "/";
-        r.programFolder = dir.path() / "home";
-        fs::create_directories(dir.path() / "saida");
-        fs::create_directories(r.programFolder);
-        r.selection.setReference(referencia);
-        for (const auto& spec : engine::SimFileCatalog::instance().rows())
-            r.selection.setItem(spec.code, with612 && spec.code == "612");
+        engine::RunRequest r = test::StandardRequest(dir.path(), referencia);
+        if (with612)
+            test::TickOnly(r, {"612"});
+        else
+            test::TickOnly(r, {});
         return r;
     }
 };
@@ -128,13 +119,10 @@ TEST_F(PayrollSums, EqualToTheCentThePayrollValuesOfTheSettlementsFile) {
     ASSERT_EQ(result.outcome, engine::RunOutcome::Success) << result.message;
 
     // The sums by type of the payroll values (fields 15 and 17) of the file as written.
-    std::ifstream in(run.outputFolder() / "LQ202601.DCD", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
     std::array<std::int64_t, 10> fromFile{};
     std::int64_t fileTotal = 0;
     int lines = 0;
-    for (const std::string& line : split(bytes.str(), "\r\n")) {
+    for (const std::string& line : split(test::ReadFile(run.outputFolder() / "LQ202601.DCD"), "\r\n")) {
         if (line.empty()) continue;
         ++lines;
         const auto fields = split(line, ",");

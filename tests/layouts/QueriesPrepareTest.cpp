@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "db/Database.h"
-#include "devdb/DevDb.h"
 #include "engine/RunValues.h"
 #include "layouts/Layouts.h"
 #include "support/TestSupport.h"
@@ -12,11 +11,8 @@
 using namespace simce;
 
 TEST(LayoutQueries, EveryLayoutQueryPreparesForEveryReference) {
-    test::TempDir dir;
-    db::ConnectionParams p;
-    p.database = (dir.path() / "schema.fdb").string();
-    db::Database database = db::Database::create(p);
-    devdb::CreateSchema(database);
+    test::FreshDatabase fresh;
+    db::Database& database = fresh.database();
 
     ASSERT_FALSE(layouts::All().empty());
     for (const auto& [code, layout] : layouts::All()) {

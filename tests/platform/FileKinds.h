@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "platform/Platform.h"
+#include "support/Files.h"
 
 namespace simce::test {
 
@@ -35,10 +35,7 @@ inline constexpr FileKindCase kFileKinds[] = {
 // Makes `path` a file of `kind`; the regular kinds (and the target of the link) hold `content`.
 inline void makeFileOfKind(const std::filesystem::path& path, FileKind kind, const std::string& content) {
     namespace fs = std::filesystem;
-    const auto write = [&](const fs::path& file) {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << content;
-    };
+    const auto write = [&](const fs::path& file) { WriteFile(file, content); };
     switch (kind) {
         case FileKind::Regular:
             write(path);

@@ -6,30 +6,17 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iterator>
 
-#include "funcoes/PastaTemporaria.h"
 #include "platform/FileKinds.h"
 #include "platform/Platform.h"
+#include "support/Files.h"
 
 namespace simce::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-int entriesIn(const fs::path& folder) {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
-        ++n;
-    return n;
-}
 
 // The test makes later writes fail; whatever happens, the writes after it work again.
 struct FailingWrites {
@@ -40,7 +27,7 @@ struct FailingWrites {
 TEST(ReadRegularFile, EveryKindOfFile) {
     for (const auto& c : test::kFileKinds) {
         SCOPED_TRACE(c.name);
-        test::PastaTemporaria dir;
+        test::TempDir dir;
         const fs::path file = dir.path() / "SIMCE.ini";
         test::makeFileOfKind(file, c.kind, "[CONEXAO]\r\nUsuario=ana\r\n");
         // A FIFO must be refused at once, not waited on: the read runs apart and is given a few
@@ -60,7 +47,7 @@ TEST(ReadRegularFile, EveryKindOfFile) {
 }
 
 TEST(ReadRegularFile, TheLimitIsInclusiveAndAnEmptyFileIsRead) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path file = dir.path() / "x.xml";
     test::makeFileOfKind(file, test::FileKind::Regular, "12345");
     EXPECT_EQ(readRegularFile(file, 5).bytes, "12345");
@@ -73,7 +60,7 @@ TEST(ReadRegularFile, TheLimitIsInclusiveAndAnEmptyFileIsRead) {
 
 TEST(ReadRegularFile, AFileTheUserMayNotReadIsUnreadable) {
     if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path file = dir.path() / "x.ini";
     test::makeFileOfKind(file, test::FileKind::Regular, "a");
     fs::permissions(file, fs::perms::none);
@@ -81,20 +68,20 @@ TEST(ReadRegularFile, AFileTheUserMayNotReadIsUnreadable) {
 }
 
 TEST(WriteFileAtomically, WritesNewAndReplacesOldFilesWhole) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path file = dir.path() / "TCMCEPARAM.ini";
     ASSERT_TRUE(writeFileAtomically(file, "primeiro").ok());
-    EXPECT_EQ(readBytes(file), "primeiro");
+    EXPECT_EQ(test::ReadFile(file), "primeiro");
     const std::string big(3 * 1024 * 1024 + 7, 'x');  // more than one write call
     ASSERT_TRUE(writeFileAtomically(file, big).ok());
-    EXPECT_EQ(readBytes(file), big);
+    EXPECT_EQ(test::ReadFile(file), big);
     ASSERT_TRUE(writeFileAtomically(file, "").ok());
     EXPECT_EQ(fs::file_size(file), 0u);
-    EXPECT_EQ(entriesIn(dir.path()), 1) << "a temporary file was left behind";
+    EXPECT_EQ(test::EntriesIn(dir.path()), 1) << "a temporary file was left behind";
 }
 
 TEST(WriteFileAtomically, KeepsTheModeOfTheFileItReplacesOrMakesItOwnerOnly) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path file = dir.path() / "TCMCEPARAM.ini";
     test::makeFileOfKind(file, test::FileKind::Regular, "velho");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -123,7 +110,7 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileAndSaysWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.step));
-        test::PastaTemporaria dir;
+        test::TempDir dir;
         const fs::path file = dir.path() / "TCMCEPARAM.ini";
         test::makeFileOfKind(file, test::FileKind::Regular, "[TCMCE]\r\nBLOCO_NOTAS=notas\r\n");
         FileOutcome outcome;
@@ -135,13 +122,13 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileAndSaysWhy) {
         EXPECT_FALSE(static_cast<bool>(outcome));
         EXPECT_NE(outcome.error.find("TCMCEPARAM.ini"), std::string::npos) << outcome.error;
         EXPECT_NE(outcome.error.find(c.reason), std::string::npos) << outcome.error;
-        EXPECT_EQ(readBytes(file), "[TCMCE]\r\nBLOCO_NOTAS=notas\r\n");
-        EXPECT_EQ(entriesIn(dir.path()), 1) << "a temporary file was left behind";
+        EXPECT_EQ(test::ReadFile(file), "[TCMCE]\r\nBLOCO_NOTAS=notas\r\n");
+        EXPECT_EQ(test::EntriesIn(dir.path()), 1) << "a temporary file was left behind";
     }
 }
 
 TEST(WriteFileAtomically, RealFailuresAndNamesThatAreNoRegularFile) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     // No folder to write in.
     EXPECT_FALSE(writeFileAtomically(dir.path() / "nao-existe" / "x.xml", "x").ok());
     // A folder under the name is not replaced.
@@ -149,14 +136,14 @@ TEST(WriteFileAtomically, RealFailuresAndNamesThatAreNoRegularFile) {
     fs::path inside = dir.path() / "pasta" / "dentro";
     test::makeFileOfKind(inside, test::FileKind::Regular, "fica");
     EXPECT_FALSE(writeFileAtomically(dir.path() / "pasta", "x").ok());
-    EXPECT_EQ(readBytes(inside), "fica");
+    EXPECT_EQ(test::ReadFile(inside), "fica");
     // A link is replaced by the file, never written through: its target keeps its content.
     const fs::path link = dir.path() / "DOC_OFICIO.XML";
     test::makeFileOfKind(link, test::FileKind::LinkToRegular, "alvo");
     ASSERT_TRUE(writeFileAtomically(link, "novo").ok());
     EXPECT_FALSE(fs::is_symlink(link));
-    EXPECT_EQ(readBytes(link), "novo");
-    EXPECT_EQ(readBytes(dir.path() / "alvo-de-DOC_OFICIO.XML"), "alvo");
+    EXPECT_EQ(test::ReadFile(link), "novo");
+    EXPECT_EQ(test::ReadFile(dir.path() / "alvo-de-DOC_OFICIO.XML"), "alvo");
     // A FIFO is replaced at once instead of waiting for a reader.
     const fs::path fifo = dir.path() / "DOC_ENTIDADE.XML";
     test::makeFileOfKind(fifo, test::FileKind::Fifo, "");
@@ -164,7 +151,7 @@ TEST(WriteFileAtomically, RealFailuresAndNamesThatAreNoRegularFile) {
     ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_TRUE(pending.get().ok());
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(fifo)));
-    EXPECT_EQ(readBytes(fifo), "<x/>");
+    EXPECT_EQ(test::ReadFile(fifo), "<x/>");
 }
 
 }  // namespace

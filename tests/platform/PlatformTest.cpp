@@ -4,22 +4,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
-#include "funcoes/PastaTemporaria.h"
 #include "platform/Platform.h"
+#include "support/Files.h"
 
 namespace simce::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
 
 TEST(Platform, ExecutableFolderHoldsThisTest) {
     const fs::path folder = executableFolder();
@@ -47,8 +41,8 @@ TEST(Platform, Utf8PathsRoundTripAndNameRealFiles) {
     EXPECT_EQ(pathToUtf8(pathFromUtf8(name)), name);
     EXPECT_EQ(pathToUtf8(pathFromUtf8("pasta/" + name).filename()), name);
 
-    test::PastaTemporaria dir;
-    writeFile(dir.path() / pathFromUtf8(name), "x");
+    test::TempDir dir;
+    test::WriteFile(dir.path() / pathFromUtf8(name), "x");
     int seen = 0;
     for (const auto& e : fs::directory_iterator(dir.path()))
         seen += pathToUtf8(e.path().filename()) == name;
@@ -62,9 +56,9 @@ TEST(Platform, Utf8PathsRoundTripAndNameRealFiles) {
 }
 
 TEST(Platform, RestrictToOwner) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path file = dir.path() / "LOG_ERROS.XML";
-    writeFile(file, "<x/>");
+    test::WriteFile(file, "<x/>");
     EXPECT_TRUE(restrictToOwner(file));
 #ifndef _WIN32
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
@@ -75,9 +69,9 @@ TEST(Platform, RestrictToOwner) {
 
 #ifndef _WIN32
 TEST(Platform, ExecutableFiles) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path plain = dir.path() / "texto.txt";
-    writeFile(plain, "x");
+    test::WriteFile(plain, "x");
     fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
                     fs::perm_options::replace);
     EXPECT_FALSE(isExecutableFile(plain));
@@ -89,13 +83,13 @@ TEST(Platform, ExecutableFiles) {
 
 // The arguments reach the program one by one, with no shell reading them on the way.
 TEST(Platform, StartProgramPassesArgumentsVerbatim) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path script = dir.path() / "eco";
-    writeFile(script,
-              "#!/bin/sh\n"
-              "out=\"$1\"; shift\n"
-              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\n"
-              "mv \"$out.tmp\" \"$out\"\n");
+    test::WriteFile(script,
+                    "#!/bin/sh\n"
+                    "out=\"$1\"; shift\n"
+                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\n"
+                    "mv \"$out.tmp\" \"$out\"\n");
     fs::permissions(script, fs::perms::owner_all, fs::perm_options::replace);
     const fs::path out = dir.path() / "saida.txt";
     const std::vector<std::string> args = {"com espaço", "\"aspas\"", "$HOME", "a;b",
@@ -108,7 +102,7 @@ TEST(Platform, StartProgramPassesArgumentsVerbatim) {
     while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(fs::exists(out)) << "the program did not run";
-    std::ifstream in(out);
+    std::istringstream in(test::ReadFile(out));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
@@ -116,9 +110,9 @@ TEST(Platform, StartProgramPassesArgumentsVerbatim) {
 }
 
 TEST(Platform, StartProgramRefusesWhatItCannotRunSafely) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path plain = dir.path() / "texto.txt";
-    writeFile(plain, "x");
+    test::WriteFile(plain, "x");
     fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     EXPECT_FALSE(startProgram(plain, {}));                      // not executable
     EXPECT_FALSE(startProgram(dir.path() / "nao_existe", {}));  // missing
@@ -128,7 +122,7 @@ TEST(Platform, StartProgramRefusesWhatItCannotRunSafely) {
 
 fs::path shellScript(const fs::path& folder, const std::string& name, const std::string& body) {
     const fs::path script = folder / name;
-    writeFile(script, "#!/bin/sh\n" + body);
+    test::WriteFile(script, "#!/bin/sh\n" + body);
     fs::permissions(script, fs::perms::owner_all, fs::perm_options::replace);
     return script;
 }
@@ -136,7 +130,7 @@ fs::path shellScript(const fs::path& folder, const std::string& name, const std:
 // The arguments arrive one by one, the output is captured whole (more than a pipe holds, so a
 // reader that waits for the program before reading would hang), and the exit status comes back.
 TEST(Platform, RunProgramCapturesOutputAndExitStatus) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path script = shellScript(dir.path(), "eco",
                                         "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
                                         "head -c 300000 /dev/zero | tr '\\000' x\n"
@@ -154,7 +148,7 @@ TEST(Platform, RunProgramCapturesOutputAndExitStatus) {
 // Wall time covers the whole program, CPU time only what it computed, and the peak memory is the
 // program's own, not the caller's.
 TEST(Platform, RunProgramMeasuresTimeAndMemory) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const ProgramRun sleeper = runProgram(shellScript(dir.path(), "dorme", "sleep 0.3\n"), {});
     ASSERT_TRUE(sleeper.started);
     EXPECT_EQ(sleeper.exitCode, 0);
@@ -180,9 +174,9 @@ TEST(Platform, RunProgramMeasuresTimeAndMemory) {
 }
 
 TEST(Platform, RunProgramRefusesWhatItCannotRunSafely) {
-    test::PastaTemporaria dir;
+    test::TempDir dir;
     const fs::path plain = dir.path() / "texto.txt";
-    writeFile(plain, "x");
+    test::WriteFile(plain, "x");
     fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     for (const fs::path& program : {plain, dir.path() / "nao_existe", fs::path("sh"), dir.path()}) {
         const ProgramRun run = runProgram(program, {"-c", "true"});

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "PdfTexto.h"
@@ -13,6 +12,7 @@
 #include "config/Settings.h"
 #include "engine/SideTables.h"
 #include "gui/CasaDemo.h"
+#include "support/Files.h"
 
 namespace simce::cli {
 namespace {
@@ -36,22 +36,13 @@ Saida roda(int (*verbo)(const std::vector<std::string>&, std::ostream&, std::ost
 // A scratch folder of its own for each test; only the run of the reports needs the demo database.
 class ComandosDeRelatorio : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        raiz_ = fs::temp_directory_path() / ("simce-comandos-" + std::string(info->name()) + "-" +
-                                             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::remove_all(raiz_);
-        fs::create_directories(raiz_);
-    }
-    void TearDown() override {
-        config::SetProgramFolder({});
-        fs::remove_all(raiz_);
-    }
+    void TearDown() override { config::SetProgramFolder({}); }
 
     std::string home() const { return raiz_.string(); }
     std::string pdf(const char* nome) const { return (raiz_ / nome).string(); }
 
-    fs::path raiz_;
+    test::TempDir temp_;
+    const fs::path raiz_ = temp_.path();
 };
 
 bool tem(const std::string& texto, const std::string& trecho) {
@@ -140,8 +131,8 @@ TEST_F(ComandosDeRelatorio, TheHeaderNeedsTheDatabase) {
     fs::create_directories(outra);
     ASSERT_TRUE(engine::OficioPacket({{"101", 1, "BAS", "GE202601.BAS", "GESTORES", 3, 0, ""}})
                     .save(outra / engine::kOficioFile));
-    std::ofstream(outra / "Zunk.ini", std::ios::binary)
-        << "[ZUNK]\r\nAno=2026\r\nCaminho_Base_Dados=" << (outra / "dados").string() << "/\r\n";
+    test::WriteFile(outra / "Zunk.ini",
+                    "[ZUNK]\r\nAno=2026\r\nCaminho_Base_Dados=" + (outra / "dados").string() + "/\r\n");
     const Saida oficio = roda(RunOficio, {"--pdf", pdf("sem-base.pdf"), "--home", outra.string()});
     EXPECT_EQ(oficio.status, kExitFalhaRelatorio);
     EXPECT_TRUE(tem(oficio.err, "Erro na Base de Dados: Base de Dados do sistema não encontrada !!!"))

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "reports/Cabecalho.h"
 #include "reports/Formatos.h"
 #include "reports/RelatorioErros.h"
 #include "reports/RelatorioEtiquetas.h"
 #include "reports/RelatorioOficio.h"
+#include "support/Files.h"
 
 namespace simce::reports {
 namespace {
@@ -101,19 +101,13 @@ TEST(TextoDoOficio, NamesTheCity) {
 
 class LeTribunalTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        pasta_ = std::filesystem::temp_directory_path() /
-                 ("simce-tribunal-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(pasta_);
-    }
-    void TearDown() override { std::filesystem::remove_all(pasta_); }
     std::filesystem::path escreve(const std::string& texto) {
         const auto file = pasta_ / "TCMCEPARAM.ini";
-        std::ofstream(file, std::ios::binary) << texto;
+        test::WriteFile(file, texto);
         return file;
     }
-    std::filesystem::path pasta_;
+    test::TempDir temp_;
+    const std::filesystem::path pasta_ = temp_.path();
 };
 
 TEST_F(LeTribunalTest, DefaultsWhenTheFileOrKeysAreMissing) {

@@ -12,6 +12,7 @@
 #include "reports/RelatorioErros.h"
 #include "reports/RelatorioEtiquetas.h"
 #include "reports/RelatorioOficio.h"
+#include "support/Files.h"
 
 namespace simce::reports {
 namespace {
@@ -21,15 +22,6 @@ using testing::PaginasDoPdf;
 
 class RelatoriosPdf : public ::testing::Test {
   protected:
-    void SetUp() override {
-        pasta_ = std::filesystem::temp_directory_path() /
-                 ("simce-relatorios-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(pasta_);
-        std::filesystem::create_directories(pasta_);
-    }
-    void TearDown() override { std::filesystem::remove_all(pasta_); }
-
     std::vector<std::string> renderiza(const Relatorio& r, const char* nome) {
         const auto pdf = pasta_ / nome;
         const platform::FileOutcome gravado = SalvaPdf(r, pdf);
@@ -47,7 +39,8 @@ class RelatoriosPdf : public ::testing::Test {
         return c;
     }
 
-    std::filesystem::path pasta_;
+    test::TempDir temp_;
+    const std::filesystem::path pasta_ = temp_.path();
 };
 
 engine::OficioRow oficio(const char* codigo, int ordem, const char* tipo, const char* arquivo,

@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: Proprietary
 #include "support/TestSupport.h"
 
-#include <atomic>
-#include <chrono>
-#include <fstream>
 #include <mutex>
-#include <random>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -16,20 +11,6 @@
 
 namespace simce::test {
 namespace {
-
-std::filesystem::path newFolder() {
-    static std::atomic<unsigned> counter{0};
-    std::random_device device;
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "simce-test-" + std::to_string(device()) + "-" +
-                                 std::to_string(stamp % 1000000) + "-" + std::to_string(counter++);
-        std::error_code ec;
-        if (std::filesystem::create_directory(base / name, ec)) return base / name;
-    }
-    throw std::runtime_error("Não foi possível criar uma pasta temporária em " + platform::pathToUtf8(base));
-}
 
 // FNV-1a of the schema scripts: names the cached template of this schema.
 std::string schemaHash() {
@@ -74,17 +55,6 @@ const std::filesystem::path& templateFile() {
 }
 
 }  // namespace
-
-TempDir::TempDir() : path_(newFolder()) {}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-std::filesystem::path TempDir::operator/(std::string_view name) const {
-    return path_ / platform::pathFromUtf8(std::string(name));
-}
 
 db::ConnectionParams EmbeddedParams(const std::filesystem::path& file) {
     db::ConnectionParams params;
@@ -188,13 +158,6 @@ std::string TestDatabase::scalar(std::string_view sql) {
 
 std::int64_t TestDatabase::count(std::string_view table) {
     return std::stoll(scalar("SELECT COUNT(*) FROM " + std::string(table)));
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 }  // namespace simce::test

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Proprietary
-// Helpers shared by the tests that need files or an embedded database.
+// Helpers shared by the tests that need an embedded database (the file helpers are in Files.h,
+// included here).
 //
-//   simce::test::TempDir dir;                        // removed with its content at the end
 //   simce::test::FreshDatabase db;                   // empty development schema, no rows
 //   simce::test::TestDatabase demo(path);            // an existing file, same helpers
 //   db.insert("TABEMPRESA", {{"EMPRESA", 1}, {"NOME", "PREFEITURA"}, {"TIPO", 1}});
@@ -22,28 +22,9 @@
 #include <vector>
 
 #include "db/Database.h"
+#include "support/Files.h"
 
 namespace simce::test {
-
-// A new, empty folder under the system's temporary folder; removed with everything in it when
-// the object is destroyed.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // A path inside the folder; `name` is UTF-8.
-    std::filesystem::path operator/(std::string_view name) const;
-
-  private:
-    std::filesystem::path path_;
-};
-
-// The whole content of a file as bytes ("" when it cannot be read).
-std::string ReadFile(const std::filesystem::path& file);
 
 // Connection parameters for an embedded database file (UTF-8 path, WIN1252 connection).
 db::ConnectionParams EmbeddedParams(const std::filesystem::path& file);
