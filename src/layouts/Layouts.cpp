@@ -9,6 +9,7 @@ const engine::LayoutSet& All() {
         AddBas(s);
         AddOrc(s);
         AddDcd(s);
+        AddBal(s);
         AddCtr(s);
         return s;
     }();
