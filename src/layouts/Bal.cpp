@@ -8,6 +8,7 @@
 #include "layouts/Common.h"
 #include "layouts/EntreArquivos.h"
 #include "layouts/Layouts.h"
+#include "layouts/Receitas.h"
 
 namespace simce::layouts {
 

@@ -10,6 +10,7 @@ const engine::LayoutSet& All() {
         AddOrc(s);
         AddDcd(s);
         AddBal(s);
+        AddDcr(s);
         AddCtr(s);
         return s;
     }();

@@ -14,6 +14,7 @@ void AddBas(engine::LayoutSet& set);
 void AddOrc(engine::LayoutSet& set);
 void AddDcd(engine::LayoutSet& set);
 void AddBal(engine::LayoutSet& set);
+void AddDcr(engine::LayoutSet& set);
 void AddCtr(engine::LayoutSet& set);
 
 }  // namespace simce::layouts
