@@ -9,6 +9,8 @@ const engine::LayoutSet& All() {
         AddBas(s);
         AddOrc(s);
         AddDcd(s);
+        AddBal(s);
+        AddDcr(s);
         AddCtr(s);
         return s;
     }();

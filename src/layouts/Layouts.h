@@ -13,6 +13,8 @@ const engine::LayoutSet& All();
 void AddBas(engine::LayoutSet& set);
 void AddOrc(engine::LayoutSet& set);
 void AddDcd(engine::LayoutSet& set);
+void AddBal(engine::LayoutSet& set);
+void AddDcr(engine::LayoutSet& set);
 void AddCtr(engine::LayoutSet& set);
 
 }  // namespace simce::layouts

@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: Proprietary
+// Balance files (.BAL) of a monthly run read straight from queries: budget revenue (301) and the
+// extra-budget revenue (303) and expense (304) balances.
+#include <cstdint>
+
+#include "funcoes/ContaExtraTCE.h"
+#include "funcoes/Funcoes.h"
+#include "layouts/Common.h"
+#include "layouts/EntreArquivos.h"
+#include "layouts/Layouts.h"
+#include "layouts/Receitas.h"
+
+namespace simce::layouts {
+
+using engine::Layout;
+using engine::LayoutContext;
+
+namespace {
+
+// Amounts of the current file, in whole cents so that the totals are exact.
+struct Somas {
+    std::int64_t total = 0;
+    std::int64_t mes = 0;
+};
+
+std::string letraEntidade(const LayoutContext& c) {
+    return std::string(1, LetraEntidadeBalancete(c.values()));
+}
+
+// The cover-letter row of the three files: order 1 with the year-to-date total.
+void finishTotal(LayoutContext& c) {
+    c.oficio(1, EmReais(c.scratch<Somas>().total), "");
+}
+
+// ---- 301 BR.BAL ----
+
+// The first branch gives every revenue allocation record with its estimate and revenues; the second
+// repeats the estimate, with no revenue, for the records whose revenue of the month is negative.
+constexpr std::string_view kQuery301 = R"sql(SELECT
+  A.FICHA,
+  COALESCE(A.N6, A.N5, A.N4, A.N3, A.N2) AS CODRE,
+  TU.ORGAO,
+  TU.UNIDADE,
+  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END as GrupoFonte,
+  FG.FONGRUPOTCE as EspecFonte,
+  SUM(A.ORCADA_INICIAL) AS ORCADA_INICIAL,
+  SUM(A.MES) AS MES,
+  SUM(A.ATUAL) AS ATUAL,
+  CAST(0 AS DOUBLE PRECISION) AS MES_ANULA,
+  CAST(0 AS DOUBLE PRECISION) AS ATUAL_ANULA
+FROM
+  RECEITA_NIVEL({DATA_INI},{DATA_FIM}) A
+  INNER JOIN RECDIS R        ON R.FICHA      = A.FICHA
+  INNER JOIN RECTAB T        ON T.CODRE      = R.CODRE
+  INNER JOIN TABEMPRESA E    ON E.EMPRESA    = R.EMPRESA
+  LEFT JOIN FONGRUPO FG      ON FG.FONGRUPO  = R.FONGRUPO
+  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO  = FG.FONTIPO
+  LEFT JOIN FONCODIGO FC     ON FC.FONCODIGO = R.FONCODIGO
+  LEFT JOIN TABUNIDADE TU    ON CAST(TU.CODTCE AS INTEGER) = R.EMPRESA
+WHERE
+  (R.EXTRA = 'N')
+  AND (E.EMPRESA IN ({ENTIDADES}))
+GROUP BY 1, 2, 3, 4, 5, 6
+
+UNION ALL
+
+SELECT
+  A.FICHA,
+  COALESCE(A.N6, A.N5, A.N4, A.N3, A.N2) AS CODRE,
+  TU.ORGAO,
+  TU.UNIDADE,
+  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END as GrupoFonte,
+  FG.FONGRUPOTCE as EspecFonte,
+  SUM(A.ORCADA_INICIAL) AS ORCADA_INICIAL,
+  CAST(0 AS DOUBLE PRECISION) AS MES,
+  CAST(0 AS DOUBLE PRECISION) AS ATUAL,
+  SUM(A.MES) AS MES_ANULA,
+  SUM(A.ATUAL) AS ATUAL_ANULA
+FROM
+  RECEITA_NIVEL({DATA_INI},{DATA_FIM}) A
+  INNER JOIN RECDIS R        ON R.FICHA      = A.FICHA
+  INNER JOIN RECTAB T        ON T.CODRE      = R.CODRE
+  INNER JOIN TABEMPRESA E    ON E.EMPRESA    = R.EMPRESA
+  LEFT JOIN FONGRUPO FG      ON FG.FONGRUPO  = R.FONGRUPO
+  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO  = FG.FONTIPO
+  LEFT JOIN FONCODIGO FC     ON FC.FONCODIGO = R.FONCODIGO
+  LEFT JOIN TABUNIDADE TU    ON CAST(TU.CODTCE AS INTEGER) = R.EMPRESA
+WHERE
+  (R.EXTRA = 'N')
+  AND (A.MES < 0)
+  AND (E.EMPRESA IN ({ENTIDADES}))
+GROUP BY 1, 2, 3, 4, 5, 6 HAVING SUM(A.ORCADA_INICIAL) > 0)sql";
+
+// 401 compares its own total with this one, so it starts from zero in every run that reaches 301's
+// records; a run without 301 leaves the store's zero.
+void start301(LayoutContext& c) {
+    c.store<ReceitaMes301>() = ReceitaMes301{.lida = true};
+}
+
+void row301(LayoutContext& c, const db::Row& row) {
+    const std::string orgao = row.text("ORGAO");
+    const std::string unidade = row.text("UNIDADE");
+    if (EstaVazio(orgao) || EstaVazio(unidade))
+        c.error(
+            {.coluna = 4,
+             .id = "CÓDIGO DO ORGÃO E UNIDADE ORÇAMENTÁRIA",
+             .erro = "O CÓDIGO DO ORGÃO E UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO PARA AS RECEITAS",
+             .valor = std::string(kCampoVazio),
+             .solucao = "INFORME NO MENU RELACIONAMENTOS > UNIDADE ORÇAMENTÁRIA P/ RECEITAS "});
+    if (EstaVazio(row.text("EspecFonte"))) c.error(FonteNaoParametrizada(8));
+
+    const Decimal mes = row.decimal("MES");
+    const Decimal atual = row.decimal("ATUAL");
+    c.record()
+        .zerosText(2, orgao)
+        .zerosText(2, unidade)
+        .text(SoNumeros(row.text("CODRE")) + "00", 12)
+        .zerosText(1, row.text("GrupoFonte"))
+        .zerosText(2, row.text("EspecFonte"))
+        .plain(c.values().ano01())
+        .text(letraEntidade(c), 1)
+        .value(row.decimal("ORCADA_INICIAL"))
+        .plain("0.00")
+        .plain("0.00")
+        .value(mes)
+        .value(atual);
+
+    Somas& somas = c.scratch<Somas>();
+    somas.total += Centavos(atual);
+    somas.mes += Centavos(mes);
+    c.store<ReceitaMes301>().valor = EmReais(somas.mes);
+}
+
+// ---- 303 RX.BAL ----
+
+constexpr std::string_view kQuery303 = R"sql(SELECT
+  E.EMPRESA,
+  COALESCE(R.BALCO_TCE, R.BALCO) AS COD_TCE,
+  TU.ORGAO,
+  TU.UNIDADE,
+  CAST(SUM(A.VAREC) AS DOUBLE PRECISION) AS "ACUMULADO",
+  COALESCE ((
+    SELECT
+      CAST(SUM(MA.VAREC) AS DOUBLE PRECISION)
+    FROM
+      RECEIT MA
+      INNER JOIN RECDIS     MR ON MR.FICHA = MA.FICHA
+      INNER JOIN RECTAB     MT ON MT.CODRE = MR.CODRE
+      INNER JOIN TABEMPRESA ME ON ME.EMPRESA = MR.EMPRESA
+      LEFT JOIN TABUNIDADE MTU ON CAST(MTU.CODTCE AS INTEGER) = MR.EMPRESA
+    WHERE
+      (MR.EXTRA='S')
+      AND (MA.DTLAN >= {DATA_INI} AND  MA.DTLAN <= {DATA_FIM})
+      AND (ME.EMPRESA = E.EMPRESA)
+      AND (COALESCE(MR.BALCO_TCE, MR.BALCO)= COALESCE(R.BALCO_TCE, R.BALCO))
+  ), 0) AS "MES"
+FROM
+  RECEIT A
+  INNER JOIN RECDIS     R ON R.FICHA   = A.FICHA
+  INNER JOIN RECTAB     T ON T.CODRE   = R.CODRE
+  INNER JOIN TABEMPRESA E ON E.EMPRESA = R.EMPRESA
+  LEFT JOIN TABUNIDADE TU ON CAST(TU.CODTCE AS INTEGER) = R.EMPRESA
+WHERE
+  (R.EXTRA='S')
+  AND (A.DTLAN <= {DATA_FIM})
+  AND (E.EMPRESA IN ({ENTIDADES}))
+  AND R.BALCO NOT LIKE '3237%'
+  AND (A.VAREC > 0)
+GROUP BY 1, COALESCE(R.BALCO_TCE, R.BALCO), 3, 4
+ORDER BY 3, 4, 2)sql";
+
+// Fields 4 to 12 of 303 and 304: the extra-budget account with its month and year-to-date amounts.
+void rowExtra(LayoutContext& c, const db::Row& row, std::string_view anoResto) {
+    const Decimal acumulado = row.decimal("ACUMULADO");
+    c.record()
+        .zerosText(2, row.text("ORGAO"))
+        .zerosText(2, row.text("UNIDADE"))
+        .digits(ContaExtraTCE(row.text("COD_TCE"), "CE", anoResto))
+        .plain(c.values().ano01())
+        .text(letraEntidade(c), 1)
+        .plain("0.00")
+        .plain("0.00")
+        .value(row.decimal("MES"))
+        .value(acumulado);
+    c.scratch<Somas>().total += Centavos(acumulado);
+}
+
+void row303(LayoutContext& c, const db::Row& row) {
+    rowExtra(c, row, "");
+}
+
+// ---- 304 DX.BAL ----
+
+// Both figures belong to the record's own extra-budget record and to the remainder year of the
+// commitments paid, so that no payment is counted under two records of one account.
+constexpr std::string_view kQuery304 = R"sql(SELECT
+  B.CODLO,
+  E.EMPRESA, B.FICHA_EXTRA,
+  B.ORGAO, B.UNIDADE,
+  COALESCE(B.BALCO_TCE, B.BALCO) AS COD_TCE,
+  COALESCE((
+    SELECT
+      SUM(MA.VAPAG)
+    FROM
+      VIEWVAPAG MA
+      LEFT JOIN DESDIS     MB ON MB.FICHA   = MA.FICHA
+      LEFT JOIN TABEMPRESA ME ON ME.EMPRESA = MB.EMPRESA
+      LEFT JOIN DESPES     MD ON MD.PKEMP   = MA.PKEMP
+    WHERE
+      (MB.EXTRA = 'S')
+      AND (MA.DTPAG >= {DATA_INI} AND MA.DTPAG <= {DATA_FIM})
+      AND (ME.EMPRESA = E.EMPRESA)
+      AND (MB.FICHA_EXTRA = B.FICHA_EXTRA)
+      AND (MD.ANO_RESTO IS NOT DISTINCT FROM D.ANO_RESTO)
+      AND (SUBSTRING(MB.CODLO FROM 1 FOR 2) = SUBSTRING(B.CODLO FROM 1 FOR 2))
+      AND (SUBSTRING(MB.CODLO FROM 3 FOR 2) = SUBSTRING(B.CODLO FROM 3 FOR 2))
+      AND COALESCE(MB.BALCO_TCE, MB.BALCO) = COALESCE(B.BALCO_TCE, B.BALCO)
+  ), 0) AS "MES",
+  COALESCE((
+    SELECT
+      SUM(MA.VAPAG)
+    FROM
+      VIEWVAPAG MA
+      LEFT JOIN DESDIS     MB ON MB.FICHA   = MA.FICHA
+      LEFT JOIN TABEMPRESA ME ON ME.EMPRESA = MB.EMPRESA
+      LEFT JOIN DESPES     MD ON MD.PKEMP   = MA.PKEMP
+    WHERE
+      (MB.EXTRA = 'S')
+      AND (MA.DTPAG <= {DATA_FIM})
+      AND (ME.EMPRESA = E.EMPRESA)
+      AND (MB.FICHA_EXTRA = B.FICHA_EXTRA)
+      AND (MD.ANO_RESTO IS NOT DISTINCT FROM D.ANO_RESTO)
+      AND (SUBSTRING(MB.CODLO FROM 1 FOR 2) = SUBSTRING(B.CODLO FROM 1 FOR 2))
+      AND (SUBSTRING(MB.CODLO FROM 3 FOR 2) = SUBSTRING(B.CODLO FROM 3 FOR 2))
+      AND COALESCE(MB.BALCO_TCE, MB.BALCO) = COALESCE(B.BALCO_TCE, B.BALCO)
+  ), 0) AS "ACUMULADO",
+  D.ANO_RESTO
+FROM
+  VIEWVAPAG A
+  LEFT JOIN DESDIS          B ON B.FICHA      = A.FICHA
+  LEFT JOIN EXTRA           X ON X.EXTRA      = B.FICHA
+  LEFT JOIN TABEMPRESA      E ON E.EMPRESA    = B.EMPRESA
+  LEFT JOIN DESPES D ON D.PKEMP = A.PKEMP
+  LEFT JOIN TRANSFENTIDADE F ON F.TRANSFENTIDADE=D.TRANSFENTIDADE
+  LEFT JOIN TABUNIDADE TU    ON CAST(TU.CODTCE AS INTEGER) = B.EMPRESA
+WHERE
+  (B.EXTRA = 'S')
+  AND (A.DTPAG <= {DATA_FIM})
+  AND (E.EMPRESA IN ({ENTIDADES}))
+GROUP BY 1,2,3,4,5,
+COALESCE(B.BALCO_TCE, B.BALCO), D.ANO_RESTO
+ORDER BY 1,2,5)sql";
+
+void row304(LayoutContext& c, const db::Row& row) {
+    rowExtra(c, row, row.text("ANO_RESTO"));
+}
+
+const Layout k301{.code = 301, .query = kQuery301, .start = start301, .row = row301, .finish = finishTotal};
+const Layout k303{.code = 303, .query = kQuery303, .row = row303, .finish = finishTotal};
+const Layout k304{.code = 304, .query = kQuery304, .row = row304, .finish = finishTotal};
+
+}  // namespace
+
+void AddBal(engine::LayoutSet& set) {
+    for (const Layout* layout : {&k301, &k303, &k304})
+        set[layout->code] = layout;
+}
+
+}  // namespace simce::layouts

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: Proprietary
+// What the revenue files (.BAL and .DCR) share.
+#pragma once
+
+#include <string_view>
+
+#include "engine/Layout.h"
+
+namespace simce::layouts {
+
+// The organ and unit of a revenue record are not known: the entity has no budget unit with its
+// court code (301), or the municipality's revenue organ and unit are not four digits (402, 404).
+// `valor` is the kind of the finding.
+engine::Finding OrgaoUnidadeReceitaNaoParametrizados(std::string_view valor);
+
+}  // namespace simce::layouts
