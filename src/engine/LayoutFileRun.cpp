@@ -88,6 +88,8 @@ void GenerationRun::runLayout(int code) {
                 cur.layout->finish(context);
             else
                 addOficio(1, 0, "");
+            // Checks of the file's totals are made once every row is read.
+            flushFindings();
         }
         commitLayoutFile();
     } catch (const db::DbError& e) {

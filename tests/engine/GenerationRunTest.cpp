@@ -47,6 +47,16 @@ const Layout kWithError{
         c.error({.coluna = 5, .id = "ID", .erro = "ERRO", .valor = "VALOR", .solucao = "SOLUCAO"});
     }};
 
+// A check of the file's total, made once every row is read.
+const Layout kTotalCheck{
+    .code = 106,
+    .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA IN ({ENTIDADES}) ORDER BY EMPRESA",
+    .row = [](LayoutContext& c, const db::Row& row) { c.record().text(row.text("NOME"), 40); },
+    .finish = [](LayoutContext& c) {
+        c.oficio(1, 0, "");
+        c.error({.coluna = 9, .id = "TOTAL", .erro = "TOTAL DIFERENTE", .valor = "0.00", .solucao = "CONFIRA"});
+    }};
+
 class Recorder : public RunObserver {
   public:
     std::vector<std::string> messages;
@@ -285,6 +295,18 @@ TEST_F(GenerationRunTest, ARunWithoutRecordsHasNothingToExport) {
     EXPECT_TRUE(OficioRows(*saved).empty()) << "no cover-letter row of the run before";
     auto labels = EtiquetaRows(*datapacket::DataPacket::load(home() / kEtiquetaFile));
     EXPECT_TRUE(labels.empty()) << "no label row when the list is blank";
+}
+
+TEST_F(GenerationRunTest, AFindingOfTheFinishStepIsLoggedWithTheFilesLastLine) {
+    only({"106"});
+    RunResult r = run({{106, &kTotalCheck}});
+    EXPECT_EQ(r.outcome, RunOutcome::WithErrors);
+    EXPECT_EQ(row("CB202601.BAS")->status, FileStatus::Erro);
+    ASSERT_EQ(findings.size(), 1u);
+    auto saved = ValidationLog::fromDataPacket(*datapacket::DataPacket::load(home() / kLogErrosFile));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].id, "TOTAL");
+    EXPECT_FALSE(saved[0].linha.empty()) << "the finding carries the last record written";
 }
 
 TEST_F(GenerationRunTest, AFatalFindingStopsTheRunAfterItsFile) {
