@@ -10,6 +10,8 @@ const engine::LayoutSet& All() {
         AddOrc(s);
         AddDcd(s);
         AddCtr(s);
+        AddDcdNotas(s);
+        AddDcdExtra(s);
         return s;
     }();
     return set;

@@ -14,5 +14,9 @@ void AddBas(engine::LayoutSet& set);
 void AddOrc(engine::LayoutSet& set);
 void AddDcd(engine::LayoutSet& set);
 void AddCtr(engine::LayoutSet& set);
+// The fiscal documents of the settlements and their items: 602 and 603.
+void AddDcdNotas(engine::LayoutSet& set);
+// Transfers and extra-budgetary expense: 607, 614 and 615.
+void AddDcdExtra(engine::LayoutSet& set);
 
 }  // namespace simce::layouts
