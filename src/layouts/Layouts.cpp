@@ -12,6 +12,7 @@ const engine::LayoutSet& All() {
         AddCtr(s);
         AddDcdNotas(s);
         AddDcdExtra(s);
+        AddCrd(s);
         return s;
     }();
     return set;

@@ -18,5 +18,7 @@ void AddCtr(engine::LayoutSet& set);
 void AddDcdNotas(engine::LayoutSet& set);
 // Transfers and extra-budgetary expense: 607, 614 and 615.
 void AddDcdExtra(engine::LayoutSet& set);
+// The credits: 701 to 705.
+void AddCrd(engine::LayoutSet& set);
 
 }  // namespace simce::layouts
