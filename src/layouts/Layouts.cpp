@@ -13,6 +13,7 @@ const engine::LayoutSet& All() {
         AddDcdNotas(s);
         AddDcdExtra(s);
         AddCrd(s);
+        AddOut(s);
         return s;
     }();
     return set;

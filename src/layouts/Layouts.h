@@ -20,5 +20,7 @@ void AddDcdNotas(engine::LayoutSet& set);
 void AddDcdExtra(engine::LayoutSet& set);
 // The credits: 701 to 705.
 void AddCrd(engine::LayoutSet& set);
+// Per-diems and transfers received: 805 and 807.
+void AddOut(engine::LayoutSet& set);
 
 }  // namespace simce::layouts
