@@ -12,6 +12,10 @@ const engine::LayoutSet& All() {
         AddBal(s);
         AddDcr(s);
         AddCtr(s);
+        AddDcdNotas(s);
+        AddDcdExtra(s);
+        AddCrd(s);
+        AddOut(s);
         return s;
     }();
     return set;

@@ -16,5 +16,13 @@ void AddDcd(engine::LayoutSet& set);
 void AddBal(engine::LayoutSet& set);
 void AddDcr(engine::LayoutSet& set);
 void AddCtr(engine::LayoutSet& set);
+// The fiscal documents of the settlements and their items: 602 and 603.
+void AddDcdNotas(engine::LayoutSet& set);
+// Transfers and extra-budgetary expense: 607, 614 and 615.
+void AddDcdExtra(engine::LayoutSet& set);
+// The credits: 701 to 705.
+void AddCrd(engine::LayoutSet& set);
+// Per-diems and transfers received: 805 and 807.
+void AddOut(engine::LayoutSet& set);
 
 }  // namespace simce::layouts
