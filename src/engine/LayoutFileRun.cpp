@@ -312,7 +312,7 @@ void GenerationRun::addOficio(int ordem, double valor, std::string_view obs) {
     row.tipo = Direita(cur.fileName, 3);
     row.arquivo = cur.fileName;
     row.descricao = cur.description;
-    row.linhas = cur.records;
+    row.linhas = cur.file ? cur.file->linesWritten() : 0;
     row.valor = Arredonda(valor, 4);
     row.obs = std::string(obs);
     st.oficio.push_back(std::move(row));
