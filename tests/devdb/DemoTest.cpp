@@ -175,6 +175,30 @@ TEST_F(Demo, LoadsWithItsRows) {
     EXPECT_EQ(demo().scalar("SELECT BLOQBANCO FROM CADCLI"), "N");
 }
 
+// A layout's own query, expanded as the run expands it, run on the demo: the number of rows.
+std::int64_t layoutRows(db::Database& database, int code, int reference,
+                        std::vector<std::int64_t> entidades) {
+    const engine::Layout* layout = layouts::All().at(code);
+    engine::RunValues v;
+    v.exercicio = "2026";
+    v.ano = kYear;
+    v.municipio = "112";
+    v.entidades = std::move(entidades);
+    v.orgaoRec = "03";
+    v.unidadeRec = "02";
+    v.setReferencia(reference, kYear);
+    const engine::BoundQuery q = engine::LayoutQuery(*layout, v);
+    db::Statement statement(database, q.sql);
+    for (std::size_t i = 0; i < q.params.size(); ++i)
+        statement.bind(static_cast<int>(i), q.params[i]);
+    db::Transaction transaction(database, true);
+    db::Cursor cursor = statement.open(transaction);
+    std::int64_t rows = 0;
+    while (cursor.next())
+        ++rows;
+    return rows;
+}
+
 TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
     // Layouts whose file must have records in every month of the demo (the generator makes at
     // least one of each event a month), plus the checks of the run and the windows' lookups.
@@ -232,6 +256,15 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
         "search-categories-filtered.sql",
     };
     std::set<std::string> seen;
+    // A layout written since its query file was listed is run through its own query instead.
+    for (const std::string& name : mustHaveRecords) {
+        const auto digits = name.find_first_not_of("0123456789");
+        if (digits != 3) continue;
+        const int code = std::stoi(name.substr(0, 3));
+        if (layouts::All().count(code) == 0) continue;
+        EXPECT_GT(layoutRows(demo().database(), code, 3, {1, 3, 4}), 0) << code << " has no record in March";
+        seen.insert(name);
+    }
     for (const auto& file : LoadQueryFiles()) {
         const Result r = runQuery(demo().database(), FillPlaceholders(file.text, marchRun()));
         EXPECT_TRUE(r.error.empty()) << file.name << ": " << r.error;
@@ -257,30 +290,6 @@ TEST_F(Demo, BudgetRunAndJanuaryListingsHaveRecords) {
         EXPECT_TRUE(r.error.empty()) << name << ": " << r.error;
         EXPECT_GT(r.rows, 0) << name;
     }
-}
-
-// A layout's own query, expanded as the run expands it, run on the demo: the number of rows.
-std::int64_t layoutRows(db::Database& database, int code, int reference,
-                        std::vector<std::int64_t> entidades) {
-    const engine::Layout* layout = layouts::All().at(code);
-    engine::RunValues v;
-    v.exercicio = "2026";
-    v.ano = kYear;
-    v.municipio = "112";
-    v.entidades = std::move(entidades);
-    v.orgaoRec = "03";
-    v.unidadeRec = "02";
-    v.setReferencia(reference, kYear);
-    const engine::BoundQuery q = engine::LayoutQuery(*layout, v);
-    db::Statement statement(database, q.sql);
-    for (std::size_t i = 0; i < q.params.size(); ++i)
-        statement.bind(static_cast<int>(i), q.params[i]);
-    db::Transaction transaction(database, true);
-    db::Cursor cursor = statement.open(transaction);
-    std::int64_t rows = 0;
-    while (cursor.next())
-        ++rows;
-    return rows;
 }
 
 TEST_F(Demo, TheLayoutsWrittenSoFarHaveRecordsInTheirRuns) {
