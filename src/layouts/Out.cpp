@@ -43,6 +43,7 @@ WHERE
   AND (C.EXTRA = 'N')
 ORDER BY 1,2,6)sql";
 
+// Where the user corrects a per-diem, its dates included.
 constexpr std::string_view kSolucaoDiaria =
     "Verifique a Diária no Sistema de Contas > Liquidação ou no Menu Cadastro > Diárias deste Sistema.";
 
@@ -50,8 +51,8 @@ void row805(LayoutContext& c, const db::Row& row) {
     const std::string portaria = row.text("PORTARIA");
     const std::string motivo = row.text("MOTIVO");
     const std::string cidade = row.text("CIDADE");
-    auto dataDaDiaria = [&](std::string_view coluna, int numero, std::string id) {
-        return DataEscrita(c, row.date(coluna), {numero, std::move(id), kSolucaoDiaria});
+    auto dataDaDiaria = [&](std::string_view selecionada, int coluna, std::string id) {
+        return DataEscrita(c, row.date(selecionada), {coluna, std::move(id), kSolucaoDiaria});
     };
     c.record()
         .zerosText(2, row.text("ORGAO"))
