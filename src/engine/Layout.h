@@ -84,9 +84,6 @@ class LayoutContext {
     void fatal(Finding finding);
     // A warning finding: does not count as an error and leaves the file's status alone.
     void warning(Finding finding);
-    // The minimum-length check (VerificaTamanho): an error when the value without spaces is shorter
-    // than 5 characters.
-    void verificaTamanho(int coluna, std::string_view id, std::string_view value, std::string_view solucao);
 
     // A cover-letter row of the current file (ESCREVE_OFICIO).
     void oficio(int ordem, double valor, std::string_view obs);

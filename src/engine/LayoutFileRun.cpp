@@ -366,12 +366,6 @@ void LayoutContext::warning(Finding finding) {
     run_.addFinding(std::move(finding), ValidationLog::Kind::Advertencia);
 }
 
-void LayoutContext::verificaTamanho(int coluna, std::string_view id, std::string_view value,
-                                    std::string_view solucao) {
-    if (auto finding = VerificaTamanho(coluna, id, value, solucao))
-        run_.addFinding(std::move(*finding), ValidationLog::Kind::Erro);
-}
-
 void LayoutContext::oficio(int ordem, double valor, std::string_view obs) {
     run_.addOficio(ordem, valor, obs);
 }

@@ -100,14 +100,9 @@ void start301(LayoutContext& c) {
 void row301(LayoutContext& c, const db::Row& row) {
     const std::string orgao = row.text("ORGAO");
     const std::string unidade = row.text("UNIDADE");
-    if (EstaVazio(orgao) || EstaVazio(unidade))
-        c.error(
-            {.coluna = 4,
-             .id = "CÓDIGO DO ORGÃO E UNIDADE ORÇAMENTÁRIA",
-             .erro = "O CÓDIGO DO ORGÃO E UNIDADE ORÇAMENTÁRIA PRECISA SER PARAMETRIZADO PARA AS RECEITAS",
-             .valor = std::string(kCampoVazio),
-             .solucao = "INFORME NO MENU RELACIONAMENTOS > UNIDADE ORÇAMENTÁRIA P/ RECEITAS "});
-    if (EstaVazio(row.text("EspecFonte"))) c.error(FonteNaoParametrizada(8));
+    if (EstaVazio(escrito::Zeros(2, orgao)) || EstaVazio(escrito::Zeros(2, unidade)))
+        c.error(OrgaoUnidadeReceitaNaoParametrizados(kCampoVazio));
+    if (EstaVazio(escrito::Zeros(2, row.text("EspecFonte")))) c.error(FonteNaoParametrizada(8));
 
     const Decimal mes = row.decimal("MES");
     const Decimal atual = row.decimal("ATUAL");

@@ -36,6 +36,15 @@ Record& linhaOrcamentaria(Record& rec, const db::Row& row) {
         .zerosText(2, row.text("ESPECFONTE"));
 }
 
+// Where the entry date of a change is corrected.
+constexpr std::string_view kSolucaoDataAlteracao =
+    "CORRIJA A DATA DE LANÇAMENTO DESTA ALTERAÇÃO DE DOTAÇÃO DO DECRETO.";
+
+// A record started with field 4, the entry date of the change, which every file here writes first.
+Record& comDataDoLancamento(LayoutContext& c, const Date& dtlan) {
+    return c.record().plain(DataEscrita(c, dtlan, {4, "DATA DO LANÇAMENTO", kSolucaoDataAlteracao}));
+}
+
 // "number/yy" of a law or decree.
 std::string referencia(const std::string& numero, const Date& data) {
     return numero + "/" + DataAA(data);
@@ -116,7 +125,7 @@ void row701(LayoutContext& c, const db::Row& row) {
             break;
     }
 
-    auto& rec = c.record().date(dtlan).plain(std::to_string(sequencia));
+    auto& rec = comDataDoLancamento(c, dtlan).plain(std::to_string(sequencia));
     linhaOrcamentaria(rec, row)
         .plain(MesDe(row))
         .text(referencia(row.text("LEI"), row.date("DTLEI")), 10)
@@ -167,7 +176,7 @@ struct Total702 {
 void row702(LayoutContext& c, const db::Row& row) {
     const Decimal valor = row.decimal("VALOR");
     // The court numbers every annulment 1, whatever its date.
-    auto& rec = c.record().date(row.date("DTLAN")).plain("1");
+    auto& rec = comDataDoLancamento(c, row.date("DTLAN")).plain("1");
     linhaOrcamentaria(rec, row).value(positivo(valor)).plain(c.values().exercicio + c.values().mesTexto());
     c.scratch<Total702>().anulado += Centavos(valor);
 }
@@ -207,7 +216,7 @@ ORDER BY 1,2,3)sql";
 
 void row703(LayoutContext& c, const db::Row& row) {
     const Date dtlan = row.date("DTLAN");
-    auto& rec = c.record().date(dtlan).plain(std::to_string(SequenciaDoDia(c, dtlan)));
+    auto& rec = comDataDoLancamento(c, dtlan).plain(std::to_string(SequenciaDoDia(c, dtlan)));
     linhaOrcamentaria(rec, row)
         .plain(MesDe(row))
         .text(referencia(row.text("LEI"), row.date("DTLEI")), 10)
@@ -243,7 +252,7 @@ ORDER BY 1,2,3)sql";
 
 void row704(LayoutContext& c, const db::Row& row) {
     const Date dtlan = row.date("DTLAN");
-    auto& rec = c.record().date(dtlan).plain(std::to_string(SequenciaDoDia(c, dtlan)));
+    auto& rec = comDataDoLancamento(c, dtlan).plain(std::to_string(SequenciaDoDia(c, dtlan)));
     linhaOrcamentaria(rec, row).plain(MesDe(row)).value(row.decimal("VALOR"));
 }
 
@@ -287,7 +296,7 @@ ORDER BY 1,2,3)sql";
 
 void row705(LayoutContext& c, const db::Row& row) {
     const Date dtlan = row.date("DTLAN");
-    auto& rec = c.record().date(dtlan).plain(std::to_string(SequenciaDoDia(c, dtlan))).quoted("1");
+    auto& rec = comDataDoLancamento(c, dtlan).plain(std::to_string(SequenciaDoDia(c, dtlan))).quoted("1");
     linhaOrcamentaria(rec, row)
         .zerosText(1, row.text("GRUPOFONTE2"))
         .zerosText(2, row.text("ESPECFONTE2"))

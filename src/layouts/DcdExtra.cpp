@@ -83,6 +83,9 @@ WHERE
   AND (CO.BANCO <> '000')
 ORDER BY 2)sql";
 
+constexpr std::string_view kSolucaoTransferencia =
+    "CORRIJA A DATA DESTA TRANSFERÊNCIA FINANCEIRA NO MODULO \"CONTAS\".";
+
 void row607(LayoutContext& c, const db::Row& row) {
     const Date data = row.date("DATA");
     const std::string cheque = chequeNumerico(row.text("CHEQUE"));
@@ -90,7 +93,7 @@ void row607(LayoutContext& c, const db::Row& row) {
     const std::string documento = cheque.empty() ? row.text("LANC") : comDigito(cheque);
     const std::string histo = row.text("HISTO");
     c.recordWithoutYear()
-        .date(data)
+        .plain(DataEscrita(c, data, {3, "DATA DA TRANSFERÊNCIA", kSolucaoTransferencia}))
         .plain(std::to_string(SequenciaDoDia(c, data)))
         .text(row.text("TIPO"), 1)
         .zerosText(4, row.text("BANCO_ORIG"))
@@ -104,7 +107,8 @@ void row607(LayoutContext& c, const db::Row& row) {
         .text(histo, 255)
         .plain(cheque.empty() ? "2" : "1")
         .plain(c.values().exercicio + c.values().mesTexto());
-    c.verificaTamanho(14, "DESCRIÇÃO DO MOTIVO P/ O ESTORNO OU TRANSFERENCIA FINANCEIRA", histo, "");
+    VerificaTamanhoTexto(c, 14, "DESCRIÇÃO DO MOTIVO P/ O ESTORNO OU TRANSFERENCIA FINANCEIRA", histo, 255,
+                         "");
 }
 
 // ---- 614 XD.DCD ----
@@ -180,13 +184,13 @@ void row614(LayoutContext& c, const db::Row& row) {
         .zerosText(20, documento)
         .plain(MesDe(row))
         .text(row.text("ID"), 8)
-        .date(row.date("DTLAN"))
+        .plain(DataEscrita(c, row.date("DTLAN"), {13, "DATA DO PAGAMENTO", kSolucaoEmpenho}))
         .value(valor)
         .value(row.decimal("DESCO"))
         .plain(tipoPagamento)
         .text(nome, 60);
     c.scratch<Total614>().valor += Centavos(valor);
-    c.verificaTamanho(17, "NOME DO CREDOR", nome, "");
+    VerificaTamanhoTexto(c, 17, "NOME DO CREDOR", nome, 60, "");
 }
 
 void finish614(LayoutContext& c) {
@@ -232,12 +236,12 @@ void row615(LayoutContext& c, const db::Row& row) {
         .zerosText(6, SoNumeros(row.text("AGENCIA")))
         .zerosText(10, SoNumeros(row.text("CONTAC")))
         .text(documento, 20)
-        .date(row.date("DTLAN"))
+        .plain(DataEscrita(c, row.date("DTLAN"), {11, "DATA DO RATEIO", kSolucaoEmpenho}))
         .plain(MesDe(row))
         .text(gestor.nome, 40)
         .text(produ, 255);
-    c.verificaTamanho(13, "NOME DO RESPONSAVEL PELO ESTORNO", gestor.nome, "");
-    c.verificaTamanho(14, "JUSTIFICATIVA PARA O ESTORNO DA DESPESA EXTRA", produ, "");
+    VerificaTamanhoTexto(c, 13, "NOME DO RESPONSAVEL PELO ESTORNO", gestor.nome, 40, "");
+    VerificaTamanhoTexto(c, 14, "JUSTIFICATIVA PARA O ESTORNO DA DESPESA EXTRA", produ, 255, "");
 }
 
 const Layout k607{.code = 607, .query = kQuery607, .row = row607};

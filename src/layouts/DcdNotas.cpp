@@ -73,6 +73,17 @@ std::string autorizacaoNFe(std::string_view autorizacao) {
 
 constexpr std::size_t kDigitosChaveNFe = 44;
 
+// Where the dates of a fiscal document are corrected; the commitment's date is the commitment's.
+constexpr std::string_view kSolucaoDataNF =
+    "CORRIJA A DATA DA NF DESTE EMPENHO NO MODULO \"CONTAS\" > LIQUIDAÇÃO.";
+
+std::string dataDoEmpenho(LayoutContext& c, const db::Row& row, std::string_view column) {
+    return DataEscrita(c, row.date(column), {6, "DATA DO EMPENHO", kSolucaoEmpenho});
+}
+std::string dataDaLiquidacao(LayoutContext& c, const db::Row& row) {
+    return DataEscrita(c, row.date("DTPAG"), {8, "DATA DA LIQUIDAÇÃO", kSolucaoDataNF});
+}
+
 struct Total602 {
     std::int64_t valor = 0;  // cents
 };
@@ -97,12 +108,13 @@ void row602(LayoutContext& c, const db::Row& row) {
              .valor = controle,
              .solucao = "INFORME NO MODULO \"CONTAS\" > LIQUIDAÇÃO O TIPO CERTO PARA A NF DESTE EMPENHO."});
 
-    c.record()
-        .zerosText(2, row.text("ORGAO"))
+    auto& rec = c.record();
+    rec.zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .date(row.date("DATA"))
-        .zerosText(8, SoNumeros(row.text("NEMPG")))
-        .date(row.date("DTPAG"))
+        .plain(dataDoEmpenho(c, row, "DATA"));
+    const std::string dtpag = dataDaLiquidacao(c, row);
+    rec.zerosText(8, SoNumeros(row.text("NEMPG")))
+        .plain(dtpag)
         .text(tipo, 1)
         .digits(nota)
         .plain(MesDe(row))
@@ -110,10 +122,10 @@ void row602(LayoutContext& c, const db::Row& row) {
         .quoted("")
         .quoted("")
         .digitsText(nota, 15)
-        .date(row.date("DTPAG"))
+        .plain(dtpag)
         .digits(row.text("INEST"))
         .text(row.text("UF"), 2)
-        .date(row.date("EMISSAO"))
+        .plain(DataEscrita(c, row.date("EMISSAO"), {19, "DATA DE EMISSÃO DA NF", kSolucaoDataNF}))
         .value(valor)
         .value(row.decimal("VLR_DESCONTO"))
         .value(bruto)
@@ -169,9 +181,9 @@ void row603(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .date(row.date("EMISSAO"))
+        .plain(dataDoEmpenho(c, row, "EMISSAO"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
-        .date(row.date("DTPAG"))
+        .plain(dataDaLiquidacao(c, row))
         .text(row.text("TIPO"), 1)
         .digitsText(row.text("NOTA"), 15)
         .zerosText(3, row.text("ITEM"))

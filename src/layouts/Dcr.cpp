@@ -57,9 +57,18 @@ DocumentoReceita documentoReceita(const db::Row& row, std::string_view contaCont
     return d;
 }
 
+// A name of which nothing would reach the field (blank, or symbols only) is no name either.
 std::string nomeContribuinte(const db::Row& row) {
     const std::string nome = Trim(row.text("NOME"));
-    return EstaVazio(nome) ? std::string(kDiversos) : nome;
+    return EstaVazio(escrito::Texto(nome, 60)) ? std::string(kDiversos) : nome;
+}
+
+// The entry and receipt dates of a revenue record, at the field numbers of its layout.
+std::string dataLancamento(LayoutContext& c, const db::Row& row, int coluna) {
+    return DataEscrita(c, row.date("DTLAN"), {coluna, "DATA DO LANÇAMENTO", kSolucaoDataReceita});
+}
+std::string dataRecebimento(LayoutContext& c, const db::Row& row, int coluna) {
+    return DataEscrita(c, row.date("DTREC"), {coluna, "DATA DO RECEBIMENTO", kSolucaoDataReceita});
 }
 
 // Person type of a contributor document: "2" for a CPF (11 digits), "1" for a CNPJ (14 digits),
@@ -123,7 +132,7 @@ void row401(LayoutContext& c, const db::Row& row) {
         .zerosText(1, row.text("GrupoFonte"))
         .zerosText(2, row.text("EspecFonte"))
         .text(row.text("NLANC"), 8)
-        .date(row.date("DTLAN"))
+        .plain(dataLancamento(c, row, 10))
         .plain(c.values().ano01())
         .value(varec)
         .text(histo, 255)
@@ -134,10 +143,10 @@ void row401(LayoutContext& c, const db::Row& row) {
         .text(Trim(row.text("AGENCIA")), 6)
         .zerosText(10, row.text("CONTAC"))
         .text(Trim(ZerosEsquerda(20, doc.numero)), 20)
-        .date(row.date("DTREC"))
+        .plain(dataRecebimento(c, row, 21))
         .plain(doc.tipo);
     c.scratch<Total401>().centavos += Centavos(varec);
-    c.verificaTamanho(11, "HISTORICO DA RECEITA ORÇAMENTÁRIA", histo, "");
+    VerificaTamanhoTexto(c, 11, "HISTORICO DA RECEITA ORÇAMENTÁRIA", histo, 255, "");
 }
 
 // The month's receipts must add up to the month revenue 301 declared in this run (zero when 301 did
@@ -195,13 +204,13 @@ void row402(LayoutContext& c, const db::Row& row) {
         .zerosText(1, row.text("GrupoFonte"))
         .zerosText(2, row.text("EspecFonte"))
         .text(row.text("NLANC"), 8)
-        .date(row.date("DTLAN"))
-        .date(row.date("DTREC"))
+        .plain(dataLancamento(c, row, 10))
+        .plain(dataRecebimento(c, row, 11))
         .plain(c.values().ano01())
         .text("T", 1)
         .value(row.decimal("VAREC"))
         .text(histo, 255);
-    c.verificaTamanho(13, "HISTORICO DA ANULAÇÃO", histo, "");
+    VerificaTamanhoTexto(c, 13, "HISTORICO DA ANULAÇÃO", histo, 255, "");
 }
 
 // ---- 403 TX.DCR ----
@@ -253,7 +262,7 @@ void row403(LayoutContext& c, const db::Row& row) {
         .zerosText(2, row.text("UNIDADE"))
         .zeros(9, contaExtra(row))
         .text(row.text("NLANC"), 8)
-        .date(row.date("DTLAN"))
+        .plain(dataLancamento(c, row, 8))
         .plain(c.values().ano01())
         .value(row.decimal("VAREC"))
         .text(histo, 255)
@@ -264,10 +273,10 @@ void row403(LayoutContext& c, const db::Row& row) {
         .text(Trim(row.text("AGENCIA")), 6)
         .zerosText(10, row.text("CONTAC"))
         .text(Trim(doc.numero), 20)
-        .date(row.date("DTREC"))
+        .plain(dataRecebimento(c, row, 19))
         .plain(doc.tipo);
-    c.verificaTamanho(11, "HISTORICO DA RECEITA EXTRA-ORÇAMENTÁRIA", histo, "");
-    c.verificaTamanho(14, "NOME OU RAZÃO SOCIAL DO CONTRIBUINTE", nome, "");
+    VerificaTamanhoTexto(c, 11, "HISTORICO DA RECEITA EXTRA-ORÇAMENTÁRIA", histo, 255, "");
+    VerificaTamanhoTexto(c, 14, "NOME OU RAZÃO SOCIAL DO CONTRIBUINTE", nome, 60, "");
 }
 
 // ---- 404 AX.DCR ----
@@ -304,13 +313,13 @@ void row404(LayoutContext& c, const db::Row& row) {
         .zerosText(2, c.values().unidadeRec)
         .text(contaExtra(row), 9)
         .text(row.text("NLANC"), 8)
-        .date(row.date("DTLAN"))
-        .date(row.date("DTREC"))
+        .plain(dataLancamento(c, row, 8))
+        .plain(dataRecebimento(c, row, 9))
         .plain(c.values().ano01())
         .text("T", 1)
         .value(row.decimal("VAREC"))
         .text(histo, 255);
-    c.verificaTamanho(13, "HISTORICO DA ANULAÇÃO", histo, "");
+    VerificaTamanhoTexto(c, 13, "HISTORICO DA ANULAÇÃO", histo, 255, "");
 }
 
 const Layout k401{.code = 401, .query = kQuery401, .row = row401, .finish = finish401};

@@ -7,6 +7,7 @@
 #include "layouts/Common.h"
 #include "layouts/DcdShared.h"
 #include "layouts/Layouts.h"
+#include "layouts/Receitas.h"
 
 namespace simce::layouts {
 
@@ -42,45 +43,45 @@ WHERE
   AND (C.EXTRA = 'N')
 ORDER BY 1,2,6)sql";
 
-// True when the text field of this width would be written blank.
-bool escritoEmBranco(std::string_view value, int width) {
-    return EstaVazio(SubTexto(CampoTexto(value, width), 2, width));
-}
+// Where the user corrects a per-diem, its dates included.
+constexpr std::string_view kSolucaoDiaria =
+    "Verifique a Diária no Sistema de Contas > Liquidação ou no Menu Cadastro > Diárias deste Sistema.";
 
 void row805(LayoutContext& c, const db::Row& row) {
     const std::string portaria = row.text("PORTARIA");
     const std::string motivo = row.text("MOTIVO");
     const std::string cidade = row.text("CIDADE");
+    auto dataDaDiaria = [&](std::string_view selecionada, int coluna, std::string id) {
+        return DataEscrita(c, row.date(selecionada), {coluna, std::move(id), kSolucaoDiaria});
+    };
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
         .digitsText(row.text("CPF"), 11)
         .text(portaria, 10)
-        .date(row.date("DT_PORTARIA"))
+        .plain(dataDaDiaria("DT_PORTARIA", 8, "DATA DA PORTARIA DA DIÁRIA"))
         .plain(MesDe(row))
         .text(motivo, 255)
         .text(cidade, 40)
         .text(row.text("UF"), 2)
-        .date(row.date("DT_SAIDA"))
-        .date(row.date("DT_CHEGADA"))
+        .plain(dataDaDiaria("DT_SAIDA", 13, "DATA DE SAÍDA DA DIÁRIA"))
+        .plain(dataDaDiaria("DT_CHEGADA", 14, "DATA DE CHEGADA DA DIÁRIA"))
         .plain(FormataValor(row.number("QTD"), 1))
         .value(row.number("VLR_UNI"))
         .value(row.number("VLR_TOTAL"))
-        .date(row.date("DTEMP"))
+        .plain(DataEscrita(c, row.date("DTEMP"), {18, "DATA DO EMPENHO", kSolucaoEmpenho}))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .digitsText(row.text("ORDPGSEQ"), 8);
 
-    if (escritoEmBranco(portaria, 10))
-        c.error(
-            {.coluna = 7,
-             .id = "EMPENHO: " + row.text("NEMPG") + " - ENTIDADE: " + row.text("EMPRESA"),
-             .erro = "Numero da Portaria da Diária não foi Informado.",
-             .valor = portaria,
-             .solucao =
-                 "Verifique a Diária no Sistema de Contas > Liquidação ou no Menu Cadastro > Diárias deste Sistema."});
-    c.verificaTamanho(10, "DESCRIÇÃO DO MOTIVO DA DIÁRIA", motivo, "");
-    c.verificaTamanho(11, "NOME DA CIDADE DESTINO DA DIÁRIA", cidade, "");
+    if (EstaVazio(escrito::Texto(portaria, 10)))
+        c.error({.coluna = 7,
+                 .id = "EMPENHO: " + row.text("NEMPG") + " - ENTIDADE: " + row.text("EMPRESA"),
+                 .erro = "Numero da Portaria da Diária não foi Informado.",
+                 .valor = portaria,
+                 .solucao = std::string(kSolucaoDiaria)});
+    VerificaTamanhoTexto(c, 10, "DESCRIÇÃO DO MOTIVO DA DIÁRIA", motivo, 255, "");
+    VerificaTamanhoTexto(c, 11, "NOME DA CIDADE DESTINO DA DIÁRIA", cidade, 40, "");
 }
 
 // ---- 807 TF.OUT ----
@@ -135,7 +136,7 @@ void row807(LayoutContext& c, const db::Row& row) {
 
     c.recordWithoutYear()
         .text(identificador, kLarguraIdentificador)
-        .plain(row.text("ANO") + PreencheZeros(row.text("MES"), 2))
+        .plain(MesDe(row))
         .text(SoNumeros(codre) + "00", 12)
         .text(row.text("FUNCAO"), 2)
         .plain(row.text("TIPOTRANSF"))
@@ -144,14 +145,16 @@ void row807(LayoutContext& c, const db::Row& row) {
         .zerosText(4, row.text("BANCO"))
         .zerosText(6, SoNumeros(row.text("AGENCIA")))
         .zerosText(10, SoNumeros(row.text("CONTAC")))
-        .date(row.date("DATAREF"))
-        .date(row.date("DATAINI"))
-        .date(row.date("DATAFIM"))
+        .plain(DataEscrita(c, row.date("DATAREF"),
+                           {13, "DATA DE REFERÊNCIA DA TRANSFERÊNCIA", kSolucaoDataReceita}))
+        .plain(
+            DataEscrita(c, row.date("DATAINI"), {14, "DATA DE INÍCIO DA TRANSFERÊNCIA", kSolucaoDataReceita}))
+        .plain(DataEscrita(c, row.date("DATAFIM"), {15, "DATA DE FIM DA TRANSFERÊNCIA", kSolucaoDataReceita}))
         .value(row.decimal("VALORPREV"))
         .value(row.decimal("VALORCONT"));
 
-    c.verificaTamanho(8, "NOME OU RAZÃO SOCIAL DO ORGÃO", nomeOrgao, "");
-    c.verificaTamanho(9, "DESCRIÇÃO DO OBJETO DE TRANSFERENCIA", histo, "");
+    VerificaTamanhoTexto(c, 8, "NOME OU RAZÃO SOCIAL DO ORGÃO", nomeOrgao, 60, "");
+    VerificaTamanhoTexto(c, 9, "DESCRIÇÃO DO OBJETO DE TRANSFERENCIA", histo, 255, "");
     // The court's field has 15 characters: an entry number of seven digits or more loses the end of
     // the month, so identifiers of different months may collide. The file keeps the court's width;
     // the user is told which entry was cut.

@@ -13,4 +13,8 @@ namespace simce::layouts {
 // `valor` is the kind of the finding.
 engine::Finding OrgaoUnidadeReceitaNaoParametrizados(std::string_view valor);
 
+// Where the user corrects the dates of a revenue entry (entry and receipt dates).
+inline constexpr std::string_view kSolucaoDataReceita =
+    "CORRIJA A DATA DESTE LANÇAMENTO DE RECEITA NO MODULO \"CONTAS\".";
+
 }  // namespace simce::layouts
