@@ -78,6 +78,9 @@ class LayoutContext {
     // Writes the current record now. A record still open when the row function returns is written
     // then. Findings logged while building a record carry that record's line.
     void emit();
+    // Findings logged after this show no line: for checks of the file as a whole, made once every
+    // record is written. An open record is written first, and findings already logged keep theirs.
+    void clearLastLine();
 
     // An error finding; the file's status becomes "0". fatal() also stops the run after this file.
     void error(Finding finding);

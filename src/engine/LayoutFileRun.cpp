@@ -352,6 +352,11 @@ Record& LayoutContext::recordCodeOnly() {
 void LayoutContext::emit() {
     run_.emitRecord();
 }
+void LayoutContext::clearLastLine() {
+    run_.emitRecord();
+    run_.flushFindings();
+    run_.state_->current->lastLine.clear();
+}
 
 void LayoutContext::error(Finding finding) {
     run_.addFinding(std::move(finding), ValidationLog::Kind::Erro);

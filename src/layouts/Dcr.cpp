@@ -155,6 +155,7 @@ void finish401(LayoutContext& c) {
     const double total401 = EmReais(c.scratch<Total401>().centavos);
     const double total301 = c.store<ReceitaMes301>().valor;
     if (ValorMascara("##0,00", total301) != ValorMascara("##0,00", total401)) {
+        c.clearLastLine();
         c.error({.coluna = 10,
                  .id = "VALOR DA RECEITA",
                  .erro = "SOMA DESTE CAMPO ESTA DIFERENTE DO VALOR DECLARADO NO CAMPO 12 DO REGISTRO 301.",
@@ -330,7 +331,7 @@ const Layout k404{.code = 404, .query = kQuery404, .start = checkOrgaoUnidadeRec
 }  // namespace
 
 void AddDcr(engine::LayoutSet& set) {
-    for (const Layout* layout : {&k402, &k403, &k404})
+    for (const Layout* layout : {&k401, &k402, &k403, &k404})
         set[layout->code] = layout;
 }
 

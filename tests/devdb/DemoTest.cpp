@@ -203,14 +203,7 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
     // Layouts whose file must have records in every month of the demo (the generator makes at
     // least one of each event a month), plus the checks of the run and the windows' lookups.
     const std::set<std::string> mustHaveRecords = {
-        "301-revenue-balance.sql",
         "302-budget-lines.sql",
-        "303-extra-revenue-balance.sql",
-        "304-extra-expense-balance.sql",
-        "401-revenue.sql",
-        "402-revenue-annulments.sql",
-        "403-extra-revenue.sql",
-        "404-extra-revenue-annulments.sql",
         "501-procurement-processes.sql",
         "502-publications.sql",
         "503-commissions.sql",
@@ -220,18 +213,6 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
         "507-process-allocations.sql",
         "511-contracts.sql",
         "513-contracted-parties.sql",
-        "602-invoices.sql",
-        "603-invoice-items.sql",
-        "607-transfers.sql",
-        "614-extra-expense-payments.sql",
-        "615-extra-expense-annulments.sql",
-        "701-additional-credits.sql",
-        "702-annulled-allocations.sql",
-        "703-reallocations-out.sql",
-        "704-reallocations-in.sql",
-        "705-source-changes.sql",
-        "805-per-diems.sql",
-        "807-transfers-received.sql",
         "901-works.sql",
         "902-works-commitments.sql",
         "951-payroll.sql",
@@ -294,7 +275,8 @@ TEST_F(Demo, BudgetRunAndJanuaryListingsHaveRecords) {
 
 TEST_F(Demo, TheLayoutsWrittenSoFarHaveRecordsInTheirRuns) {
     // March, consolidated prefeitura: every entity but the chamber.
-    for (int code : {101, 106, 107, 108, 109, 601, 604, 605, 606, 609, 610, 611, 612, 613, 999})
+    for (int code : {101, 106, 107, 108, 109, 301, 303, 304, 401, 402, 403, 404, 601, 602, 603, 604, 605,
+                     606, 607, 609, 610, 611, 612, 613, 614, 615, 701, 702, 703, 704, 705, 805, 807, 999})
         EXPECT_GT(layoutRows(demo().database(), code, 3, {1, 3, 4}), 0) << code << " has no record in March";
     // January lists every bank account; the budget run consolidates every entity.
     EXPECT_GT(layoutRows(demo().database(), 106, 1, {1, 3, 4}), 0);
