@@ -148,7 +148,7 @@ RunResult GenerationRun::run(const RunRequest& request) {
     st.current.reset();
     st.transaction.reset();
     reportProgress(true);
-    if (request.zipar) zipAtEnd(zipWritten, result);
+    if (request.zipar) zipAtEnd(zipWritten);
     st.request = nullptr;
     return result;
 }
@@ -436,7 +436,7 @@ bool GenerationRun::writeArchive(std::string& error) {
     return true;
 }
 
-void GenerationRun::zipAtEnd(bool runWroteArchive, RunResult& result) {
+void GenerationRun::zipAtEnd(bool runWroteArchive) {
     const State& st = *state_;
     if (runWroteArchive) {
         std::error_code ec;
@@ -444,7 +444,6 @@ void GenerationRun::zipAtEnd(bool runWroteArchive, RunResult& result) {
             fs::remove(file, ec);
         return;
     }
-    if (result.archiveError.empty()) result.archiveError = "a geração não chegou ao fim sem erros";
     observer_.message(MessageKind::Information, kAtencao, kNaoZipou);
 }
 

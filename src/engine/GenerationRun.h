@@ -52,7 +52,8 @@ struct RunResult {
     FocusField focus = FocusField::None;
     std::string message;       // the refusal or final message
     std::exception_ptr error;  // the database or write error of a failed run
-    // Zipping was asked for and no archive replaced the old one (the run's files stay): why.
+    // Zipping was tried and no archive replaced the old one (the run's files stay): why. Empty when
+    // the run did not get as far as zipping (findings, a stop).
     std::string archiveError;
 };
 
@@ -156,7 +157,7 @@ class GenerationRun {
     void discardLayoutFile();
     void publishStatus();
     void buildLabels();
-    void zipAtEnd(bool runWroteArchive, RunResult& result);
+    void zipAtEnd(bool runWroteArchive);
     // Writes the archive of the run's files; false with the reason when it did not.
     bool writeArchive(std::string& error);
     // Empties the four side files at the start of a run.

@@ -140,6 +140,16 @@ TEST_F(GerarTest, ZipReplacesTheArchiveOfAnEarlierRun) {
     EXPECT_FALSE(fs::exists(out() / "GE202601.BAS"));
 }
 
+TEST_F(GerarTest, AnArchiveThatCannotBeWrittenExitsWithTwoAndKeepsTheFiles) {
+    const fs::path archive = out() / "057202601P000001.zip";
+    fs::create_directories(archive / "ocupado");  // a folder has the archive's name
+    EXPECT_EQ(gerar(standard({"--arquivos", "101", "--zip"})), cli::kExitStopped);
+    EXPECT_NE(stderrText.str().find("o arquivo compactado não foi gravado"), std::string::npos)
+        << stderrText.str();
+    EXPECT_TRUE(fs::exists(out() / "GE202601.BAS")) << "the files stay when they were not packed";
+    EXPECT_TRUE(fs::is_directory(archive / "ocupado"));
+}
+
 #ifndef _WIN32
 TEST_F(GerarTest, CtrlCAndSigtermFinishTheCurrentFileAndExitWithTwo) {
     // Enough managers that the run is still busy when the signal arrives.
