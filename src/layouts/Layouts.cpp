@@ -16,6 +16,7 @@ const engine::LayoutSet& All() {
         AddDcdExtra(s);
         AddCrd(s);
         AddOut(s);
+        AddOse(s);
         return s;
     }();
     return set;

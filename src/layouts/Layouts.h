@@ -24,5 +24,7 @@ void AddDcdExtra(engine::LayoutSet& set);
 void AddCrd(engine::LayoutSet& set);
 // Per-diems and transfers received: 805 and 807.
 void AddOut(engine::LayoutSet& set);
+// Public works and engineering services: 901 to 903.
+void AddOse(engine::LayoutSet& set);
 
 }  // namespace simce::layouts
