@@ -17,6 +17,7 @@ const engine::LayoutSet& All() {
         AddCrd(s);
         AddOut(s);
         AddOse(s);
+        AddPat(s);
         return s;
     }();
     return set;

@@ -26,5 +26,7 @@ void AddCrd(engine::LayoutSet& set);
 void AddOut(engine::LayoutSet& set);
 // Public works and engineering services: 901 to 903.
 void AddOse(engine::LayoutSet& set);
+// Fixed assets: 980 to 984.
+void AddPat(engine::LayoutSet& set);
 
 }  // namespace simce::layouts
