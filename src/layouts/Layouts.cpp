@@ -18,6 +18,7 @@ const engine::LayoutSet& All() {
         AddOut(s);
         AddOse(s);
         AddPat(s);
+        AddContratos(s);
         return s;
     }();
     return set;

@@ -28,5 +28,7 @@ void AddOut(engine::LayoutSet& set);
 void AddOse(engine::LayoutSet& set);
 // Fixed assets: 980 to 984.
 void AddPat(engine::LayoutSet& set);
+// Contracts and contracted parties: 511 and 513.
+void AddContratos(engine::LayoutSet& set);
 
 }  // namespace simce::layouts
