@@ -16,6 +16,9 @@ const engine::LayoutSet& All() {
         AddDcdExtra(s);
         AddCrd(s);
         AddOut(s);
+        AddOse(s);
+        AddPat(s);
+        AddContratos(s);
         return s;
     }();
     return set;

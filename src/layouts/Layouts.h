@@ -24,5 +24,11 @@ void AddDcdExtra(engine::LayoutSet& set);
 void AddCrd(engine::LayoutSet& set);
 // Per-diems and transfers received: 805 and 807.
 void AddOut(engine::LayoutSet& set);
+// Public works and engineering services: 901 to 903.
+void AddOse(engine::LayoutSet& set);
+// Fixed assets: 980 to 984.
+void AddPat(engine::LayoutSet& set);
+// Contracts and contracted parties: 511 and 513.
+void AddContratos(engine::LayoutSet& set);
 
 }  // namespace simce::layouts

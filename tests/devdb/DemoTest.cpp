@@ -211,10 +211,6 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
         "505-bidders.sql",
         "506-bid-items.sql",
         "507-process-allocations.sql",
-        "511-contracts.sql",
-        "513-contracted-parties.sql",
-        "901-works.sql",
-        "902-works-commitments.sql",
         "951-payroll.sql",
         "952-payroll.sql",
         "954-payroll.sql",
@@ -224,10 +220,6 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
         "959-payroll.sql",
         "967-rpps-investments.sql",
         "970-rpps-legislation.sql",
-        "980-assets-incorporated.sql",
-        "981-assets-by-kind.sql",
-        "982-asset-revaluations.sql",
-        "983-assets-by-commitment.sql",
         "run-opening-entries.sql",
         "run-revenue-unit.sql",
         "startup-manager-lookup.sql",
@@ -265,8 +257,7 @@ TEST_F(Demo, BudgetRunAndJanuaryListingsHaveRecords) {
     january.dataFim = "'31.01.2026'";
     january.referencia = "202601";
     january.mes = "01";
-    for (const char* name : {"980-assets-incorporated-january.sql", "965-rpps-committees.sql",
-                             "968-rpps-councils.sql", "971-rpps-allocation.sql"}) {
+    for (const char* name : {"965-rpps-committees.sql", "968-rpps-councils.sql", "971-rpps-allocation.sql"}) {
         const Result r = runQuery(demo().database(), FillPlaceholders(LoadQueryFile(name).text, january));
         EXPECT_TRUE(r.error.empty()) << name << ": " << r.error;
         EXPECT_GT(r.rows, 0) << name;
@@ -282,6 +273,12 @@ TEST_F(Demo, TheLayoutsWrittenSoFarHaveRecordsInTheirRuns) {
     EXPECT_GT(layoutRows(demo().database(), 106, 1, {1, 3, 4}), 0);
     for (int code : {103, 104, 200, 201, 202, 203, 204, 205})
         EXPECT_GT(layoutRows(demo().database(), code, 0, {1, 2, 3, 4}), 0) << code << " in the budget run";
+    // Works, contracts and assets are not filtered by month alone: January lists the assets up to its end.
+    for (int code : {511, 513, 901, 902, 980, 981, 982, 983, 984})
+        EXPECT_GT(layoutRows(demo().database(), code, 3, {1, 3, 4}), 0) << code << " has no record in March";
+    for (int code : {980, 981, 983, 984})
+        EXPECT_GT(layoutRows(demo().database(), code, 1, {1, 3, 4}), 0)
+            << code << " has no record in January";
 }
 
 struct Invariant {

@@ -1,1 +1,0 @@
-select mexer from cadcli where mexer = 2025
