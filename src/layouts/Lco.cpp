@@ -8,6 +8,7 @@
 
 #include "funcoes/Funcoes.h"
 #include "layouts/Common.h"
+#include "layouts/Gestores.h"
 #include "layouts/Layouts.h"
 
 namespace simce::layouts {
@@ -27,6 +28,80 @@ std::string mesReferencia(const LayoutContext& c) {
 
 std::string dataProcesso(LayoutContext& c, const db::Row& row, int coluna) {
     return DataEscrita(c, row.date("DATAE"), {coluna, "DATA DO PROCESSO ADMINISTRATIVO", kSolucaoLicitacao});
+}
+
+// ---- 501 LI.LCO ----
+
+// One row per member of each commission linked to the process.
+constexpr std::string_view kQuery501 = R"sql(SELECT
+  A.NUMLIC, A.MODLIC, A.DISCR7,A.DTPUB, A.NROPUBL, A.DISCR, A.NUMPRO,
+  EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,
+  A.VALOR, A.DTHOM, A.DTENV, A.DATAE, A.HORABE, M.CODCOMISS, M.DATA, B.CPF, B.NOME
+FROM
+  CADLIC A
+  LEFT JOIN LICITCOMISS C ON C.NUMLIC    = A.NUMLIC
+  INNER JOIN COMISSAO   M ON M.CODCOMISS = C.CODCOMISS
+  INNER JOIN MEMBROS    B ON B.CODCOMISS = M.CODCOMISS
+WHERE
+  (A.DTADJ IS NOT NULL)
+  AND (A.DTHOM >= {DATA_INI} AND A.DTHOM <= {DATA_FIM}))sql";
+
+// Codes outside the tables are written blank rather than as another modality or criterion.
+std::string modalidade(const std::string& modlic) {
+    if (modlic == "CCO2" || modlic == "CCO5") return "1";
+    if (modlic == "TOM3" || modlic == "TOM6") return "2";
+    if (modlic == "CON4" || modlic == "CON7") return "3";
+    if (modlic == "PP01" || modlic == "PE01") return "6";
+    return "";
+}
+
+std::string criterio(const std::string& discr7) {
+    if (discr7 == "Menor Preco Unitario" || discr7 == "Menor Preco Global") return "1";
+    if (discr7 == "Melhor Tecnica") return "2";
+    if (discr7 == "Tecnica e Preco") return "3";
+    return "";
+}
+
+// The opening time as HH:MM; the text field drops the colon. No time is a blank field, not midnight.
+std::string horaAbertura(const db::Row& row) {
+    if (row.isNull("HORABE")) return "";
+    return row.text("HORABE").substr(0, 5);
+}
+
+void row501(LayoutContext& c, const db::Row& row) {
+    // The unit comes from the module settings; its manager signs the legal opinion and the
+    // homologation of every process.
+    const Gestor& gestor = GestorDe(c, c.values().unidadeGestorLicitacao);
+    const std::string cpfGestor = SoNumeros(gestor.cpf);
+    const std::string objeto = row.text("DISCR");
+    c.recordWithoutYear()
+        .plain(DataEscrita(c, row.date("DTENV"),
+                           {3, "DATA DE ENVIO DO PROCESSO ADMINISTRATIVO", kSolucaoLicitacao}))
+        .text(row.text("NUMLIC"), 15)
+        .text("1", 1)
+        .text(objeto, 512)
+        .value(row.decimal("VALOR"))
+        .zerosText(11, cpfGestor)
+        .text(gestor.nome, 40)
+        .zerosText(11, SoNumeros(row.text("CPF")))
+        .plain(DataEscrita(c, row.date("DATA"), {11, "DATA DA COMISSÃO", kSolucaoComissao}))
+        .zerosText(2, SoNumeros(row.text("CODCOMISS")))
+        .zerosText(11, cpfGestor)
+        .text(gestor.nome, 40)
+        .plain(DataEscrita(c, row.date("DTHOM"), {15, "DATA DA HOMOLOGAÇÃO", kSolucaoLicitacao}))
+        .text(horaAbertura(row), 5)
+        .plain(dataProcesso(c, row, 17))
+        .text(modalidade(row.text("MODLIC")), 1)
+        .text(criterio(row.text("DISCR7")), 1)
+        .plain("0.00")
+        .text("", 510)
+        .text("", 510)
+        .text("", 255)
+        .text("", 255)
+        .plain(mesReferencia(c));
+    VerificaTamanhoTexto(c, 6, "Descrição do Objeto do Processo Admin.", objeto, 512, "");
+    VerificaTamanhoTexto(c, 9, "Nome do Responsável pelo Parecer Jurídico", gestor.nome, 40, "");
+    VerificaTamanhoTexto(c, 14, "Nome do Responsável pela Homol. Ratif.", gestor.nome, 40, "");
 }
 
 // ---- 502 PE.LCO ----
@@ -235,6 +310,7 @@ void row507(LayoutContext& c, const db::Row& row) {
         .plain(mesReferencia(c));
 }
 
+const Layout k501{.code = 501, .query = kQuery501, .row = row501};
 const Layout k502{.code = 502, .query = kQuery502, .row = row502};
 const Layout k503{.code = 503, .query = kQuery503, .row = row503};
 const Layout k504{.code = 504, .query = kQuery504, .row = row504};
@@ -245,7 +321,7 @@ const Layout k507{.code = 507, .query = kQuery507, .row = row507};
 }  // namespace
 
 void AddLco(engine::LayoutSet& set) {
-    for (const Layout* layout : {&k502, &k503, &k504, &k505, &k506, &k507})
+    for (const Layout* layout : {&k501, &k502, &k503, &k504, &k505, &k506, &k507})
         set[layout->code] = layout;
 }
 
