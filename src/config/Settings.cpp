@@ -233,6 +233,8 @@ ModuleSettings ModuleSettings::load(const fs::path& file) {
     s.referencia = ini.intValue(kModuleSection, "REFERENCIA", -1);
     s.responsavelEnvio = ini.intValue(kModuleSection, "RESPONSAVELENVIO", -1);
     s.tipoEnvio = ini.intValue(kModuleSection, "TIPOENVIO", 0);
+    if (std::string unidade = Trim(ini.value(kModuleSection, "UNIDADE_GESTOR_LICITACAO")); !unidade.empty())
+        s.unidadeGestorLicitacao = std::move(unidade);
     for (const char* name : kModuleCheckNames)
         s.checks[name] = ini.boolValue(kModuleSection, std::string("Check") + name, true);
     return s;

@@ -109,6 +109,8 @@ std::string CortaZunk8(std::string_view path);
 bool CaminhoValido(std::string_view path);
 
 // ---- module settings, section TCMCE of "TCMCEPARAM.ini" in the data folder ----
+inline constexpr std::string_view kUnidadeGestorLicitacaoPadrao = "030110";
+
 struct ModuleSettings {
     std::string caminho;
     std::string unidade;
@@ -119,6 +121,9 @@ struct ModuleSettings {
     int referencia = -1;
     int responsavelEnvio = -1;
     int tipoEnvio = 0;
+    // UNIDADE_GESTOR_LICITACAO: the unit whose manager signs the procurement processes (layout 501)
+    // as legal adviser and as the one who homologated; blank or absent reads as the default.
+    std::string unidadeGestorLicitacao = std::string(kUnidadeGestorLicitacaoPadrao);
     // CheckConsolidar, CheckORC, CheckCPF, CheckBAS, CheckBAL, CheckDCR, CheckLCO, CheckDCD,
     // CheckCRD, CheckCTR, CheckPAT, CheckOSE, CheckOUT, CheckTOD, CheckRPP, keyed by the part after
     // "Check" ("Consolidar", "ORC", ..., "TOD"); absent keys read as true.

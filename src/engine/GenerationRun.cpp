@@ -198,6 +198,7 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
 
     RunValues& values = state_->values;
     values.exercicio = exercicio;
+    values.unidadeGestorLicitacao = r.settings.unidadeGestorLicitacao;
     values.ano = std::stoi(exercicio);
     values.municipio = PreencheZeros(*municipio, 3);
     values.entidade = std::stoll(*entidade);

@@ -33,6 +33,7 @@ struct RunValues {
     std::string orgaoRec;                 // {ORGAO_REC}: characters 1-2 of TCECE_REC
     std::string unidadeRec;               // {UNIDADE_REC}: characters 3-4 of TCECE_REC
     std::string lote;                     // batch number
+    std::string unidadeGestorLicitacao;   // the unit whose manager 501 names (module settings)
     char letraEntidade = 'P';             // P, C or I, for PR, CA or UG (the archive's name)
 
     int mes() const { return referencia == 0 ? 1 : referencia; }

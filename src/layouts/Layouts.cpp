@@ -19,6 +19,7 @@ const engine::LayoutSet& All() {
         AddOse(s);
         AddPat(s);
         AddContratos(s);
+        AddLco(s);
         return s;
     }();
     return set;

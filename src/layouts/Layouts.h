@@ -30,5 +30,7 @@ void AddOse(engine::LayoutSet& set);
 void AddPat(engine::LayoutSet& set);
 // Contracts and contracted parties: 511 and 513.
 void AddContratos(engine::LayoutSet& set);
+// Procurement processes: 501 to 507.
+void AddLco(engine::LayoutSet& set);
 
 }  // namespace simce::layouts

@@ -30,8 +30,28 @@ TEST(ModuleSettings, DefaultsOfAMissingFile) {
     EXPECT_EQ(s.referencia, -1);
     EXPECT_EQ(s.responsavelEnvio, -1);
     EXPECT_EQ(s.tipoEnvio, 0);
+    EXPECT_EQ(s.unidadeGestorLicitacao, "030110");
     for (const char* name : kModuleCheckNames)
         EXPECT_TRUE(s.check(name)) << name;
+}
+
+// The unit of the procurement processes' manager: the saved code, trimmed, or the default when the
+// key is absent or blank.
+TEST(ModuleSettings, UnitOfTheProcurementManager) {
+    struct Case {
+        const char* file;
+        const char* unidade;
+    };
+    for (const Case& c : {Case{"[TCMCE]\r\nUNIDADE=072\r\n", "030110"},
+                          Case{"[TCMCE]\r\nUNIDADE_GESTOR_LICITACAO=020301\r\n", "020301"},
+                          Case{"[TCMCE]\r\nunidade_gestor_licitacao= 040101 \r\n", "040101"},
+                          Case{"[TCMCE]\r\nUNIDADE_GESTOR_LICITACAO=   \r\n", "030110"},
+                          Case{"[OUTRA]\r\nUNIDADE_GESTOR_LICITACAO=020301\r\n", "030110"}}) {
+        test::TempDir dir;
+        test::WriteFile(dir.path() / "TCMCEPARAM.ini", c.file);
+        EXPECT_EQ(ModuleSettings::load(dir.path() / "TCMCEPARAM.ini").unidadeGestorLicitacao, c.unidade)
+            << c.file;
+    }
 }
 
 TEST(ModuleSettings, ReadsEveryKey) {
@@ -80,6 +100,7 @@ TEST(ModuleSettings, GenerationKeysKeepTheOtherKeysAndSections) {
                     "BLOCO_NOTAS=C:\\editor.exe\r\n"
                     "CAMINHOFOLHA=C:\\FOLHA\\\r\n"
                     "CHAVE_NOVA=fica\r\n"
+                    "UNIDADE_GESTOR_LICITACAO=020301\r\n"
                     "\r\n"
                     "[OUTRA]\r\n"
                     "X=1\r\n");
@@ -126,6 +147,7 @@ TEST(ModuleSettings, GenerationKeysKeepTheOtherKeysAndSections) {
                              "BLOCO_NOTAS=C:\\editor.exe",
                              "CAMINHOFOLHA=C:\\FOLHA\\",
                              "CHAVE_NOVA=fica",
+                             "UNIDADE_GESTOR_LICITACAO=020301",
                              "[OUTRA]",
                              "X=1",
                              "; escrito pelo modulo"})
@@ -139,6 +161,7 @@ TEST(ModuleSettings, GenerationKeysKeepTheOtherKeysAndSections) {
     EXPECT_EQ(back.tipoEnvio, 2);
     EXPECT_EQ(back.blocoNotas, "C:\\editor.exe");
     EXPECT_EQ(back.caminhoFolha, "C:\\FOLHA\\");
+    EXPECT_EQ(back.unidadeGestorLicitacao, "020301");
     EXPECT_FALSE(back.check("ORC"));
     EXPECT_FALSE(back.check("Consolidar"));
     EXPECT_TRUE(back.check("CPF"));

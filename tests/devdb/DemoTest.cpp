@@ -204,13 +204,6 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
     // least one of each event a month), plus the checks of the run and the windows' lookups.
     const std::set<std::string> mustHaveRecords = {
         "302-budget-lines.sql",
-        "501-procurement-processes.sql",
-        "502-publications.sql",
-        "503-commissions.sql",
-        "504-commission-members.sql",
-        "505-bidders.sql",
-        "506-bid-items.sql",
-        "507-process-allocations.sql",
         "951-payroll.sql",
         "952-payroll.sql",
         "954-payroll.sql",
@@ -266,8 +259,9 @@ TEST_F(Demo, BudgetRunAndJanuaryListingsHaveRecords) {
 
 TEST_F(Demo, TheLayoutsWrittenSoFarHaveRecordsInTheirRuns) {
     // March, consolidated prefeitura: every entity but the chamber.
-    for (int code : {101, 106, 107, 108, 109, 301, 303, 304, 401, 402, 403, 404, 601, 602, 603, 604, 605,
-                     606, 607, 609, 610, 611, 612, 613, 614, 615, 701, 702, 703, 704, 705, 805, 807, 999})
+    for (int code : {101, 106, 107, 108, 109, 301, 303, 304, 401, 402, 403, 404, 501, 502,
+                     503, 504, 505, 506, 507, 601, 602, 603, 604, 605, 606, 607, 609, 610,
+                     611, 612, 613, 614, 615, 701, 702, 703, 704, 705, 805, 807, 999})
         EXPECT_GT(layoutRows(demo().database(), code, 3, {1, 3, 4}), 0) << code << " has no record in March";
     // January lists every bank account; the budget run consolidates every entity.
     EXPECT_GT(layoutRows(demo().database(), 106, 1, {1, 3, 4}), 0);

@@ -146,6 +146,8 @@ int runCase(const fs::path& caseFile) {
     fs::create_directories(temp.path() / "saida");
     request.programFolder = temp.path() / "home";
     fs::create_directories(request.programFolder);
+    if (run.count("unidade_gestor_licitacao"))
+        request.settings.unidadeGestorLicitacao = run["unidade_gestor_licitacao"];
     request.selection.setReference(request.referencia);
     if (run.count("arquivos")) {
         auto wanted = split(run["arquivos"], ',');
