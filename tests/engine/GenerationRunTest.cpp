@@ -52,10 +52,15 @@ const Layout kTotalCheck{
     .code = 106,
     .query = "SELECT NOME FROM TABEMPRESA WHERE EMPRESA IN ({ENTIDADES}) ORDER BY EMPRESA",
     .row = [](LayoutContext& c, const db::Row& row) { c.record().text(row.text("NOME"), 40); },
-    .finish = [](LayoutContext& c) {
-        c.oficio(1, 0, "");
-        c.error({.coluna = 9, .id = "TOTAL", .erro = "TOTAL DIFERENTE", .valor = "0.00", .solucao = "CONFIRA"});
-    }};
+    .finish =
+        [](LayoutContext& c) {
+            c.oficio(1, 0, "");
+            c.error({.coluna = 9,
+                     .id = "TOTAL",
+                     .erro = "TOTAL DIFERENTE",
+                     .valor = "0.00",
+                     .solucao = "CONFIRA"});
+        }};
 
 class Recorder : public RunObserver {
   public:
