@@ -255,11 +255,7 @@ void row107(LayoutContext& c, const db::Row& row) {
     const std::string balcoTce = row.text("BALCO_TCE");
     const std::string descricao = row.text("DESCRICAO");
     const std::string conta = SoNumeros(ContaExtraTCE(balcoTce, "CE", ""));
-    c.record()
-        .plain(conta)
-        .plain(c.values().exercicio + c.values().mesTexto())
-        .text(descricao, 80)
-        .value(row.decimal("SALDO"));
+    c.record().plain(conta).plain(c.values().anoMes()).text(descricao, 80).value(row.decimal("SALDO"));
     if (row.isNull("BALCO_TCE") || EstaVazio(conta))
         c.error({.coluna = 8,
                  .id = "BALCO: " + row.text("BALCO") + "-" + descricao,

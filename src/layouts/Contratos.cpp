@@ -18,11 +18,6 @@ namespace {
 constexpr std::string_view kSolucaoContrato = "CORRIJA A DATA NO CADASTRO DE CONTRATOS DO MÓDULO \"CONTAS\".";
 constexpr std::string_view kSolucaoObra = "CORRIJA A DATA NO CADASTRO DE OBRAS DO MÓDULO \"CONTAS\".";
 
-// The exercise followed by the reference month, bare.
-std::string mesReferencia(const LayoutContext& c) {
-    return c.values().exercicio + c.values().mesTexto();
-}
-
 std::string cpfGestor(LayoutContext& c, const db::Row& row) {
     return SoNumeros(GestorDe(c, row.text("CODLO")).cpf);
 }
@@ -67,7 +62,7 @@ void row511(LayoutContext& c, const db::Row& row) {
         .text("O", 1)
         .zerosText(4, row.text("NUMOBRA"))
         .plain(DataEscrita(c, row.date("DATACON"), {17, "DATA DO CONTRATO DA OBRA", kSolucaoObra}))
-        .plain(mesReferencia(c));
+        .plain(c.values().anoMes());
     VerificaTamanhoTexto(c, 12, "DESCRIÇÃO DO OBJETO DO CONTRATO", objeto, 255, "");
 }
 
@@ -105,7 +100,7 @@ void row513(LayoutContext& c, const db::Row& row) {
         .text(row.text("CEP"), 8)
         .text(row.text("CEPCI"), 30)
         .text(row.text("UF"), 2)
-        .plain(mesReferencia(c));
+        .plain(c.values().anoMes());
     VerificaTamanhoTexto(c, 8, "NOME DO CONTRATADO", nome, 60, "");
     VerificaTamanhoTexto(c, 9, "ENDEREÇO DO CONTRATADO", ender, 255, "");
 }

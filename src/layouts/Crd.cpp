@@ -177,7 +177,7 @@ void row702(LayoutContext& c, const db::Row& row) {
     const Decimal valor = row.decimal("VALOR");
     // The court numbers every annulment 1, whatever its date.
     auto& rec = comDataDoLancamento(c, row.date("DTLAN")).plain("1");
-    linhaOrcamentaria(rec, row).value(positivo(valor)).plain(c.values().exercicio + c.values().mesTexto());
+    linhaOrcamentaria(rec, row).value(positivo(valor)).plain(c.values().anoMes());
     c.scratch<Total702>().anulado += Centavos(valor);
 }
 

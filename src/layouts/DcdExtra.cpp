@@ -106,7 +106,7 @@ void row607(LayoutContext& c, const db::Row& row) {
         .value(row.number("VALOR"))
         .text(histo, 255)
         .plain(cheque.empty() ? "2" : "1")
-        .plain(c.values().exercicio + c.values().mesTexto());
+        .plain(c.values().anoMes());
     VerificaTamanhoTexto(c, 14, "DESCRIÇÃO DO MOTIVO P/ O ESTORNO OU TRANSFERENCIA FINANCEIRA", histo, 255,
                          "");
 }

@@ -21,11 +21,6 @@ namespace {
 constexpr std::string_view kSolucaoLicitacao = "CORRIJA A DATA NO CADASTRO DE LICITAÇÕES.";
 constexpr std::string_view kSolucaoComissao = "CORRIJA A DATA NO CADASTRO DE COMISSÕES DE LICITAÇÃO.";
 
-// The exercise followed by the reference month, bare.
-std::string mesReferencia(const LayoutContext& c) {
-    return c.values().exercicio + c.values().mesTexto();
-}
-
 std::string dataProcesso(LayoutContext& c, const db::Row& row, int coluna) {
     return DataEscrita(c, row.date("DATAE"), {coluna, "DATA DO PROCESSO ADMINISTRATIVO", kSolucaoLicitacao});
 }
@@ -98,7 +93,7 @@ void row501(LayoutContext& c, const db::Row& row) {
         .text("", 510)
         .text("", 255)
         .text("", 255)
-        .plain(mesReferencia(c));
+        .plain(c.values().anoMes());
     VerificaTamanhoTexto(c, 6, "Descrição do Objeto do Processo Admin.", objeto, 512, "");
     VerificaTamanhoTexto(c, 9, "Nome do Responsável pelo Parecer Jurídico", gestor.nome, 40, "");
     VerificaTamanhoTexto(c, 14, "Nome do Responsável pela Homol. Ratif.", gestor.nome, 40, "");
@@ -135,7 +130,7 @@ void row502(LayoutContext& c, const db::Row& row) {
         .text(tipoPublicacao(row.text("TIPOPUBL")), 1)
         .text(nome, 255)
         .plain(DataEscrita(c, row.date("DTPUB"), {8, "DATA DA PUBLICAÇÃO", kSolucaoLicitacao}))
-        .plain(mesReferencia(c));
+        .plain(c.values().anoMes());
     ++c.sequence();
     VerificaTamanhoTexto(c, 7, "DESCRIÇÃO DO VEICULO DE PUBLICAÇÃO", nome, 255, "");
 }
@@ -156,7 +151,7 @@ void row503(LayoutContext& c, const db::Row& row) {
         .text(row.text("TIPO") == "P" ? "2" : "1", 1)
         .plain(DataEscrita(c, row.date("DT_FIM_PI"), {8, "FIM DA VIGÊNCIA DA COMISSÃO", kSolucaoComissao}))
         .text(portaria, 15)
-        .plain(mesReferencia(c));
+        .plain(c.values().anoMes());
 }
 
 // ---- 504 MC.LCO ----
@@ -190,7 +185,7 @@ void row504(LayoutContext& c, const db::Row& row) {
         .plain(
             DataEscrita(c, row.date("DT_INI_PI"), {11, "INÍCIO DA VIGÊNCIA DA COMISSÃO", kSolucaoComissao}))
         .plain(DataEscrita(c, row.date("DT_FIM_PI"), {12, "FIM DA VIGÊNCIA DA COMISSÃO", kSolucaoComissao}))
-        .plain(mesReferencia(c));
+        .plain(c.values().anoMes());
     VerificaTamanhoTexto(c, 7, "NOME DO MEMBRO DA COMISSÃO DE LICITAÇÃO", nome, 60, "");
     VerificaTamanhoTexto(c, 8, "ENDEREÇO DO MEMBRO DA COMISSÃO DE LICITAÇÃO", endereco, 255, "");
 }
@@ -223,7 +218,7 @@ void row505(LayoutContext& c, const db::Row& row) {
         .text(row.text("CEP"), 8)
         .text(row.text("CEPCI"), 30)
         .text(row.text("UF"), 2)
-        .plain(mesReferencia(c));
+        .plain(c.values().anoMes());
     VerificaTamanhoTexto(c, 7, "NOME DO LICITANTE OU FORNECEDOR", nome, 60, "");
     VerificaTamanhoTexto(c, 8, "ENDEREÇO DO LICITANTE OU FORNECEDOR", ender, 255, "");
 }
@@ -261,7 +256,7 @@ void row506(LayoutContext& c, const db::Row& row) {
         .value(row.decimal("VALOR"))
         .text(row.text("TIPO_EMPRESA"), 1)
         .digitsText(row.text("INSMF"), 25)
-        .plain(mesReferencia(c));
+        .plain(c.values().anoMes());
     VerificaTamanhoTexto(c, 6, "DESCRIÇÃO DO ITEM QUE COMPÕE O BEM OU SERVIÇO", descricao, 255, "");
 }
 
@@ -307,7 +302,7 @@ void row507(LayoutContext& c, const db::Row& row) {
         .zerosText(1, row.text("GRUPOFONTE"))
         .zerosText(2, row.text("ESPECFONTE"))
         .value(row.decimal("VALOR"))
-        .plain(mesReferencia(c));
+        .plain(c.values().anoMes());
 }
 
 const Layout k501{.code = 501, .query = kQuery501, .row = row501};

@@ -129,8 +129,7 @@ void row807(LayoutContext& c, const db::Row& row) {
     const std::string codre = row.text("CODRE");
     const std::string nlanc = row.text("NLANC");
     const std::string origem = SubTexto(codre, 1, 4) == "1721" ? "FED" : "EST";
-    const std::string identificador =
-        origem + PreencheZeros(nlanc + c.values().exercicio + c.values().mesTexto(), 12);
+    const std::string identificador = origem + PreencheZeros(nlanc + c.values().anoMes(), 12);
     const std::string nomeOrgao = row.text("NOMEORGAO");
     const std::string histo = row.text("HISTO");
 
