@@ -94,6 +94,11 @@ engine::Finding UnidadeGestoraNaoParametrizada(int coluna, std::string_view ug) 
             .solucao = std::string(kSolucaoUnidadeGestora)};
 }
 
+bool ChequeValido(std::string_view cheque) {
+    return !cheque.empty() && cheque.find_first_not_of("0123456789") == std::string_view::npos &&
+           cheque.find_first_not_of('0') != std::string_view::npos;
+}
+
 char LetraEntidadeBalancete(const engine::RunValues& values) {
     return values.responsabilidade == engine::Responsabilidade::PR ? 'C' : 'G';
 }

@@ -77,6 +77,10 @@ std::string DataEscrita(engine::LayoutContext& c, const Date& date, const CampoD
 // happen.
 std::string MesDe(const db::Row& row);
 
+// A cheque number identifies a payment when it is made of digits and is not zero. Judged on the text,
+// so that a number of any length counts.
+bool ChequeValido(std::string_view cheque);
+
 // The entity letter of the balance files: "C" when the sender is the prefeitura, "G" otherwise.
 char LetraEntidadeBalancete(const engine::RunValues& values);
 

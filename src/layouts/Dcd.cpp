@@ -8,6 +8,10 @@
 
 namespace simce::layouts {
 
+std::string DataDoEmpenho(engine::LayoutContext& c, const db::Row& row, std::string_view column) {
+    return DataEscrita(c, row.date(column), {6, "DATA DO EMPENHO", kSolucaoEmpenho});
+}
+
 using engine::Layout;
 using engine::LayoutContext;
 

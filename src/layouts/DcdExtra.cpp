@@ -19,13 +19,11 @@ using engine::LayoutContext;
 
 namespace {
 
-// The digits of a cheque that identifies the payment: only digits and not all zeros, judged on the
-// text so that a cheque of any length counts. Empty when the payment was not made by cheque.
+// The cheque that identifies the payment, without blanks around it; empty when the payment was not
+// made by cheque.
 std::string chequeNumerico(std::string_view cheque) {
-    const std::string texto = Trim(cheque);
-    if (texto.empty() || texto.find_first_not_of("0123456789") != std::string::npos) return {};
-    if (texto.find_first_not_of('0') == std::string::npos) return {};
-    return texto;
+    std::string texto = Trim(cheque);
+    return ChequeValido(texto) ? texto : std::string();
 }
 
 std::string comDigito(const std::string& cheque) {

@@ -77,9 +77,6 @@ constexpr std::size_t kDigitosChaveNFe = 44;
 constexpr std::string_view kSolucaoDataNF =
     "CORRIJA A DATA DA NF DESTE EMPENHO NO MODULO \"CONTAS\" > LIQUIDAÇÃO.";
 
-std::string dataDoEmpenho(LayoutContext& c, const db::Row& row, std::string_view column) {
-    return DataEscrita(c, row.date(column), {6, "DATA DO EMPENHO", kSolucaoEmpenho});
-}
 std::string dataDaLiquidacao(LayoutContext& c, const db::Row& row) {
     return DataEscrita(c, row.date("DTPAG"), {8, "DATA DA LIQUIDAÇÃO", kSolucaoDataNF});
 }
@@ -111,7 +108,7 @@ void row602(LayoutContext& c, const db::Row& row) {
     auto& rec = c.record();
     rec.zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .plain(dataDoEmpenho(c, row, "DATA"));
+        .plain(DataDoEmpenho(c, row, "DATA"));
     const std::string dtpag = dataDaLiquidacao(c, row);
     rec.zerosText(8, SoNumeros(row.text("NEMPG")))
         .plain(dtpag)
@@ -181,7 +178,7 @@ void row603(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .plain(dataDoEmpenho(c, row, "EMISSAO"))
+        .plain(DataDoEmpenho(c, row, "EMISSAO"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .plain(dataDaLiquidacao(c, row))
         .text(row.text("TIPO"), 1)

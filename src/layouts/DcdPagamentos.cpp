@@ -24,11 +24,6 @@ bool orgao99(const db::Row& row) {
     return Trim(row.text("ORGAO")) == "99";
 }
 
-// Field 6 of every file here: the date of the commitment, selected as `column`.
-std::string dataDoEmpenho(LayoutContext& c, const db::Row& row, std::string_view column) {
-    return DataEscrita(c, row.date(column), {6, "DATA DO EMPENHO", kSolucaoEmpenho});
-}
-
 // ---- 612 LQ.DCD ----
 
 constexpr std::string_view kQuery612 = R"sql(SELECT
@@ -72,7 +67,7 @@ void row612(LayoutContext& c, const db::Row& row) {
     auto& rec = c.record();
     rec.zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .plain(dataDoEmpenho(c, row, "DATAE"));
+        .plain(DataDoEmpenho(c, row, "DATAE"));
     const std::string dtliq = DataEscrita(c, row.date("DTLIQ"), {8, "DATA DA LIQUIDAÇÃO", kSolucaoEmpenho});
     rec.zerosText(8, SoNumeros(row.text("NEMPG")))
         .plain(dtliq)
@@ -135,7 +130,7 @@ void row610(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .plain(dataDoEmpenho(c, row, "DTEMP"))
+        .plain(DataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .plain(DataEscrita(c, row.date("DTLIQ"), {8, "DATA DA LIQUIDAÇÃO ESTORNADA", kSolucaoEmpenho}))
         .plain(DataEscrita(c, row.date("DTEST"), {9, "DATA DO ESTORNO", kSolucaoEmpenho}))
@@ -178,7 +173,7 @@ void row604(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .plain(dataDoEmpenho(c, row, "DTEMP"))
+        .plain(DataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .digitsText(pkemp, 8)
@@ -241,7 +236,7 @@ void row605(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, orgao)
         .zerosText(2, unidade)
-        .plain(dataDoEmpenho(c, row, "DTEMP"))
+        .plain(DataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .text(pkemp, 8)
@@ -306,7 +301,7 @@ void row609(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .plain(dataDoEmpenho(c, row, "DTEMP"))
+        .plain(DataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .digitsText(row.text("PKEMP"), 8)
@@ -345,7 +340,7 @@ void row611(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .plain(dataDoEmpenho(c, row, "DTEMP"))
+        .plain(DataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .digitsText(row.text("PKEMP"), 8)
@@ -387,7 +382,7 @@ void row613(LayoutContext& c, const db::Row& row) {
     c.record()
         .zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .plain(dataDoEmpenho(c, row, "DTEMP"))
+        .plain(DataDoEmpenho(c, row, "DTEMP"))
         .zerosText(8, SoNumeros(row.text("NEMPG")))
         .zerosText(3, row.text("NUMSUB"))
         .digitsText(row.text("PKEMP"), 8)

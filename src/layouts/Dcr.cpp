@@ -27,18 +27,6 @@ struct DocumentoReceita {
     std::string numero;
 };
 
-// A cheque number is used when it is made of digits and is not zero. Tested on the text, so a
-// number of any length is handled.
-bool chequeValido(std::string_view cheque) {
-    if (cheque.empty()) return false;
-    bool naoZero = false;
-    for (char ch : cheque) {
-        if (ch < '0' || ch > '9') return false;
-        naoZero = naoZero || ch != '0';
-    }
-    return naoZero;
-}
-
 DocumentoReceita documentoReceita(const db::Row& row, std::string_view contaContabil) {
     DocumentoReceita d;
     if (SubTexto(row.text(contaContabil), 1, 4) == "3111") {
@@ -48,7 +36,7 @@ DocumentoReceita documentoReceita(const db::Row& row, std::string_view contaCont
         d.banco = row.text("BANCO");
     }
     const std::string cheque = row.text("CHEQUE");
-    if (chequeValido(cheque)) {
+    if (ChequeValido(cheque)) {
         d.tipo = "1";
         d.numero = cheque + DigitoModulo11(cheque);
     } else {

@@ -31,13 +31,6 @@ FROM
 
 constexpr std::string_view kSolucao200 = "INFORME NO MODULO \"ORÇAMENTO\"> PARÂMETROS> ORÇAMENTÁRIO";
 
-std::int64_t potenciaDez(int n) {
-    std::int64_t p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
-
 // The supplementation limit VALOR × PERC / 100 + VALOR, formatted. Worked out on the columns'
 // exact units as VALOR × (PERC + 100) / 100, so an amount that ends exactly on half a cent rounds
 // away from zero instead of wherever its binary approximation happens to fall. Amounts too large
@@ -46,7 +39,7 @@ std::string limiteSuplementacao(const Decimal& valor, const Decimal& perc) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     const int scale = valor.scale + perc.scale + 2;
     if (valor.scale >= 0 && perc.scale >= 0 && scale <= 18) {
-        const std::int64_t cem = 100 * potenciaDez(perc.scale);
+        const std::int64_t cem = 100 * PotenciaDez(perc.scale);
         if (perc.units <= kMax - cem && perc.units >= -kMax + cem) {
             const std::int64_t factor = perc.units + cem;
             const std::int64_t limit = factor == 0 ? kMax : kMax / (factor < 0 ? -factor : factor);

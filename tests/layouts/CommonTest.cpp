@@ -123,3 +123,12 @@ TEST(WrittenForm, WhatTheTextAndZerosFieldsKeep) {
         EXPECT_EQ(escrito::Zeros(c.width, c.value), c.zeros) << c.value;
     }
 }
+
+TEST(Cheques, IdentifyAPaymentWhenMadeOfDigitsAndNotZero) {
+    const std::pair<const char*, bool> cases[] = {
+        {"1234", true}, {"000000000000001", true}, {"0", false},   {"0000", false},
+        {"", false},    {"12-3", false},           {" 12", false}, {"12 ", false},
+    };
+    for (auto [cheque, valido] : cases)
+        EXPECT_EQ(ChequeValido(cheque), valido) << '"' << cheque << '"';
+}
