@@ -150,7 +150,6 @@ class GenerationRun {
     // Logs the finding of a database or write error that stopped the current file, and marks the file
     // as wrong.
     void logFailure(Finding finding);
-    void markFailed();
     // A layout file is written under a temporary name and takes its own name once it is whole.
     void openLayoutFile();
     void commitLayoutFile();

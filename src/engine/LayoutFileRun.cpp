@@ -157,14 +157,9 @@ void GenerationRun::finishFile() {
 void GenerationRun::logFailure(Finding finding) {
     CurrentFile& cur = *state_->current;
     cur.status = FileStatus::Erro;
-    const LogRow& row = state_->log.add(cur.tipo, finding, ValidationLog::Kind::Erro, cur.lastLine);
-    observer_.finding(row, state_->log.errorCount());
-    markFailed();
-}
+    const LogRow& logged = state_->log.add(cur.tipo, finding, ValidationLog::Kind::Erro, cur.lastLine);
+    observer_.finding(logged, state_->log.errorCount());
 
-void GenerationRun::markFailed() {
-    CurrentFile& cur = *state_->current;
-    cur.status = FileStatus::Erro;
     StatusRow& row = state_->status[cur.statusIndex];
     row.status = FileStatus::Erro;
     std::error_code ec;
