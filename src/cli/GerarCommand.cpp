@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/Failure.h"
+#include "cli/Findings.h"
 #include "cli/Home.h"
 #include "cli/Terminal.h"
 #include "config/Settings.h"
@@ -43,52 +44,6 @@ int indexOfPrefix(const std::array<const char*, N>& items, const std::string& pr
     return -1;
 }
 
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-// Writes the findings next to `file` and renames the result over it, so that a failed write
-// leaves no cut file under the name asked for. False when any step failed.
-bool writeFindings(const fs::path& file, const std::vector<engine::LogRow>& rows) {
-    fs::path partial = file;
-    partial += ".parcial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << "STATUS,TIPO,SEQ,ID,ERRO,CORRIGIR,SOLUCAO,LINHA\r\n";
-        for (const auto& r : rows) {
-            out << csvField(r.status) << ',' << csvField(r.tipo) << ',' << r.seq << ',' << csvField(r.id)
-                << ',' << csvField(r.erro) << ',' << csvField(r.corrigir) << ',' << csvField(r.solucao) << ','
-                << csvField(r.linha) << "\r\n";
-        }
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(partial, file, ec);
-    if (!ec) return true;
-    fs::remove(partial, ec);
-    return false;
-}
-
-// The folder --findings writes into must exist before the run starts: a run of several minutes
-// should not end with its findings lost.
-bool findingsFolderExists(const fs::path& file) {
-    const fs::path folder = file.parent_path();
-    std::error_code ec;
-    return folder.empty() || fs::is_directory(folder, ec);
-}
-
 std::string padRight(std::string_view text, int width) {
     const int length = Comprimento(text);
     return std::string(text) + std::string(static_cast<std::size_t>(std::max(0, width - length)), ' ');
@@ -107,20 +62,7 @@ void printSummary(std::ostream& out, const engine::GenerationRun& run, const eng
                 << padRight(row.size, 12) << engine::FileStatusLegend(row.status) << "\n";
         }
     }
-    const auto& findings = run.log().rows();
-    if (!findings.empty()) {
-        constexpr std::size_t shown = 40;
-        out << "\nAchados (" << findings.size() << "):\n";
-        for (std::size_t i = 0; i < findings.size() && i < shown; ++i) {
-            const auto& f = findings[i];
-            out << "  " << ForTerminal(f.status) << "  " << ForTerminal(f.tipo) << "  campo " << f.seq << "  "
-                << ForTerminal(f.id) << "\n"
-                << "      " << ForTerminal(f.erro) << " [" << ForTerminal(f.corrigir) << "]\n";
-            if (!f.solucao.empty()) out << "      Solução: " << ForTerminal(f.solucao) << "\n";
-        }
-        if (findings.size() > shown)
-            out << "  ... e mais " << findings.size() - shown << " (a lista completa: --findings ARQUIVO)\n";
-    }
+    PrintFindings(out, run.log().rows());
     out << "\nQuant. de Erros: " << run.log().errorLabel() << "\n";
     if (!run.outputFolder().empty())
         out << "Arquivos em: " << ForTerminal(platform::pathToUtf8(run.outputFolder())) << "\n";
@@ -224,7 +166,7 @@ int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "simce gerar: " << e.what() << "\n";
         return kExitStopped;
     }
-    if (findingsFile && !findingsFolderExists(*findingsFile)) {
+    if (findingsFile && !FindingsFolderExists(*findingsFile)) {
         err << "simce gerar: a pasta do arquivo de --findings não existe: "
             << platform::pathToUtf8(findingsFile->parent_path()) << "\n";
         return kExitStopped;
@@ -275,7 +217,7 @@ int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "simce gerar: não foi possível escrever o resumo da geração na saída padrão.\n";
         status = kExitStopped;
     }
-    if (findingsFile && !writeFindings(*findingsFile, run.log().rows())) {
+    if (findingsFile && !WriteFindings(*findingsFile, run.log().rows())) {
         err << "simce gerar: não foi possível gravar " << platform::pathToUtf8(*findingsFile) << "\n";
         status = kExitStopped;
     }

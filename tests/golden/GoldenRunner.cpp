@@ -15,8 +15,12 @@
 //   [status]         NAME = status code of its row ("-" for no row), outcome = success|nothing|errors|
 //                    refused|stopped|failed
 //   [oficio]         CODE|ORDEM|LINHAS|VALOR|OBS for every cover-letter row, in order
+//   [schema]         FILE|LINE|FIELD for each record field the case writes against its layout's
+//                    schema on purpose (bad data the layout writes as it is); every other record of
+//                    every file written must parse against the schema of its layout
 // Lines are taken verbatim (trailing blanks count). Lines starting with "#" before the first section
 // are comments.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,10 +32,12 @@
 #include "db/Database.h"
 #include "devdb/DevDb.h"
 #include "devdb/ScriptRunner.h"
+#include "engine/Catalog.h"
 #include "engine/GenerationRun.h"
 #include "funcoes/Funcoes.h"
 #include "layouts/Layouts.h"
 #include "support/TestSupport.h"
+#include "validacao/Registro.h"
 
 namespace fs = std::filesystem;
 using namespace simce;
@@ -205,6 +211,48 @@ int runCase(const fs::path& caseFile) {
         for (const auto& entry : fs::directory_iterator(out))
             if (!listed.count(entry.path().filename().string()))
                 fail("unexpected file " + entry.path().filename().string());
+
+    // Every record written parses against its layout's schema.
+    {
+        std::vector<std::string> expected, actual;
+        if (const Section* s = section("schema")) expected = s->lines;
+        if (!out.empty() && fs::exists(out)) {
+            std::vector<fs::path> written;
+            for (const auto& entry : fs::directory_iterator(out))
+                written.push_back(entry.path());
+            std::sort(written.begin(), written.end());
+            for (const fs::path& file : written) {
+                const std::string name = file.filename().string();
+                const engine::SimFileSpec* spec = nullptr;
+                for (const auto& row : engine::SimFileCatalog::instance().rows())
+                    if (name.size() == 12 && row.fileName == name.substr(0, 2) + name.substr(8)) spec = &row;
+                if (!spec) continue;
+                const auto* schema = validacao::EsquemaDe(spec->code);
+                const auto period = validacao::Periodo::de(name.substr(2, 6));
+                if (!schema || !period) {
+                    fail("file " + name + ": no schema for its layout or period");
+                    continue;
+                }
+                int number = 0;
+                for (std::string l : split(test::ReadFile(file), '\n')) {
+                    if (l.empty()) continue;
+                    ++number;
+                    if (l.back() == '\r') l.pop_back();
+                    for (const auto& p : validacao::ConfereRegistro(*schema, l, *period,
+                                                                    validacao::Verificacao::Sintaxe)) {
+                        const std::string where = name + "|" + std::to_string(number) + "|" + std::to_string(p.campo);
+                        actual.push_back(where);
+                        if (std::find(expected.begin(), expected.end(), where) == expected.end())
+                            fail("schema: " + where + ": " + p.mensagem + " (found \"" + p.encontrado +
+                                 "\", expected " + p.esperado + ")");
+                    }
+                }
+            }
+        }
+        for (const auto& e : expected)
+            if (std::find(actual.begin(), actual.end(), e) == actual.end())
+                fail("schema: " + e + " was expected not to parse, and it does");
+    }
 
     // Findings.
     std::vector<std::string> expectedFindings, actualFindings;

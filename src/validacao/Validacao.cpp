@@ -1,0 +1,611 @@
+// SPDX-License-Identifier: Proprietary
+#include "validacao/Validacao.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/Catalog.h"
+#include "funcoes/Funcoes.h"
+#include "platform/Platform.h"
+
+namespace simce::validacao {
+
+namespace fs = std::filesystem;
+
+// ---- lines ----
+
+LeitorLinhas::LeitorLinhas(Leitura leitura) : leitura_(std::move(leitura)), buffer_(1 << 16) {}
+
+bool LeitorLinhas::enche() {
+    if (acabou_) return false;
+    if (inicio_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + inicio_, fim_ - inicio_);
+        fim_ -= inicio_;
+        inicio_ = 0;
+    }
+    if (fim_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+    const long long n = leitura_(buffer_.data() + fim_, buffer_.size() - fim_);
+    if (n < 0) falhou_ = true;
+    if (n <= 0) {
+        acabou_ = true;
+        return false;
+    }
+    fim_ += static_cast<std::size_t>(n);
+    return true;
+}
+
+bool LeitorLinhas::proxima(Linha& linha) {
+    linha.texto.clear();
+    linha.cortada = false;
+    linha.fim = Fim::Nenhum;
+    std::size_t olhado = inicio_;
+    for (;;) {
+        const char* base = buffer_.data();
+        const void* lf = olhado < fim_ ? std::memchr(base + olhado, '\n', fim_ - olhado) : nullptr;
+        if (lf) {
+            const std::size_t pos = static_cast<const char*>(lf) - base;
+            std::size_t ate = pos;
+            linha.fim = Fim::Lf;
+            if (ate > inicio_ && base[ate - 1] == '\r') {
+                --ate;
+                linha.fim = Fim::CrLf;
+            }
+            if (!linha.cortada) linha.texto.assign(base + inicio_, ate - inicio_);
+            inicio_ = pos + 1;
+            return true;
+        }
+        if (fim_ - inicio_ >= kMaxLinha && !linha.cortada) {
+            linha.texto.assign(buffer_.data() + inicio_, kMaxLinha);
+            linha.cortada = true;
+        }
+        if (linha.cortada) inicio_ = fim_;  // the rest of an overlong line is skipped
+        const std::size_t visto = fim_ - inicio_;
+        if (!enche()) {
+            if (inicio_ < fim_ || linha.cortada) {
+                if (!linha.cortada) linha.texto.assign(buffer_.data() + inicio_, fim_ - inicio_);
+                inicio_ = fim_;
+                if (!linha.texto.empty() && linha.texto.back() == '\r') {
+                    linha.texto.pop_back();
+                    linha.fim = Fim::Cr;
+                }
+                return true;
+            }
+            return false;
+        }
+        olhado = inicio_ + visto;
+    }
+}
+
+namespace {
+
+// ---- inputs: a folder or a zip archive ----
+
+struct Item {
+    std::string nome;     // the plain file name
+    std::string inseguro; // the archive's entry name when it may not be read (a path with "..")
+    zip_int64_t indice = -1;
+};
+
+class Entrada {
+  public:
+    virtual ~Entrada() = default;
+    virtual const std::vector<Item>& itens() const = 0;
+    // A reader of the item's bytes, and the object that must live while it is used.
+    virtual std::pair<LeitorLinhas::Leitura, std::shared_ptr<void>> abre(const Item& item) = 0;
+};
+
+class Pasta : public Entrada {
+  public:
+    explicit Pasta(const fs::path& pasta) : pasta_(pasta) {
+        std::error_code ec;
+        for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+            std::error_code ec2;
+            if (it->is_regular_file(ec2) && !it->is_symlink(ec2))
+                itens_.push_back({platform::pathToUtf8(it->path().filename()), {}, -1});
+        }
+        if (ec) throw ErroDeEntrada("não foi possível ler a pasta " + platform::pathToUtf8(pasta));
+        std::sort(itens_.begin(), itens_.end(), [](const Item& a, const Item& b) { return a.nome < b.nome; });
+    }
+    const std::vector<Item>& itens() const override { return itens_; }
+    std::pair<LeitorLinhas::Leitura, std::shared_ptr<void>> abre(const Item& item) override {
+        auto arquivo = std::make_shared<std::ifstream>(pasta_ / platform::pathFromUtf8(item.nome), std::ios::binary);
+        if (!*arquivo) return {[](char*, std::size_t) -> long long { return -1; }, arquivo};
+        std::ifstream* f = arquivo.get();
+        return {[f](char* p, std::size_t n) -> long long {
+                    f->read(p, static_cast<std::streamsize>(n));
+                    if (f->bad()) return -1;
+                    return f->gcount();
+                },
+                arquivo};
+    }
+
+  private:
+    fs::path pasta_;
+    std::vector<Item> itens_;
+};
+
+class Zip : public Entrada {
+  public:
+    explicit Zip(const fs::path& arquivo) {
+        int erro = 0;
+        zip_ = zip_open(platform::pathToUtf8(arquivo).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
+        if (!zip_) {
+            zip_error_t ze;
+            zip_error_init_with_code(&ze, erro);
+            const std::string texto = zip_error_strerror(&ze);
+            zip_error_fini(&ze);
+            throw ErroDeEntrada("o arquivo compactado " + platform::pathToUtf8(arquivo) +
+                                " não pode ser lido (danificado ou incompleto): " + texto);
+        }
+        const zip_int64_t n = zip_get_num_entries(zip_, 0);
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const char* nome = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+            if (!nome) continue;
+            std::string inteiro = nome;
+            if (!inteiro.empty() && inteiro.back() == '/') continue;  // a folder entry
+            std::string normal = inteiro;
+            std::replace(normal.begin(), normal.end(), '\\', '/');
+            bool inseguro = normal.empty() || normal.front() == '/' || normal.find(':') != std::string::npos;
+            std::size_t inicio = 0;
+            while (inicio <= normal.size()) {
+                const auto fim = std::min(normal.find('/', inicio), normal.size());
+                if (normal.substr(inicio, fim - inicio) == "..") inseguro = true;
+                inicio = fim + 1;
+            }
+            const auto barra = normal.rfind('/');
+            Item item{barra == std::string::npos ? normal : normal.substr(barra + 1), {}, i};
+            if (inseguro) item.inseguro = inteiro;
+            itens_.push_back(std::move(item));
+        }
+    }
+    ~Zip() override {
+        if (zip_) zip_discard(zip_);
+    }
+    Zip(const Zip&) = delete;
+    Zip& operator=(const Zip&) = delete;
+
+    const std::vector<Item>& itens() const override { return itens_; }
+    std::pair<LeitorLinhas::Leitura, std::shared_ptr<void>> abre(const Item& item) override {
+        zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(item.indice), 0);
+        if (!f) return {[](char*, std::size_t) -> long long { return -1; }, nullptr};
+        std::shared_ptr<void> dono(f, [](void* p) { zip_fclose(static_cast<zip_file_t*>(p)); });
+        return {[f](char* p, std::size_t n) -> long long { return zip_fread(f, p, n); }, dono};
+    }
+
+  private:
+    zip_t* zip_ = nullptr;
+    std::vector<Item> itens_;
+};
+
+std::unique_ptr<Entrada> abreEntrada(const fs::path& caminho) {
+    std::error_code ec;
+    if (fs::is_directory(caminho, ec)) return std::make_unique<Pasta>(caminho);
+    if (fs::is_regular_file(caminho, ec)) return std::make_unique<Zip>(caminho);
+    throw ErroDeEntrada("não encontrado: " + platform::pathToUtf8(caminho));
+}
+
+// ---- the pass ----
+
+// A layout file's name: two letters, the period, the extension ("NE202601.DCD").
+struct NomeSim {
+    std::string prefixo;  // "NE.DCD", the catalogue's name
+    Periodo periodo;
+};
+
+std::optional<NomeSim> leNome(const std::string& nome) {
+    if (nome.size() != 12 || nome[8] != '.') return std::nullopt;
+    const std::string maiusculo = UpperCase(nome);
+    auto periodo = Periodo::de(std::string_view(maiusculo).substr(2, 6));
+    if (!periodo) return std::nullopt;
+    for (std::size_t i : {0, 1, 9, 10, 11})
+        if (maiusculo[i] < 'A' || maiusculo[i] > 'Z') return std::nullopt;
+    return NomeSim{maiusculo.substr(0, 2) + maiusculo.substr(8), *periodo};
+}
+
+const engine::SimFileSpec* specDoNome(const std::string& prefixo) {
+    for (const auto& spec : engine::SimFileCatalog::instance().rows())
+        if (spec.fileName == prefixo) return &spec;
+    return nullptr;
+}
+
+std::string tipoDe(const engine::SimFileSpec* spec, const std::string& nome) {
+    return spec ? spec->code + " - " + spec->description : nome;
+}
+
+std::string onde(const std::string& arquivo, long linha, int campo) {
+    std::string t = arquivo;
+    if (linha > 0) t += ", linha " + std::to_string(linha);
+    if (campo > 0) t += ", campo " + std::to_string(campo);
+    return t;
+}
+
+std::string digitosSemZeros(const std::string& v) {
+    std::string d = SoNumeros(v);
+    const auto primeiro = d.find_first_not_of('0');
+    return primeiro == std::string::npos ? "0" : d.substr(primeiro);
+}
+
+std::optional<std::int64_t> centavos(const std::string& v) {
+    const auto d = Decimal::parse(Trim(v));
+    if (!d) return std::nullopt;
+    try {
+        return Centavos(*d);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string reais(std::int64_t c) {
+    return FormataValor(Decimal{c, 2}, 2);
+}
+
+struct Local {
+    std::string arquivo;
+    long linha = 0;
+};
+
+struct Soma {
+    std::int64_t centavos = 0;
+    Local primeira;
+};
+
+// A record that points to a commitment.
+struct Referencia {
+    std::string tipo;
+    Local local;
+    int campo = 0;
+    std::string chave;    // organ|unit|date|number
+    std::string numero;   // the number alone
+    std::string mostra;   // as the finding shows it
+    bool soNumero = false;   // deductions name the commitment by its number only
+    bool aceitaAnulacao = false;  // payment reversals point to the annulling commitment of 606
+};
+
+constexpr std::array<std::string_view, 9> kTiposFolha = {"AN", "AC", "AD", "IN", "IC", "ID", "PN", "PC", "PD"};
+constexpr std::size_t kMaxAchadosPorArquivo = 200;
+
+class Passagem {
+  public:
+    Passagem(const OpcoesValidacao& opcoes, const std::function<void(const std::string&)>& progresso)
+        : opcoes_(opcoes), progresso_(progresso) {}
+
+    ResultadoValidacao executa(const fs::path& entrada);
+
+  private:
+    void leArquivo(Entrada& entrada, const Item& item, const engine::SimFileSpec* spec, const Periodo& periodo);
+    void leAnterior(Entrada& entrada, const Item& item);
+    void guardaFatos(const std::string& codigo, const std::string& arquivo, long linha, const Campos& c);
+    void cruza();
+    void acha(std::string tipo, int campo, const std::string& id, std::string erro, std::string encontrado,
+              std::string esperado, std::string linha = {}, bool advertencia = false);
+    bool limite(const std::string& arquivo);
+
+    const OpcoesValidacao& opcoes_;
+    const std::function<void(const std::string&)>& progresso_;
+    ResultadoValidacao r_;
+    std::map<std::string, std::size_t> porArquivo_;
+    std::map<std::string, std::string> nomes_;  // layout code -> file name in this month
+
+    std::set<std::string> empenhos_, numeros_, anulacoes_;
+    std::vector<Referencia> referencias_;
+    std::map<std::string, Soma> pagos604_, cheques605_;
+    std::optional<Soma> mes301_, mes401_;
+    std::map<std::string, std::int64_t> folha612_, folha958_;
+    std::optional<Soma> total612_, total958_;
+    std::map<std::string, Local> folhas958_, folhas959_;
+};
+
+void Passagem::acha(std::string tipo, int campo, const std::string& id, std::string erro, std::string encontrado,
+                    std::string esperado, std::string linha, bool advertencia) {
+    engine::LogRow row;
+    row.seq = campo;
+    row.status = std::string(advertencia ? engine::kStatusAdvertencia : engine::kStatusErro);
+    row.tipo = std::move(tipo);
+    row.id = id;
+    row.erro = std::move(erro);
+    row.corrigir = std::move(encontrado);
+    row.solucao = esperado.empty() ? std::string() : "ESPERADO: " + esperado;
+    row.linha = std::move(linha);
+    r_.achados.push_back(std::move(row));
+}
+
+// True while the file may still log findings of its lines; the first one over the limit says so.
+bool Passagem::limite(const std::string& arquivo) {
+    const std::size_t n = ++porArquivo_[arquivo];
+    return n <= kMaxAchadosPorArquivo;
+}
+
+ResultadoValidacao Passagem::executa(const fs::path& caminho) {
+    auto entrada = abreEntrada(caminho);
+    std::vector<std::pair<const Item*, NomeSim>> doSim;
+    std::optional<Periodo> ultimo;
+    for (const Item& item : entrada->itens()) {
+        if (!item.inseguro.empty()) {
+            acha(item.inseguro, 0, item.inseguro, "ENTRADA DO ARQUIVO COMPACTADO COM CAMINHO INSEGURO; NÃO FOI LIDA",
+                 item.inseguro, "um nome de arquivo sem pastas");
+            continue;
+        }
+        auto nome = leNome(item.nome);
+        if (!nome) continue;
+        doSim.push_back({&item, *nome});
+        if (!ultimo || nome->periodo > *ultimo) ultimo = nome->periodo;
+    }
+    const std::optional<Periodo> periodo = opcoes_.periodo ? opcoes_.periodo : ultimo;
+    if (!periodo) throw ErroDeEntrada("nenhum arquivo do SIM em " + platform::pathToUtf8(caminho));
+    r_.periodo = *periodo;
+
+    // Commitments and annulments of earlier months of the exercise, from this input and those given.
+    for (const auto& [item, nome] : doSim)
+        if (nome.periodo < *periodo && nome.periodo.ano == periodo->ano) leAnterior(*entrada, *item);
+    for (const fs::path& outro : opcoes_.anteriores) {
+        auto anterior = abreEntrada(outro);
+        for (const Item& item : anterior->itens()) {
+            auto nome = leNome(item.nome);
+            if (item.inseguro.empty() && nome && nome->periodo < *periodo && nome->periodo.ano == periodo->ano)
+                leAnterior(*anterior, item);
+        }
+    }
+
+    bool algum = false;
+    for (const auto& [item, nome] : doSim) {
+        if (nome.periodo != *periodo) {
+            ++r_.outrosMeses;
+            continue;
+        }
+        algum = true;
+        const engine::SimFileSpec* spec = specDoNome(nome.prefixo);
+        if (!spec) {
+            acha(item->nome, 0, item->nome, "ARQUIVO DE UM LAYOUT QUE O CATÁLOGO NÃO CONHECE; NÃO FOI VALIDADO",
+                 nome.prefixo, "um dos 79 arquivos do catálogo");
+            r_.arquivos.push_back({item->nome, {}, 0});
+            continue;
+        }
+        leArquivo(*entrada, *item, spec, *periodo);
+    }
+    if (!algum) throw ErroDeEntrada("nenhum arquivo do SIM de " + periodo->texto() + " em " + platform::pathToUtf8(caminho));
+    cruza();
+    return std::move(r_);
+}
+
+void Passagem::leAnterior(Entrada& entrada, const Item& item) {
+    const auto nome = leNome(item.nome);
+    if (!nome || (nome->prefixo != "NE.DCD" && nome->prefixo != "AE.DCD")) return;
+    auto [leitura, dono] = entrada.abre(item);
+    LeitorLinhas leitor(leitura);
+    LeitorLinhas::Linha linha;
+    const std::string codigo = nome->prefixo == "NE.DCD" ? "601" : "606";
+    while (leitor.proxima(linha))
+        if (auto campos = DivideRegistro(linha.texto); campos && campos->valores.size() == EsquemaDe(codigo)->campos.size())
+            guardaFatos(codigo, item.nome, 0, *campos);
+}
+
+void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFileSpec* spec, const Periodo& periodo) {
+    if (progresso_) progresso_(item.nome);
+    const EsquemaLayout* esquema = EsquemaDe(spec->code);
+    const std::string tipo = tipoDe(spec, item.nome);
+    nomes_[spec->code] = item.nome;
+    auto [leitura, dono] = entrada.abre(item);
+    LeitorLinhas leitor(leitura);
+    LeitorLinhas::Linha linha;
+    long numero = 0, soLf = 0, primeiraLf = 0, utf8 = 0, primeiraUtf8 = 0;
+    while (leitor.proxima(linha)) {
+        ++numero;
+        const std::string legivel = TextoLegivel(linha.texto);
+        if (linha.fim == LeitorLinhas::Fim::Lf || linha.fim == LeitorLinhas::Fim::Cr) {
+            if (soLf++ == 0) primeiraLf = numero;
+        } else if (linha.fim == LeitorLinhas::Fim::Nenhum && !linha.cortada && limite(item.nome)) {
+            acha(tipo, 0, onde(item.nome, numero, 0), "A ÚLTIMA LINHA NÃO TERMINA COM CR LF", "sem fim de linha",
+                 "CR LF", legivel);
+        }
+        if (linha.cortada) {
+            if (limite(item.nome))
+                acha(tipo, 0, onde(item.nome, numero, 0), "LINHA LONGA DEMAIS; NÃO FOI VALIDADA",
+                     "mais de " + std::to_string(LeitorLinhas::kMaxLinha) + " bytes", "um registro do layout");
+            continue;
+        }
+        // Text of another encoding: a UTF-8 sequence, or bytes Windows-1252 leaves undefined.
+        bool pareceUtf8 = false, indefinido = false;
+        for (std::size_t i = 0; i < linha.texto.size(); ++i) {
+            const auto b = static_cast<unsigned char>(linha.texto[i]);
+            if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) indefinido = true;
+            if (b >= 0xC2 && b <= 0xF4 && i + 1 < linha.texto.size() &&
+                (static_cast<unsigned char>(linha.texto[i + 1]) & 0xC0) == 0x80)
+                pareceUtf8 = true;
+        }
+        if (numero == 1 && linha.texto.rfind("\xEF\xBB\xBF", 0) == 0) pareceUtf8 = true;
+        if (pareceUtf8 && utf8++ == 0) primeiraUtf8 = numero;
+        if (indefinido && limite(item.nome))
+            acha(tipo, 0, onde(item.nome, numero, 0), "BYTE QUE NÃO É UM CARACTERE DO WINDOWS-1252", legivel,
+                 "texto em Windows-1252", legivel);
+        if (linha.texto.empty()) {
+            if (limite(item.nome))
+                acha(tipo, 0, onde(item.nome, numero, 0), "LINHA EM BRANCO", "", "um registro do layout");
+            continue;
+        }
+        for (const Problema& p : ConfereRegistro(*esquema, linha.texto, periodo, Verificacao::Completa))
+            if (limite(item.nome))
+                acha(tipo, p.campo, onde(item.nome, numero, p.campo), p.mensagem, p.encontrado, p.esperado, legivel);
+        if (auto campos = DivideRegistro(linha.texto); campos && campos->valores.size() == esquema->campos.size())
+            guardaFatos(spec->code, item.nome, numero, *campos);
+    }
+    if (leitor.falhou())
+        acha(tipo, 0, item.nome, "NÃO FOI POSSÍVEL LER O ARQUIVO ATÉ O FIM (DANIFICADO OU INCOMPLETO)",
+             std::to_string(numero) + " linhas lidas", "o arquivo inteiro");
+    if (soLf > 0)
+        acha(tipo, 0, onde(item.nome, primeiraLf, 0), "LINHAS QUE NÃO TERMINAM COM CR LF",
+             std::to_string(soLf) + " linhas, a primeira na linha " + std::to_string(primeiraLf), "CR LF em todas");
+    if (utf8 > 0)
+        acha(tipo, 0, onde(item.nome, primeiraUtf8, 0), "O ARQUIVO PARECE ESTAR EM UTF-8",
+             std::to_string(utf8) + " linhas com caracteres UTF-8", "Windows-1252");
+    if (porArquivo_[item.nome] > kMaxAchadosPorArquivo)
+        acha(tipo, 0, item.nome, "ACHADOS DEMAIS NESTE ARQUIVO; OS SEGUINTES NÃO FORAM LISTADOS",
+             std::to_string(porArquivo_[item.nome] - kMaxAchadosPorArquivo) + " não listados",
+             "até " + std::to_string(kMaxAchadosPorArquivo));
+    r_.arquivos.push_back({item.nome, spec->code, numero});
+}
+
+void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo, long linha, const Campos& c) {
+    const auto& v = c.valores;
+    auto empenho = [&](int organ, int unidade, int data, int numero) {
+        return v[organ - 1] + "|" + v[unidade - 1] + "|" + v[data - 1] + "|" + digitosSemZeros(v[numero - 1]);
+    };
+    auto mostra = [&](int organ, int unidade, int data, int numero) {
+        return "ÓRGÃO " + v[organ - 1] + ", UNIDADE " + v[unidade - 1] + ", DATA " + v[data - 1] + ", EMPENHO " +
+               v[numero - 1];
+    };
+    const Local local{arquivo, linha};
+    auto refere = [&](int campoNumero, bool soNumero, bool anulacao) {
+        Referencia ref;
+        ref.tipo = codigo;
+        ref.local = local;
+        ref.campo = campoNumero;
+        ref.chave = empenho(4, 5, 6, 7);
+        ref.numero = digitosSemZeros(v[6]);
+        ref.mostra = soNumero ? "EMPENHO " + v[6] : mostra(4, 5, 6, 7);
+        ref.soNumero = soNumero;
+        ref.aceitaAnulacao = anulacao;
+        referencias_.push_back(std::move(ref));
+    };
+    auto soma = [&](std::map<std::string, Soma>& mapa, const std::string& chave, int campo) {
+        const auto c2 = centavos(v[campo - 1]);
+        if (!c2) return;
+        auto [it, novo] = mapa.try_emplace(chave, Soma{0, local});
+        it->second.centavos += *c2;
+    };
+    auto somaTotal = [&](std::optional<Soma>& total, int campo) {
+        if (!total) total = Soma{0, local};
+        if (const auto c2 = centavos(v[campo - 1])) total->centavos += *c2;
+    };
+    const std::string pagamento = empenho(4, 5, 6, 7) + "|" + v[7] + "|" + digitosSemZeros(v[8]);
+    if (codigo == "601") {
+        empenhos_.insert(empenho(4, 5, 6, 7));
+        numeros_.insert(digitosSemZeros(v[6]));
+    } else if (codigo == "606") {
+        anulacoes_.insert(empenho(4, 5, 10, 8));
+        numeros_.insert(digitosSemZeros(v[7]));
+    } else if (codigo == "604") {
+        refere(7, false, false);
+        soma(pagos604_, pagamento, 13);
+    } else if (codigo == "605") {
+        refere(7, false, false);
+        soma(cheques605_, pagamento, 16);
+    } else if (codigo == "609") {
+        refere(7, true, false);
+    } else if (codigo == "610" || codigo == "612" || codigo == "613") {
+        refere(7, false, false);
+    } else if (codigo == "611") {
+        refere(7, false, true);
+    }
+    if (codigo == "612") {
+        const std::string tipo = v[14];
+        if (!Trim(tipo).empty()) {
+            somaTotal(total612_, 17);
+            if (const auto c2 = centavos(v[16])) folha612_[tipo] += *c2;
+        }
+    } else if (codigo == "958") {
+        somaTotal(total958_, 10);
+        if (const auto c2 = centavos(v[9])) folha958_[v[6]] += *c2;
+        folhas958_.try_emplace(v[3] + "|" + v[4] + "|" + v[5] + "|" + v[6] + "|" + v[7], local);
+    } else if (codigo == "959") {
+        folhas959_.try_emplace(v[3] + "|" + v[4] + "|" + v[5] + "|" + v[6] + "|" + v[7], local);
+    } else if (codigo == "301") {
+        somaTotal(mes301_, 14);
+    } else if (codigo == "401") {
+        somaTotal(mes401_, 12);
+    }
+}
+
+void Passagem::cruza() {
+    auto tipo = [](const std::string& codigo) {
+        const auto* spec = engine::SimFileCatalog::instance().find(codigo);
+        return spec ? spec->code + " - " + spec->description : codigo;
+    };
+    auto nome = [&](const std::string& codigo) {
+        auto it = nomes_.find(codigo);
+        return it != nomes_.end() ? it->second : codigo;
+    };
+    const bool tem601 = nomes_.count("601") > 0;
+    for (const Referencia& ref : referencias_) {
+        const bool achou = ref.soNumero ? numeros_.count(ref.numero) > 0
+                                        : empenhos_.count(ref.chave) > 0 ||
+                                              (ref.aceitaAnulacao && anulacoes_.count(ref.chave) > 0);
+        if (achou) continue;
+        acha(tipo(ref.tipo), ref.campo, onde(ref.local.arquivo, ref.local.linha, ref.campo),
+             std::string("O EMPENHO NÃO ESTÁ NO ARQUIVO 601 ") +
+                 (tem601 ? "(" + nome("601") + ")" : "(AUSENTE)") + " NEM NOS DOS MESES ANTERIORES INFORMADOS",
+             ref.mostra, "um empenho do 601 deste mês ou de um mês anterior (--anteriores PASTA)");
+    }
+    for (const auto& [chave, cheques] : cheques605_) {
+        const Local& l = cheques.primeira;
+        auto pago = pagos604_.find(chave);
+        if (pago == pagos604_.end()) {
+            acha(tipo("605"), 16, onde(l.arquivo, l.linha, 16),
+                 "CHEQUES DE UM PAGAMENTO QUE NÃO ESTÁ NO ARQUIVO 604 (" + nome("604") + ")", reais(cheques.centavos),
+                 "uma nota de pagamento do 604 com o mesmo empenho, parcela e chave");
+        } else if (pago->second.centavos != cheques.centavos) {
+            const Local& p = pago->second.primeira;
+            acha(tipo("605"), 16, onde(l.arquivo, l.linha, 16),
+                 "A SOMA DOS CHEQUES DO PAGAMENTO DIFERE DO VALOR PAGO EM " + onde(p.arquivo, p.linha, 13),
+                 reais(cheques.centavos), reais(pago->second.centavos));
+        }
+    }
+    if (mes401_ || mes301_) {
+        const std::int64_t a = mes401_ ? mes401_->centavos : 0, b = mes301_ ? mes301_->centavos : 0;
+        if (a != b)
+            acha(tipo("401"), 12, nome("401") + ", campo 12 (soma)",
+                 "A SOMA DESTE CAMPO DIFERE DA RECEITA DO MÊS DO 301 (" + nome("301") + ", soma do campo 14" +
+                     (mes301_ ? "" : ", arquivo ausente") + (mes401_ ? "" : "; 401 ausente") + ")",
+                 reais(a), reais(b));
+    }
+    if (total958_) {
+        // The total is reported only for a difference the types do not explain (a sheet of another type).
+        std::int64_t explicado = 0;
+        for (std::string_view t : kTiposFolha) {
+            const std::string chave(t);
+            const std::int64_t a = folha958_.count(chave) ? folha958_[chave] : 0;
+            const std::int64_t b = folha612_.count(chave) ? folha612_[chave] : 0;
+            explicado += a - b;
+            if (a != b)
+                acha(tipo("958"), 10, nome("958") + ", campo 10 (soma do tipo " + chave + ")",
+                     "A SOMA DOS ITENS DO TIPO \"" + chave + "\" DIFERE DO CAMPO 17 DO 612 (" + nome("612") +
+                         (total612_ ? "" : ", sem folha") + ")",
+                     reais(a), reais(b));
+        }
+        const std::int64_t b = total612_ ? total612_->centavos : 0;
+        if (total958_->centavos - b != explicado)
+            acha(tipo("958"), 10, nome("958") + ", campo 10 (soma)",
+                 "A SOMA DESTE CAMPO DIFERE DO TOTAL DA FOLHA NO CAMPO 17 DO 612 (" + nome("612") + ")",
+                 reais(total958_->centavos), reais(b));
+    }
+    for (const auto& [folha, l] : folhas959_)
+        if (!folhas958_.count(folha))
+            acha(tipo("959"), 4, onde(l.arquivo, l.linha, 4),
+                 "AGENTE DE UMA FOLHA QUE NÃO ESTÁ NO ARQUIVO 958 (" + nome("958") + ")", folha,
+                 "uma folha do 958 com os mesmos órgão, unidade, competência, tipo e emissão");
+    if (!folhas959_.empty() || nomes_.count("959"))
+        for (const auto& [folha, l] : folhas958_)
+            if (!folhas959_.count(folha))
+                acha(tipo("958"), 4, onde(l.arquivo, l.linha, 4),
+                     "FOLHA SEM AGENTES NO ARQUIVO 959 (" + nome("959") + ")", folha,
+                     "agentes desta folha no 959");
+}
+
+}  // namespace
+
+int ResultadoValidacao::erros() const {
+    return static_cast<int>(std::count_if(achados.begin(), achados.end(),
+                                          [](const engine::LogRow& r) { return r.status == engine::kStatusErro; }));
+}
+
+ResultadoValidacao Valida(const fs::path& entrada, const OpcoesValidacao& opcoes,
+                          const std::function<void(const std::string&)>& progresso) {
+    Passagem passagem(opcoes, progresso);
+    return passagem.executa(entrada);
+}
+
+}  // namespace simce::validacao

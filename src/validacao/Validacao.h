@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: Proprietary
+// The validation of a month's SIM files, written by this program or by any other: every line against
+// its layout's schema, then the files against each other (commitments of 601, cheques of 605 against
+// their payment in 604, 401 against 301, 958 against 612, the agents of 959 against the sheets of 958).
+// Files are read line by line, from a folder or straight out of a zip archive (nothing is extracted),
+// so memory does not grow with a file's size.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/ValidationLog.h"
+#include "validacao/Registro.h"
+
+namespace simce::validacao {
+
+// The input cannot be read at all (a missing folder, a damaged archive, no SIM file in it).
+class ErroDeEntrada : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Lines of a byte stream, with the line end each one had. A line longer than kMaxLinha is cut there
+// (and marked), the rest of it skipped, so that a file without line ends never fills the memory.
+class LeitorLinhas {
+  public:
+    static constexpr std::size_t kMaxLinha = 1 << 20;
+    // Reads up to n bytes into the buffer: the count, 0 at the end, negative on a read error.
+    using Leitura = std::function<long long(char*, std::size_t)>;
+    enum class Fim { CrLf, Lf, Cr, Nenhum };
+    struct Linha {
+        std::string texto;
+        Fim fim = Fim::Nenhum;
+        bool cortada = false;
+    };
+
+    explicit LeitorLinhas(Leitura leitura);
+    // The next line; false at the end of the data or after a read error.
+    bool proxima(Linha& linha);
+    bool falhou() const { return falhou_; }
+
+  private:
+    bool enche();
+    Leitura leitura_;
+    std::vector<char> buffer_;
+    std::size_t inicio_ = 0, fim_ = 0;
+    bool acabou_ = false, falhou_ = false;
+};
+
+struct OpcoesValidacao {
+    // The month to validate; by default the latest month of the files found.
+    std::optional<Periodo> periodo;
+    // Folders or archives of earlier months, where commitments of earlier months are looked up.
+    std::vector<std::filesystem::path> anteriores;
+};
+
+struct ArquivoValidado {
+    std::string nome;    // "NE202601.DCD"
+    std::string codigo;  // "601", empty for a file of no known layout
+    long linhas = 0;
+};
+
+struct ResultadoValidacao {
+    Periodo periodo;
+    std::vector<ArquivoValidado> arquivos;
+    std::vector<engine::LogRow> achados;
+    int outrosMeses = 0;  // files of other months found and not validated
+    int erros() const;
+};
+
+// Validates the month's files of a folder or a zip archive. `progresso` hears each file's name as it
+// is read. Throws ErroDeEntrada when the input cannot be read.
+ResultadoValidacao Valida(const std::filesystem::path& entrada, const OpcoesValidacao& opcoes,
+                          const std::function<void(const std::string&)>& progresso = {});
+
+}  // namespace simce::validacao

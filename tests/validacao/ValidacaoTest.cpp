@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: Proprietary
+// The month pass on small hand-written folders: February 2026 of a municipality (fixtures/fevereiro,
+// written with CR LF by the tests) whose payments point to a commitment of January (fixtures/janeiro).
+// Each test breaks a copy in one place and expects exactly the findings of that break.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <fstream>
+#include <map>
+
+#include "support/Files.h"
+#include "validacao/Validacao.h"
+
+namespace fs = std::filesystem;
+using namespace simce;
+using namespace simce::validacao;
+
+namespace {
+
+const fs::path kFixtures = SIMCE_VALIDACAO_FIXTURES;
+
+// One edit of a copied fixture: in file `arquivo`, replace `de` by `para` (once).
+struct Troca {
+    std::string arquivo, de, para;
+};
+
+// Copies a fixture folder into `destino`, every line ended by CR LF, with the edits applied.
+void copia(const fs::path& origem, const fs::path& destino, const std::vector<Troca>& trocas = {},
+           const std::string& fimDeLinha = "\r\n") {
+    fs::create_directories(destino);
+    for (const auto& entry : fs::directory_iterator(origem)) {
+        std::string texto = test::ReadFile(entry.path()), saida;
+        const std::string nome = entry.path().filename().string();
+        for (const Troca& t : trocas) {
+            if (t.arquivo != nome) continue;
+            const auto at = texto.find(t.de);
+            if (at == std::string::npos) throw std::logic_error("troca sem efeito em " + nome + ": " + t.de);
+            texto.replace(at, t.de.size(), t.para);
+        }
+        std::size_t inicio = 0;
+        while (inicio < texto.size()) {
+            const auto fim = texto.find('\n', inicio);
+            saida += texto.substr(inicio, fim - inicio) + fimDeLinha;
+            if (fim == std::string::npos) break;
+            inicio = fim + 1;
+        }
+        test::WriteFile(destino / nome, saida);
+    }
+}
+
+struct Montagem {
+    test::TempDir dir;
+    fs::path mes() const { return dir.path() / "fevereiro"; }
+    fs::path anterior() const { return dir.path() / "janeiro"; }
+    explicit Montagem(const std::vector<Troca>& trocas = {}) {
+        copia(kFixtures / "fevereiro", mes(), trocas);
+        copia(kFixtures / "janeiro", anterior());
+    }
+};
+
+OpcoesValidacao comAnterior(const Montagem& m) {
+    OpcoesValidacao o;
+    o.anteriores.push_back(m.anterior());
+    return o;
+}
+
+std::string descreve(const std::vector<engine::LogRow>& achados) {
+    std::string t;
+    for (const auto& a : achados)
+        t += a.status + " | " + a.tipo + " | " + std::to_string(a.seq) + " | " + a.id + " | " + a.erro + " | " +
+             a.corrigir + " | " + a.solucao + "\n";
+    return t;
+}
+
+void zipa(const fs::path& pasta, const fs::path& arquivo, const std::map<std::string, std::string>& extras = {}) {
+    int erro = 0;
+    zip_t* z = zip_open(arquivo.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    ASSERT_NE(z, nullptr);
+    std::vector<std::string> conteudos;
+    conteudos.reserve(64);
+    auto adiciona = [&](const std::string& nome, std::string bytes) {
+        conteudos.push_back(std::move(bytes));
+        zip_source_t* s = zip_source_buffer(z, conteudos.back().data(), conteudos.back().size(), 0);
+        ASSERT_GE(zip_file_add(z, nome.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
+    };
+    for (const auto& entry : fs::directory_iterator(pasta))
+        adiciona(entry.path().filename().string(), test::ReadFile(entry.path()));
+    for (const auto& [nome, bytes] : extras)
+        adiciona(nome, bytes);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+}  // namespace
+
+TEST(Validacao, TheGoodMonthHasNoFinding) {
+    Montagem m;
+    std::vector<std::string> lidos;
+    const auto r = Valida(m.mes(), comAnterior(m), [&](const std::string& n) { lidos.push_back(n); });
+    EXPECT_EQ(r.periodo.texto(), "202602");
+    EXPECT_TRUE(r.achados.empty()) << descreve(r.achados);
+    EXPECT_EQ(r.arquivos.size(), 10u);
+    EXPECT_EQ(lidos.size(), 10u);
+    EXPECT_EQ(r.erros(), 0);
+}
+
+TEST(Validacao, EachBreakGivesExactlyItsFindings) {
+    struct Caso {
+        const char* nome;
+        std::vector<Troca> trocas;
+        bool semAnterior;
+        std::vector<std::string> esperados;  // "TIPO CODE|SEQ|ID"
+    };
+    const Caso casos[] = {
+        {"campo encurtado",
+         {{"NE202602.DCD", "\"00000041\",202602", "\"0000041\",202602"}},
+         false,
+         {"601|7|NE202602.DCD, linha 1, campo 7"}},
+        {"cheque alterado",
+         {{"CP202602.DCD", ",500.00,2", ",500.01,2"}},
+         false,
+         {"605|16|CP202602.DCD, linha 1, campo 16"}},
+        {"folha do 612 com um centavo a menos",
+         {{"LQ202602.DCD", "\"AN\",20260212,1500.00", "\"AN\",20260212,1499.99"}},
+         false,
+         {"958|10|FP202602.CPF, campo 10 (soma do tipo AN)"}},
+        {"receita do 401 diferente do 301",
+         {{"TR202602.DCR", ",350.25,\"IPTU", ",350.26,\"IPTU"}},
+         false,
+         {"401|12|TR202602.DCR, campo 12 (soma)"}},
+        {"empenho de mês anterior sem a pasta anterior",
+         {},
+         true,
+         {"605|7|CP202602.DCD, linha 3, campo 7", "604|7|NP202602.DCD, linha 2, campo 7"}},
+        {"pagamento sem empenho",
+         {{"NP202602.DCD", "20260203,\"00000041\",\"001\",\"9301\"", "20260204,\"00000041\",\"001\",\"9301\""}},
+         false,
+         {"604|7|NP202602.DCD, linha 1, campo 7", "605|16|CP202602.DCD, linha 1, campo 16"}},
+        {"agente de folha que não existe",
+         {{"AF202602.CPF", "\"AN\",20260225", "\"AC\",20260225"}},
+         false,
+         {"959|4|AF202602.CPF, linha 1, campo 4", "958|4|FP202602.CPF, linha 1, campo 4"}},
+        {"CPF inválido",
+         {{"LQ202602.DCD", "202602,\"52998224725\"", "202602,\"52998224726\""}},
+         false,
+         {"612|10|LQ202602.DCD, linha 1, campo 10"}},
+        {"data fora do mês",
+         {{"LQ202602.DCD", "20260204,202602", "20260304,202602"}},
+         false,
+         {"612|8|LQ202602.DCD, linha 1, campo 8"}},
+        {"campo a mais",
+         {{"RC202602.CTR", "INFORMATICA\"", "INFORMATICA\",\"\""}},
+         false,
+         {"999|0|RC202602.CTR, linha 1"}},
+        {"texto em UTF-8",
+         {{"RC202602.CTR", "JOSE GESTOR", "JOS\xC3\x89 GESTOR"}},
+         false,
+         {"999|3|RC202602.CTR, linha 1, campo 3", "999|0|RC202602.CTR, linha 1"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Montagem m(c.trocas);
+        const auto r = Valida(m.mes(), c.semAnterior ? OpcoesValidacao{} : comAnterior(m));
+        std::vector<std::string> achados;
+        for (const auto& a : r.achados)
+            achados.push_back(a.tipo.substr(0, 3) + "|" + std::to_string(a.seq) + "|" + a.id);
+        EXPECT_EQ(achados, c.esperados) << descreve(r.achados);
+        for (const auto& a : r.achados) {
+            EXPECT_EQ(a.status, "ERRO");
+            EXPECT_FALSE(a.corrigir.empty()) << descreve(r.achados);
+            EXPECT_EQ(a.solucao.rfind("ESPERADO: ", 0), 0u) << descreve(r.achados);
+        }
+    }
+}
+
+TEST(Validacao, TheFindingNamesBothValues) {
+    Montagem m({{"CP202602.DCD", ",500.00,2", ",500.01,2"}});
+    const auto r = Valida(m.mes(), comAnterior(m));
+    ASSERT_EQ(r.achados.size(), 1u);
+    EXPECT_EQ(r.achados[0].corrigir, "800.01");
+    EXPECT_EQ(r.achados[0].solucao, "ESPERADO: 800.00");
+    EXPECT_NE(r.achados[0].erro.find("NP202602.DCD, linha 1, campo 13"), std::string::npos);
+    EXPECT_EQ(r.achados[0].tipo, "605 - CHEQUES DAS NOTAS DE PAGAMENTOS");
+}
+
+TEST(Validacao, LineEndsAndUnknownFiles) {
+    test::TempDir dir;
+    copia(kFixtures / "fevereiro", dir / "mes", {}, "\n");
+    test::WriteFile(dir / "mes" / "ZZ202602.DCD", "\"000\"\r\n");
+    test::WriteFile(dir / "mes" / "LEIAME.TXT", "nada\r\n");
+    copia(kFixtures / "janeiro", dir / "mes");  // January in the same folder: an earlier month
+    const auto r = Valida(dir / "mes", {});
+    std::map<std::string, int> porErro;
+    for (const auto& a : r.achados)
+        ++porErro[a.erro];
+    EXPECT_EQ(porErro["LINHAS QUE NÃO TERMINAM COM CR LF"], 10) << descreve(r.achados);
+    EXPECT_EQ(porErro["ARQUIVO DE UM LAYOUT QUE O CATÁLOGO NÃO CONHECE; NÃO FOI VALIDADO"], 1);
+    EXPECT_EQ(r.achados.size(), 11u) << descreve(r.achados);
+    EXPECT_EQ(r.outrosMeses, 1);
+}
+
+TEST(Validacao, ArchivesAreReadWithoutExtracting) {
+    Montagem m;
+    const fs::path zip = m.dir / "057202602P000001.zip";
+    zipa(m.mes(), zip, {{"../NE202602.DCD", "\"601\"\r\n"}, {"sub/OUTRO.TXT", "x"}});
+    const auto antes = test::EntriesIn(m.dir.path());
+    const auto r = Valida(zip, comAnterior(m));
+    ASSERT_EQ(r.achados.size(), 1u) << descreve(r.achados);
+    EXPECT_EQ(r.achados[0].erro, "ENTRADA DO ARQUIVO COMPACTADO COM CAMINHO INSEGURO; NÃO FOI LIDA");
+    EXPECT_EQ(r.achados[0].corrigir, "../NE202602.DCD");
+    EXPECT_EQ(r.arquivos.size(), 10u);
+    EXPECT_EQ(test::EntriesIn(m.dir.path()), antes);
+    EXPECT_FALSE(fs::exists(m.dir.path() / "NE202602.DCD"));
+
+    // The same month packed and broken finds the same as the folder.
+    Montagem quebrado({{"CP202602.DCD", ",500.00,2", ",500.01,2"}});
+    zipa(quebrado.mes(), quebrado.dir / "mes.zip");
+    EXPECT_EQ(Valida(quebrado.dir / "mes.zip", comAnterior(quebrado)).achados.size(), 1u);
+}
+
+TEST(Validacao, UnreadableInputsAreMessages) {
+    Montagem m;
+    zipa(m.mes(), m.dir / "inteiro.zip");
+    const std::string bytes = test::ReadFile(m.dir / "inteiro.zip");
+    test::WriteFile(m.dir / "cortado.zip", bytes.substr(0, bytes.size() / 2));
+    test::WriteFile(m.dir / "texto.zip", "isto não é um arquivo compactado");
+    fs::create_directories(m.dir / "vazia");
+    for (const char* nome : {"cortado.zip", "texto.zip", "vazia", "nao-existe"})
+        EXPECT_THROW(Valida(m.dir / nome, {}), ErroDeEntrada) << nome;
+}
+
+TEST(Validacao, AnOverlongLineIsCutAndTheRestStillRead) {
+    Montagem m;
+    std::string grande = "\"999\",\"" + std::string(3 * LeitorLinhas::kMaxLinha, 'A') + "\"\r\n";
+    grande += test::ReadFile(m.mes() / "RC202602.CTR");
+    test::WriteFile(m.mes() / "RC202602.CTR", grande);
+    const auto r = Valida(m.mes(), comAnterior(m));
+    ASSERT_EQ(r.achados.size(), 1u) << descreve(r.achados);
+    EXPECT_EQ(r.achados[0].erro, "LINHA LONGA DEMAIS; NÃO FOI VALIDADA");
+    for (const auto& a : r.arquivos)
+        if (a.nome == "RC202602.CTR") EXPECT_EQ(a.linhas, 2);
+}
+
+TEST(Validacao, LineReaderKeepsEachLineEnd) {
+    const std::string dados = "a\r\nb\nc\r\n\r\nd";
+    std::size_t pos = 0;
+    // Two bytes at a time, so that a CR and its LF arrive in different reads.
+    LeitorLinhas leitor([&](char* p, std::size_t n) -> long long {
+        const std::size_t k = std::min<std::size_t>({n, 2, dados.size() - pos});
+        std::copy_n(dados.data() + pos, k, p);
+        pos += k;
+        return static_cast<long long>(k);
+    });
+    using Fim = LeitorLinhas::Fim;
+    const std::vector<std::pair<std::string, Fim>> esperado = {
+        {"a", Fim::CrLf}, {"b", Fim::Lf}, {"c", Fim::CrLf}, {"", Fim::CrLf}, {"d", Fim::Nenhum}};
+    LeitorLinhas::Linha linha;
+    for (const auto& [texto, fim] : esperado) {
+        ASSERT_TRUE(leitor.proxima(linha));
+        EXPECT_EQ(linha.texto, texto);
+        EXPECT_EQ(linha.fim, fim) << texto;
+    }
+    EXPECT_FALSE(leitor.proxima(linha));
+    EXPECT_FALSE(leitor.falhou());
+}
