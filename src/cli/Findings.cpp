@@ -47,8 +47,8 @@ bool WriteFindings(const fs::path& file, const std::vector<engine::LogRow>& rows
         if (!out) return false;
         out << "STATUS,TIPO,SEQ,ID,ERRO,CORRIGIR,SOLUCAO,LINHA\r\n";
         for (const auto& r : rows) {
-            out << csvField(r.status) << ',' << csvField(r.tipo) << ',' << r.seq << ',' << csvField(r.id) << ','
-                << csvField(r.erro) << ',' << csvField(r.corrigir) << ',' << csvField(r.solucao) << ','
+            out << csvField(r.status) << ',' << csvField(r.tipo) << ',' << r.seq << ',' << csvField(r.id)
+                << ',' << csvField(r.erro) << ',' << csvField(r.corrigir) << ',' << csvField(r.solucao) << ','
                 << csvField(r.linha) << "\r\n";
         }
         out.close();

@@ -59,8 +59,9 @@ int RunValidar(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     validacao::ResultadoValidacao resultado;
     try {
-        resultado = validacao::Valida(entrada, opcoes,
-                                      [&](const std::string& nome) { err << "Validando " << ForTerminal(nome) << "\n"; });
+        resultado = validacao::Valida(entrada, opcoes, [&](const std::string& nome) {
+            err << "Validando " << ForTerminal(nome) << "\n";
+        });
     } catch (const validacao::ErroDeEntrada& e) {
         err << "simce validar: " << ForTerminal(e.what()) << "\n";
         return kExitStopped;
@@ -74,7 +75,8 @@ int RunValidar(const std::vector<std::string>& args, std::ostream& out, std::ost
         << "Mês de referência: " << resultado.periodo.texto() << " - " << resultado.arquivos.size()
         << " arquivo(s), " << linhas << " linha(s)\n";
     if (resultado.outrosMeses > 0)
-        out << resultado.outrosMeses << " arquivo(s) de outros meses não validado(s) (--mes AAAAMM escolhe o mês)\n";
+        out << resultado.outrosMeses
+            << " arquivo(s) de outros meses não validado(s) (--mes AAAAMM escolhe o mês)\n";
     PrintFindings(out, resultado.achados);
     out << "\nQuant. de Erros: " << erros << "\n";
     int status = erros == 0 ? kExitOk : kExitFindings;

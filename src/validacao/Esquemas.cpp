@@ -125,19 +125,31 @@ CampoEsquema leToken(std::string_view token) {
     CampoEsquema campo;
     const std::string_view largura = base.substr(1);
     switch (base[0]) {
-        case 't': campo.tipo = Tipo::Texto; campo.largura = leNumero(largura, token); break;
-        case 'c': campo.tipo = Tipo::Codigo; campo.largura = leNumero(largura, token); break;
-        case 'n': campo.tipo = Tipo::Digitos; campo.largura = leNumero(largura, token); break;
-        case 'z': campo.tipo = Tipo::Zeros; campo.largura = leNumero(largura, token); break;
+        case 't':
+            campo.tipo = Tipo::Texto;
+            campo.largura = leNumero(largura, token);
+            break;
+        case 'c':
+            campo.tipo = Tipo::Codigo;
+            campo.largura = leNumero(largura, token);
+            break;
+        case 'n':
+            campo.tipo = Tipo::Digitos;
+            campo.largura = leNumero(largura, token);
+            break;
+        case 'z':
+            campo.tipo = Tipo::Zeros;
+            campo.largura = leNumero(largura, token);
+            break;
         case 'v':
             campo.tipo = Tipo::Valor;
             campo.largura = largura.empty() ? 2 : leNumero(largura, token);
             break;
         default: {
             static const std::map<char, Tipo> semLargura = {
-                {'i', Tipo::Inteiro},    {'d', Tipo::Data},    {'a', Tipo::AnoZero}, {'b', Tipo::AnoUm},
-                {'m', Tipo::Mes},        {'r', Tipo::Referencia}, {'p', Tipo::Simples},
-                {'q', Tipo::ComAspas},   {'e', Tipo::Vazio}};
+                {'i', Tipo::Inteiro}, {'d', Tipo::Data},     {'a', Tipo::AnoZero},
+                {'b', Tipo::AnoUm},   {'m', Tipo::Mes},      {'r', Tipo::Referencia},
+                {'p', Tipo::Simples}, {'q', Tipo::ComAspas}, {'e', Tipo::Vazio}};
             const auto it = semLargura.find(base[0]);
             if (it == semLargura.end() || base.size() != 1)
                 throw std::invalid_argument("campo de esquema inválido: " + std::string(token));
@@ -147,13 +159,20 @@ CampoEsquema leToken(std::string_view token) {
     if (campo.largura < 0 || (campo.tipo != Tipo::Valor && campo.largura == 0 && base.size() > 1))
         throw std::invalid_argument("campo de esquema inválido: " + std::string(token));
     for (std::string_view marca : marcas) {
-        if (marca == "e") campo.aceitaVazio = true;
-        else if (marca == "0") campo.aceitaZero = true;
-        else if (marca == "mes") campo.noMes = true;
-        else if (marca == "cpf") campo.conteudo = Conteudo::Cpf;
-        else if (marca == "cnpj") campo.conteudo = Conteudo::Cnpj;
-        else if (marca == "doc") campo.conteudo = Conteudo::CpfOuCnpj;
-        else throw std::invalid_argument("marca de esquema inválida: " + std::string(token));
+        if (marca == "e")
+            campo.aceitaVazio = true;
+        else if (marca == "0")
+            campo.aceitaZero = true;
+        else if (marca == "mes")
+            campo.noMes = true;
+        else if (marca == "cpf")
+            campo.conteudo = Conteudo::Cpf;
+        else if (marca == "cnpj")
+            campo.conteudo = Conteudo::Cnpj;
+        else if (marca == "doc")
+            campo.conteudo = Conteudo::CpfOuCnpj;
+        else
+            throw std::invalid_argument("marca de esquema inválida: " + std::string(token));
     }
     return campo;
 }
@@ -224,20 +243,34 @@ std::span<const EsquemaLayout> Esquemas() {
 std::string DescreveCampo(const CampoEsquema& campo) {
     const std::string n = std::to_string(campo.largura);
     switch (campo.tipo) {
-        case Tipo::Texto: return "texto " + n;
-        case Tipo::Codigo: return "código de " + n + " caracteres entre aspas";
-        case Tipo::Digitos: return "dígitos entre aspas, até " + n;
-        case Tipo::Zeros: return n + " dígitos";
-        case Tipo::Inteiro: return "número";
-        case Tipo::Valor: return "valor com " + n + (campo.largura == 1 ? " decimal" : " decimais");
-        case Tipo::Data: return "data AAAAMMDD ou 0";
-        case Tipo::AnoZero: return "ano do exercício seguido de 00";
-        case Tipo::AnoUm: return "ano do exercício seguido de 01";
-        case Tipo::Mes: return campo.aceitaZero ? "mês AAAAMM ou 0" : "mês AAAAMM";
-        case Tipo::Referencia: return "mês de referência AAAAMM";
-        case Tipo::Simples: return "texto sem aspas";
-        case Tipo::ComAspas: return "texto entre aspas";
-        case Tipo::Vazio: return "texto vazio \"\"";
+        case Tipo::Texto:
+            return "texto " + n;
+        case Tipo::Codigo:
+            return "código de " + n + " caracteres entre aspas";
+        case Tipo::Digitos:
+            return "dígitos entre aspas, até " + n;
+        case Tipo::Zeros:
+            return n + " dígitos";
+        case Tipo::Inteiro:
+            return "número";
+        case Tipo::Valor:
+            return "valor com " + n + (campo.largura == 1 ? " decimal" : " decimais");
+        case Tipo::Data:
+            return "data AAAAMMDD ou 0";
+        case Tipo::AnoZero:
+            return "ano do exercício seguido de 00";
+        case Tipo::AnoUm:
+            return "ano do exercício seguido de 01";
+        case Tipo::Mes:
+            return campo.aceitaZero ? "mês AAAAMM ou 0" : "mês AAAAMM";
+        case Tipo::Referencia:
+            return "mês de referência AAAAMM";
+        case Tipo::Simples:
+            return "texto sem aspas";
+        case Tipo::ComAspas:
+            return "texto entre aspas";
+        case Tipo::Vazio:
+            return "texto vazio \"\"";
     }
     return {};
 }

@@ -13,20 +13,20 @@
 namespace simce::validacao {
 
 enum class Tipo {
-    Texto,        // text n: between quotes, at most n allowed characters, n blanks when empty
-    Codigo,       // zeros n, text n: between quotes, exactly n characters
-    Digitos,      // digits, text n: between quotes, at most n digits, n blanks when empty
-    Zeros,        // zeros n without quotes: exactly n digits
-    Inteiro,      // plain whole number without quotes (digits)
-    Valor,        // value: FormataValor, 2 decimals (or the width given: "value 1")
-    Data,         // date: eight digits of a valid date, or "0"
-    AnoZero,      // year + 00: the exercise year followed by "00"
-    AnoUm,        // year + 01: the exercise year followed by "01"
-    Mes,          // month: year and month, six digits
-    Referencia,   // reference month: the exercise year and the reference month
-    Simples,      // plain: the text as stored, without quotes
-    ComAspas,     // quoted plain: the text as stored, between quotes
-    Vazio,        // the empty quoted text ""
+    Texto,       // text n: between quotes, at most n allowed characters, n blanks when empty
+    Codigo,      // zeros n, text n: between quotes, exactly n characters
+    Digitos,     // digits, text n: between quotes, at most n digits, n blanks when empty
+    Zeros,       // zeros n without quotes: exactly n digits
+    Inteiro,     // plain whole number without quotes (digits)
+    Valor,       // value: FormataValor, 2 decimals (or the width given: "value 1")
+    Data,        // date: eight digits of a valid date, or "0"
+    AnoZero,     // year + 00: the exercise year followed by "00"
+    AnoUm,       // year + 01: the exercise year followed by "01"
+    Mes,         // month: year and month, six digits
+    Referencia,  // reference month: the exercise year and the reference month
+    Simples,     // plain: the text as stored, without quotes
+    ComAspas,    // quoted plain: the text as stored, between quotes
+    Vazio,       // the empty quoted text ""
 };
 
 // What a field's value must also satisfy beyond its syntax.
@@ -39,10 +39,10 @@ enum class Conteudo {
 
 struct CampoEsquema {
     Tipo tipo = Tipo::Simples;
-    int largura = 0;            // n of text n, zeros n...; decimals of a value
-    bool aceitaVazio = false;   // also the empty quoted text "" (text) or an empty bare field
-    bool aceitaZero = false;    // a month field that may also be "0"
-    bool noMes = false;         // a date that must lie in the reference month
+    int largura = 0;           // n of text n, zeros n...; decimals of a value
+    bool aceitaVazio = false;  // also the empty quoted text "" (text) or an empty bare field
+    bool aceitaZero = false;   // a month field that may also be "0"
+    bool noMes = false;        // a date that must lie in the reference month
     Conteudo conteudo = Conteudo::Nenhum;
 };
 

@@ -80,30 +80,37 @@ void confereSintaxe(const CampoEsquema& c, std::string_view v, const Periodo& pe
     switch (c.tipo) {
         case Tipo::Texto:
             if (v.empty()) {
-                if (!c.aceitaVazio) falha("TEXTO VAZIO ENTRE AS ASPAS (UM CAMPO EM BRANCO TEM " + std::to_string(c.largura) + " BRANCOS)");
+                if (!c.aceitaVazio)
+                    falha("TEXTO VAZIO ENTRE AS ASPAS (UM CAMPO EM BRANCO TEM " + std::to_string(c.largura) +
+                          " BRANCOS)");
             } else if (v.size() > largura) {
-                falha("TEXTO MAIS LONGO QUE " + std::to_string(c.largura) + " CARACTERES (" + std::to_string(v.size()) + ")");
+                falha("TEXTO MAIS LONGO QUE " + std::to_string(c.largura) + " CARACTERES (" +
+                      std::to_string(v.size()) + ")");
             } else if (emBranco(v) && v.size() != largura) {
-                falha("CAMPO EM BRANCO COM " + std::to_string(v.size()) + " BRANCOS EM VEZ DE " + std::to_string(c.largura));
+                falha("CAMPO EM BRANCO COM " + std::to_string(v.size()) + " BRANCOS EM VEZ DE " +
+                      std::to_string(c.largura));
             } else if (auto ruim = primeiroInvalido(v); !ruim.empty()) {
                 falha("CARACTERE NÃO PERMITIDO NO TEXTO: \"" + ruim + "\"");
             }
             break;
         case Tipo::Codigo:
             if (v.size() != largura)
-                falha("CÓDIGO COM " + std::to_string(v.size()) + " CARACTERES EM VEZ DE " + std::to_string(c.largura));
+                falha("CÓDIGO COM " + std::to_string(v.size()) + " CARACTERES EM VEZ DE " +
+                      std::to_string(c.largura));
             else if (auto ruim = primeiroInvalido(v); !ruim.empty())
                 falha("CARACTERE NÃO PERMITIDO NO CÓDIGO: \"" + ruim + "\"");
             break;
         case Tipo::Digitos:
             if (emBranco(v) && v.size() == largura) break;
             if (!soDigitos(v))
-                falha(v.empty() ? std::string("CAMPO VAZIO ENTRE AS ASPAS") : std::string("O CAMPO DEVE TER SÓ DÍGITOS"));
+                falha(v.empty() ? std::string("CAMPO VAZIO ENTRE AS ASPAS")
+                                : std::string("O CAMPO DEVE TER SÓ DÍGITOS"));
             else if (v.size() > largura)
                 falha("MAIS DE " + std::to_string(c.largura) + " DÍGITOS (" + std::to_string(v.size()) + ")");
             break;
         case Tipo::Zeros:
-            if (!soDigitos(v) || v.size() != largura) falha("ESPERADOS " + std::to_string(c.largura) + " DÍGITOS");
+            if (!soDigitos(v) || v.size() != largura)
+                falha("ESPERADOS " + std::to_string(c.largura) + " DÍGITOS");
             break;
         case Tipo::Inteiro: {
             if (v.empty() && c.aceitaVazio) break;
@@ -129,7 +136,8 @@ void confereSintaxe(const CampoEsquema& c, std::string_view v, const Periodo& pe
             break;
         case Tipo::Referencia:
             if (v != periodo.texto())
-                out.push_back({n, "DIFERENTE DO MÊS DE REFERÊNCIA DO ARQUIVO", TextoLegivel(v), periodo.texto()});
+                out.push_back(
+                    {n, "DIFERENTE DO MÊS DE REFERÊNCIA DO ARQUIVO", TextoLegivel(v), periodo.texto()});
             break;
         case Tipo::Simples:
         case Tipo::ComAspas:
@@ -145,8 +153,9 @@ void confereConteudo(const CampoEsquema& c, std::string_view v, const Periodo& p
     if (c.noMes && c.tipo == Tipo::Data) {
         const auto d = dataDe(v);
         if (v == "0" || (d && (d->year != periodo.ano || d->month != periodo.mes)))
-            out.push_back({n, "DATA FORA DO MÊS DE REFERÊNCIA", TextoLegivel(v),
-                           "uma data de " + periodo.texto().substr(4, 2) + "/" + periodo.texto().substr(0, 4)});
+            out.push_back(
+                {n, "DATA FORA DO MÊS DE REFERÊNCIA", TextoLegivel(v),
+                 "uma data de " + periodo.texto().substr(4, 2) + "/" + periodo.texto().substr(0, 4)});
     }
     if (c.conteudo == Conteudo::Nenhum) return;
     const std::string valor = Trim(v);
@@ -165,8 +174,9 @@ void confereConteudo(const CampoEsquema& c, std::string_view v, const Periodo& p
     const std::string cheio = std::string(tamanho - valor.size(), '0') + valor;
     const bool repetido = std::all_of(cheio.begin(), cheio.end(), [&](char ch) { return ch == cheio[0]; });
     if (repetido || !(cnpj ? CnpjValido(cheio) : CpfValido(cheio)))
-        out.push_back({n, cnpj ? "CNPJ INVÁLIDO (DÍGITOS VERIFICADORES)" : "CPF INVÁLIDO (DÍGITOS VERIFICADORES)", valor,
-                       cnpj ? "um CNPJ válido" : "um CPF válido"});
+        out.push_back(
+            {n, cnpj ? "CNPJ INVÁLIDO (DÍGITOS VERIFICADORES)" : "CPF INVÁLIDO (DÍGITOS VERIFICADORES)",
+             valor, cnpj ? "um CNPJ válido" : "um CPF válido"});
 }
 
 }  // namespace
@@ -187,8 +197,8 @@ std::optional<Campos> DivideRegistro(std::string_view linha, Problema* problema)
     std::size_t pos = 0;
     auto erro = [&](std::string mensagem) -> std::optional<Campos> {
         if (problema)
-            *problema = {static_cast<int>(campos.valores.size()) + 1, std::move(mensagem), TextoLegivel(linha),
-                         "campos separados por \",\", textos entre aspas"};
+            *problema = {static_cast<int>(campos.valores.size()) + 1, std::move(mensagem),
+                         TextoLegivel(linha), "campos separados por \",\", textos entre aspas"};
         return std::nullopt;
     };
     for (;;) {
@@ -212,8 +222,8 @@ std::optional<Campos> DivideRegistro(std::string_view linha, Problema* problema)
     }
 }
 
-std::vector<Problema> ConfereRegistro(const EsquemaLayout& esquema, std::string_view linha, const Periodo& periodo,
-                                      Verificacao verificacao) {
+std::vector<Problema> ConfereRegistro(const EsquemaLayout& esquema, std::string_view linha,
+                                      const Periodo& periodo, Verificacao verificacao) {
     std::vector<Problema> out;
     if (esquema.campos.empty()) {
         out.push_back({0, "ESTE LAYOUT NÃO TEM REGISTROS", TextoLegivel(linha), "arquivo sem linhas"});
@@ -244,16 +254,19 @@ std::vector<Problema> ConfereRegistro(const EsquemaLayout& esquema, std::string_
         if (c.aceitaVazio && v.empty()) continue;
         const std::size_t antes = out.size();
         confereSintaxe(c, v, periodo, n, out);
-        if (out.size() == antes && verificacao == Verificacao::Completa) confereConteudo(c, v, periodo, n, out);
+        if (out.size() == antes && verificacao == Verificacao::Completa)
+            confereConteudo(c, v, periodo, n, out);
     }
     if (campos->comAspas[0] && campos->valores[0] != esquema.codigo)
-        out.push_back({1, "CÓDIGO DO LAYOUT DIFERENTE DO ARQUIVO", TextoLegivel(campos->valores[0]), esquema.codigo});
+        out.push_back(
+            {1, "CÓDIGO DO LAYOUT DIFERENTE DO ARQUIVO", TextoLegivel(campos->valores[0]), esquema.codigo});
     return out;
 }
 
 bool CpfValido(std::string_view d) {
     if (d.size() != 11 || !soDigitos(d)) return false;
-    return DigitoModulo11(d.substr(0, 9)) == d.substr(9, 1) && DigitoModulo11(d.substr(0, 10)) == d.substr(10, 1);
+    return DigitoModulo11(d.substr(0, 9)) == d.substr(9, 1) &&
+           DigitoModulo11(d.substr(0, 10)) == d.substr(10, 1);
 }
 
 bool CnpjValido(std::string_view d) {

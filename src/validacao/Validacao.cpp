@@ -86,8 +86,8 @@ namespace {
 // ---- inputs: a folder or a zip archive ----
 
 struct Item {
-    std::string nome;     // the plain file name
-    std::string inseguro; // the archive's entry name when it may not be read (a path with "..")
+    std::string nome;      // the plain file name
+    std::string inseguro;  // the archive's entry name when it may not be read (a path with "..")
     zip_int64_t indice = -1;
 };
 
@@ -113,7 +113,8 @@ class Pasta : public Entrada {
     }
     const std::vector<Item>& itens() const override { return itens_; }
     std::pair<LeitorLinhas::Leitura, std::shared_ptr<void>> abre(const Item& item) override {
-        auto arquivo = std::make_shared<std::ifstream>(pasta_ / platform::pathFromUtf8(item.nome), std::ios::binary);
+        auto arquivo =
+            std::make_shared<std::ifstream>(pasta_ / platform::pathFromUtf8(item.nome), std::ios::binary);
         if (!*arquivo) return {[](char*, std::size_t) -> long long { return -1; }, arquivo};
         std::ifstream* f = arquivo.get();
         return {[f](char* p, std::size_t n) -> long long {
@@ -259,14 +260,15 @@ struct Referencia {
     std::string tipo;
     Local local;
     int campo = 0;
-    std::string chave;    // organ|unit|date|number
-    std::string numero;   // the number alone
-    std::string mostra;   // as the finding shows it
-    bool soNumero = false;   // deductions name the commitment by its number only
+    std::string chave;            // organ|unit|date|number
+    std::string numero;           // the number alone
+    std::string mostra;           // as the finding shows it
+    bool soNumero = false;        // deductions name the commitment by its number only
     bool aceitaAnulacao = false;  // payment reversals point to the annulling commitment of 606
 };
 
-constexpr std::array<std::string_view, 9> kTiposFolha = {"AN", "AC", "AD", "IN", "IC", "ID", "PN", "PC", "PD"};
+constexpr std::array<std::string_view, 9> kTiposFolha = {"AN", "AC", "AD", "IN", "IC",
+                                                         "ID", "PN", "PC", "PD"};
 constexpr std::size_t kMaxAchadosPorArquivo = 200;
 
 class Passagem {
@@ -277,7 +279,8 @@ class Passagem {
     ResultadoValidacao executa(const fs::path& entrada);
 
   private:
-    void leArquivo(Entrada& entrada, const Item& item, const engine::SimFileSpec* spec, const Periodo& periodo);
+    void leArquivo(Entrada& entrada, const Item& item, const engine::SimFileSpec* spec,
+                   const Periodo& periodo);
     void leAnterior(Entrada& entrada, const Item& item);
     void guardaFatos(const std::string& codigo, const std::string& arquivo, long linha, const Campos& c);
     void cruza();
@@ -300,8 +303,8 @@ class Passagem {
     std::map<std::string, Local> folhas958_, folhas959_;
 };
 
-void Passagem::acha(std::string tipo, int campo, const std::string& id, std::string erro, std::string encontrado,
-                    std::string esperado, std::string linha, bool advertencia) {
+void Passagem::acha(std::string tipo, int campo, const std::string& id, std::string erro,
+                    std::string encontrado, std::string esperado, std::string linha, bool advertencia) {
     engine::LogRow row;
     row.seq = campo;
     row.status = std::string(advertencia ? engine::kStatusAdvertencia : engine::kStatusErro);
@@ -326,8 +329,9 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
     std::optional<Periodo> ultimo;
     for (const Item& item : entrada->itens()) {
         if (!item.inseguro.empty()) {
-            acha(item.inseguro, 0, item.inseguro, "ENTRADA DO ARQUIVO COMPACTADO COM CAMINHO INSEGURO; NÃO FOI LIDA",
-                 item.inseguro, "um nome de arquivo sem pastas");
+            acha(item.inseguro, 0, item.inseguro,
+                 "ENTRADA DO ARQUIVO COMPACTADO COM CAMINHO INSEGURO; NÃO FOI LIDA", item.inseguro,
+                 "um nome de arquivo sem pastas");
             continue;
         }
         auto nome = leNome(item.nome);
@@ -346,7 +350,8 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
         auto anterior = abreEntrada(outro);
         for (const Item& item : anterior->itens()) {
             auto nome = leNome(item.nome);
-            if (item.inseguro.empty() && nome && nome->periodo < *periodo && nome->periodo.ano == periodo->ano)
+            if (item.inseguro.empty() && nome && nome->periodo < *periodo &&
+                nome->periodo.ano == periodo->ano)
                 leAnterior(*anterior, item);
         }
     }
@@ -360,14 +365,17 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
         algum = true;
         const engine::SimFileSpec* spec = specDoNome(nome.prefixo);
         if (!spec) {
-            acha(item->nome, 0, item->nome, "ARQUIVO DE UM LAYOUT QUE O CATÁLOGO NÃO CONHECE; NÃO FOI VALIDADO",
-                 nome.prefixo, "um dos 79 arquivos do catálogo");
+            acha(item->nome, 0, item->nome,
+                 "ARQUIVO DE UM LAYOUT QUE O CATÁLOGO NÃO CONHECE; NÃO FOI VALIDADO", nome.prefixo,
+                 "um dos 79 arquivos do catálogo");
             r_.arquivos.push_back({item->nome, {}, 0});
             continue;
         }
         leArquivo(*entrada, *item, spec, *periodo);
     }
-    if (!algum) throw ErroDeEntrada("nenhum arquivo do SIM de " + periodo->texto() + " em " + platform::pathToUtf8(caminho));
+    if (!algum)
+        throw ErroDeEntrada("nenhum arquivo do SIM de " + periodo->texto() + " em " +
+                            platform::pathToUtf8(caminho));
     cruza();
     return std::move(r_);
 }
@@ -380,11 +388,13 @@ void Passagem::leAnterior(Entrada& entrada, const Item& item) {
     LeitorLinhas::Linha linha;
     const std::string codigo = nome->prefixo == "NE.DCD" ? "601" : "606";
     while (leitor.proxima(linha))
-        if (auto campos = DivideRegistro(linha.texto); campos && campos->valores.size() == EsquemaDe(codigo)->campos.size())
+        if (auto campos = DivideRegistro(linha.texto);
+            campos && campos->valores.size() == EsquemaDe(codigo)->campos.size())
             guardaFatos(codigo, item.nome, 0, *campos);
 }
 
-void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFileSpec* spec, const Periodo& periodo) {
+void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFileSpec* spec,
+                         const Periodo& periodo) {
     if (progresso_) progresso_(item.nome);
     const EsquemaLayout* esquema = EsquemaDe(spec->code);
     const std::string tipo = tipoDe(spec, item.nome);
@@ -399,13 +409,14 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
         if (linha.fim == LeitorLinhas::Fim::Lf || linha.fim == LeitorLinhas::Fim::Cr) {
             if (soLf++ == 0) primeiraLf = numero;
         } else if (linha.fim == LeitorLinhas::Fim::Nenhum && !linha.cortada && limite(item.nome)) {
-            acha(tipo, 0, onde(item.nome, numero, 0), "A ÚLTIMA LINHA NÃO TERMINA COM CR LF", "sem fim de linha",
-                 "CR LF", legivel);
+            acha(tipo, 0, onde(item.nome, numero, 0), "A ÚLTIMA LINHA NÃO TERMINA COM CR LF",
+                 "sem fim de linha", "CR LF", legivel);
         }
         if (linha.cortada) {
             if (limite(item.nome))
                 acha(tipo, 0, onde(item.nome, numero, 0), "LINHA LONGA DEMAIS; NÃO FOI VALIDADA",
-                     "mais de " + std::to_string(LeitorLinhas::kMaxLinha) + " bytes", "um registro do layout");
+                     "mais de " + std::to_string(LeitorLinhas::kMaxLinha) + " bytes",
+                     "um registro do layout");
             continue;
         }
         // Text of another encoding: a UTF-8 sequence, or bytes Windows-1252 leaves undefined.
@@ -429,8 +440,10 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
         }
         for (const Problema& p : ConfereRegistro(*esquema, linha.texto, periodo, Verificacao::Completa))
             if (limite(item.nome))
-                acha(tipo, p.campo, onde(item.nome, numero, p.campo), p.mensagem, p.encontrado, p.esperado, legivel);
-        if (auto campos = DivideRegistro(linha.texto); campos && campos->valores.size() == esquema->campos.size())
+                acha(tipo, p.campo, onde(item.nome, numero, p.campo), p.mensagem, p.encontrado, p.esperado,
+                     legivel);
+        if (auto campos = DivideRegistro(linha.texto);
+            campos && campos->valores.size() == esquema->campos.size())
             guardaFatos(spec->code, item.nome, numero, *campos);
     }
     if (leitor.falhou())
@@ -438,7 +451,8 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
              std::to_string(numero) + " linhas lidas", "o arquivo inteiro");
     if (soLf > 0)
         acha(tipo, 0, onde(item.nome, primeiraLf, 0), "LINHAS QUE NÃO TERMINAM COM CR LF",
-             std::to_string(soLf) + " linhas, a primeira na linha " + std::to_string(primeiraLf), "CR LF em todas");
+             std::to_string(soLf) + " linhas, a primeira na linha " + std::to_string(primeiraLf),
+             "CR LF em todas");
     if (utf8 > 0)
         acha(tipo, 0, onde(item.nome, primeiraUtf8, 0), "O ARQUIVO PARECE ESTAR EM UTF-8",
              std::to_string(utf8) + " linhas com caracteres UTF-8", "Windows-1252");
@@ -449,14 +463,15 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
     r_.arquivos.push_back({item.nome, spec->code, numero});
 }
 
-void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo, long linha, const Campos& c) {
+void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo, long linha,
+                           const Campos& c) {
     const auto& v = c.valores;
     auto empenho = [&](int organ, int unidade, int data, int numero) {
         return v[organ - 1] + "|" + v[unidade - 1] + "|" + v[data - 1] + "|" + digitosSemZeros(v[numero - 1]);
     };
     auto mostra = [&](int organ, int unidade, int data, int numero) {
-        return "ÓRGÃO " + v[organ - 1] + ", UNIDADE " + v[unidade - 1] + ", DATA " + v[data - 1] + ", EMPENHO " +
-               v[numero - 1];
+        return "ÓRGÃO " + v[organ - 1] + ", UNIDADE " + v[unidade - 1] + ", DATA " + v[data - 1] +
+               ", EMPENHO " + v[numero - 1];
     };
     const Local local{arquivo, linha};
     auto refere = [&](int campoNumero, bool soNumero, bool anulacao) {
@@ -537,7 +552,8 @@ void Passagem::cruza() {
         if (achou) continue;
         acha(tipo(ref.tipo), ref.campo, onde(ref.local.arquivo, ref.local.linha, ref.campo),
              std::string("O EMPENHO NÃO ESTÁ NO ARQUIVO 601 ") +
-                 (tem601 ? "(" + nome("601") + ")" : "(AUSENTE)") + " NEM NOS DOS MESES ANTERIORES INFORMADOS",
+                 (tem601 ? "(" + nome("601") + ")" : "(AUSENTE)") +
+                 " NEM NOS DOS MESES ANTERIORES INFORMADOS",
              ref.mostra, "um empenho do 601 deste mês ou de um mês anterior (--anteriores PASTA)");
     }
     for (const auto& [chave, cheques] : cheques605_) {
@@ -545,7 +561,8 @@ void Passagem::cruza() {
         auto pago = pagos604_.find(chave);
         if (pago == pagos604_.end()) {
             acha(tipo("605"), 16, onde(l.arquivo, l.linha, 16),
-                 "CHEQUES DE UM PAGAMENTO QUE NÃO ESTÁ NO ARQUIVO 604 (" + nome("604") + ")", reais(cheques.centavos),
+                 "CHEQUES DE UM PAGAMENTO QUE NÃO ESTÁ NO ARQUIVO 604 (" + nome("604") + ")",
+                 reais(cheques.centavos),
                  "uma nota de pagamento do 604 com o mesmo empenho, parcela e chave");
         } else if (pago->second.centavos != cheques.centavos) {
             const Local& p = pago->second.primeira;
@@ -598,8 +615,9 @@ void Passagem::cruza() {
 }  // namespace
 
 int ResultadoValidacao::erros() const {
-    return static_cast<int>(std::count_if(achados.begin(), achados.end(),
-                                          [](const engine::LogRow& r) { return r.status == engine::kStatusErro; }));
+    return static_cast<int>(std::count_if(achados.begin(), achados.end(), [](const engine::LogRow& r) {
+        return r.status == engine::kStatusErro;
+    }));
 }
 
 ResultadoValidacao Valida(const fs::path& entrada, const OpcoesValidacao& opcoes,

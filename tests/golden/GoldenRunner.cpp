@@ -238,9 +238,10 @@ int runCase(const fs::path& caseFile) {
                     if (l.empty()) continue;
                     ++number;
                     if (l.back() == '\r') l.pop_back();
-                    for (const auto& p : validacao::ConfereRegistro(*schema, l, *period,
-                                                                    validacao::Verificacao::Sintaxe)) {
-                        const std::string where = name + "|" + std::to_string(number) + "|" + std::to_string(p.campo);
+                    for (const auto& p :
+                         validacao::ConfereRegistro(*schema, l, *period, validacao::Verificacao::Sintaxe)) {
+                        const std::string where =
+                            name + "|" + std::to_string(number) + "|" + std::to_string(p.campo);
                         actual.push_back(where);
                         if (std::find(expected.begin(), expected.end(), where) == expected.end())
                             fail("schema: " + where + ": " + p.mensagem + " (found \"" + p.encontrado +

@@ -47,8 +47,8 @@ TEST(Esquemas, NotationKindsWidthsAndMarks) {
     EXPECT_TRUE(campos[6].noMes);
     EXPECT_TRUE(campos[7].aceitaZero);
     EXPECT_TRUE(campos[8].aceitaVazio);
-    EXPECT_EQ(campos[9].tipo, Tipo::Codigo);   // the budget line starts with the organ
-    EXPECT_EQ(campos[17].tipo, Tipo::Digitos); // economic category
+    EXPECT_EQ(campos[9].tipo, Tipo::Codigo);    // the budget line starts with the organ
+    EXPECT_EQ(campos[17].tipo, Tipo::Digitos);  // economic category
     EXPECT_EQ(campos[21].tipo, Tipo::Inteiro);
     for (const char* ruim : {"x3", "t", "t3/zz", "c", "d3", "v*"})
         EXPECT_THROW(LeNotacao(ruim), std::invalid_argument) << ruim;

@@ -11,10 +11,10 @@ const Periodo kFevereiro{2026, 2};
 
 // A 605 record (cheque of a payment note) of February 2026, with one field replaced.
 std::string linha605(int campo = 0, const std::string& valor = {}) {
-    std::vector<std::string> f = {"\"605\"",      "\"057\"",  "202600",   "\"01\"",     "\"01\"",
-                                  "20260203",     "\"00000041\"", "\"001\"", "\"00009301\"", "\"0001\"",
-                                  "\"012345\"",   "\"0000123456\"", "\"00009301\"", "202602", "20260205",
-                                  "500.00",       "2"};
+    std::vector<std::string> f = {
+        "\"605\"",      "\"057\"", "202600",       "\"01\"",   "\"01\"",     "20260203",
+        "\"00000041\"", "\"001\"", "\"00009301\"", "\"0001\"", "\"012345\"", "\"0000123456\"",
+        "\"00009301\"", "202602",  "20260205",     "500.00",   "2"};
     if (campo > 0) f[static_cast<std::size_t>(campo - 1)] = valor;
     std::string out;
     for (std::size_t i = 0; i < f.size(); ++i)
@@ -59,8 +59,8 @@ TEST(Registro, EachBrokenFieldIsNamedWithWhatWasFoundAndExpected) {
         {17, "\"2", "ASPAS SEM FECHAMENTO"},
     };
     for (const Caso& c : casos) {
-        const auto problemas = ConfereRegistro(*EsquemaDe("605"), linha605(c.campo, c.valor), kFevereiro,
-                                               Verificacao::Completa);
+        const auto problemas =
+            ConfereRegistro(*EsquemaDe("605"), linha605(c.campo, c.valor), kFevereiro, Verificacao::Completa);
         if (c.mensagem.empty()) {
             EXPECT_TRUE(problemas.empty()) << c.valor;
             continue;
@@ -95,23 +95,30 @@ TEST(Registro, CpfAndCnpjCheckDigits) {
                "\",\"ESCRITORIO\",\"52998224725\",\"PEDRO\",\"11222333000181\",\"EMPRESA\"";
     };
     const auto& e = *EsquemaDe("999");
-    EXPECT_TRUE(ConfereRegistro(e, linha999("52998224725", "11222333000181"), kFevereiro, Verificacao::Completa).empty());
-    EXPECT_TRUE(ConfereRegistro(e, linha999("           ", "              "), kFevereiro, Verificacao::Completa).empty());
-    const auto ruins = ConfereRegistro(e, linha999("52998224726", "11222333000182"), kFevereiro, Verificacao::Completa);
+    EXPECT_TRUE(
+        ConfereRegistro(e, linha999("52998224725", "11222333000181"), kFevereiro, Verificacao::Completa)
+            .empty());
+    EXPECT_TRUE(
+        ConfereRegistro(e, linha999("           ", "              "), kFevereiro, Verificacao::Completa)
+            .empty());
+    const auto ruins =
+        ConfereRegistro(e, linha999("52998224726", "11222333000182"), kFevereiro, Verificacao::Completa);
     ASSERT_EQ(ruins.size(), 3u);
     EXPECT_EQ(ruins[0].campo, 2);
     EXPECT_EQ(ruins[0].mensagem, "CPF INVÁLIDO (DÍGITOS VERIFICADORES)");
     EXPECT_EQ(ruins[1].campo, 5);
     EXPECT_EQ(ruins[2].campo, 8);
     EXPECT_EQ(ruins[2].mensagem, "CNPJ INVÁLIDO (DÍGITOS VERIFICADORES)");
-    const auto zeros = ConfereRegistro(e, linha999("00000000000", "11222333000181"), kFevereiro, Verificacao::Completa);
+    const auto zeros =
+        ConfereRegistro(e, linha999("00000000000", "11222333000181"), kFevereiro, Verificacao::Completa);
     EXPECT_EQ(zeros.size(), 2u);  // a CPF of zeros is no CPF
 }
 
 TEST(Registro, QuotedPlainFieldsMayHoldCommas) {
     // 959: field 12 is the stored text between quotes, not cleaned.
-    const std::string linha = "\"959\",\"057\",202600,\"02\",\"01\",202602,\"AN\",20260225,\"52998224725\",\"1\",\"1\","
-                              "\"001/2026, anexo\",101,1500.00,\"1\",202602,40";
+    const std::string linha =
+        "\"959\",\"057\",202600,\"02\",\"01\",202602,\"AN\",20260225,\"52998224725\",\"1\",\"1\","
+        "\"001/2026, anexo\",101,1500.00,\"1\",202602,40";
     EXPECT_TRUE(ConfereRegistro(*EsquemaDe("959"), linha, kFevereiro, Verificacao::Completa).empty());
     Problema p;
     const auto campos = DivideRegistro(linha, &p);
@@ -120,5 +127,6 @@ TEST(Registro, QuotedPlainFieldsMayHoldCommas) {
 }
 
 TEST(Registro, ALayoutWithoutRecordsHasNoGoodLine) {
-    EXPECT_EQ(ConfereRegistro(*EsquemaDe("973"), "\"973\",\"057\"", kFevereiro, Verificacao::Sintaxe).size(), 1u);
+    EXPECT_EQ(ConfereRegistro(*EsquemaDe("973"), "\"973\",\"057\"", kFevereiro, Verificacao::Sintaxe).size(),
+              1u);
 }

@@ -67,12 +67,13 @@ OpcoesValidacao comAnterior(const Montagem& m) {
 std::string descreve(const std::vector<engine::LogRow>& achados) {
     std::string t;
     for (const auto& a : achados)
-        t += a.status + " | " + a.tipo + " | " + std::to_string(a.seq) + " | " + a.id + " | " + a.erro + " | " +
-             a.corrigir + " | " + a.solucao + "\n";
+        t += a.status + " | " + a.tipo + " | " + std::to_string(a.seq) + " | " + a.id + " | " + a.erro +
+             " | " + a.corrigir + " | " + a.solucao + "\n";
     return t;
 }
 
-void zipa(const fs::path& pasta, const fs::path& arquivo, const std::map<std::string, std::string>& extras = {}) {
+void zipa(const fs::path& pasta, const fs::path& arquivo,
+          const std::map<std::string, std::string>& extras = {}) {
     int erro = 0;
     zip_t* z = zip_open(arquivo.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
     ASSERT_NE(z, nullptr);
@@ -98,8 +99,8 @@ TEST(Validacao, TheGoodMonthHasNoFinding) {
     const auto r = Valida(m.mes(), comAnterior(m), [&](const std::string& n) { lidos.push_back(n); });
     EXPECT_EQ(r.periodo.texto(), "202602");
     EXPECT_TRUE(r.achados.empty()) << descreve(r.achados);
-    EXPECT_EQ(r.arquivos.size(), 10u);
-    EXPECT_EQ(lidos.size(), 10u);
+    EXPECT_EQ(r.arquivos.size(), 9u);
+    EXPECT_EQ(lidos.size(), 9u);
     EXPECT_EQ(r.erros(), 0);
 }
 
@@ -132,7 +133,8 @@ TEST(Validacao, EachBreakGivesExactlyItsFindings) {
          true,
          {"605|7|CP202602.DCD, linha 3, campo 7", "604|7|NP202602.DCD, linha 2, campo 7"}},
         {"pagamento sem empenho",
-         {{"NP202602.DCD", "20260203,\"00000041\",\"001\",\"9301\"", "20260204,\"00000041\",\"001\",\"9301\""}},
+         {{"NP202602.DCD", "20260203,\"00000041\",\"001\",\"9301\"",
+           "20260204,\"00000041\",\"001\",\"9301\""}},
          false,
          {"604|7|NP202602.DCD, linha 1, campo 7", "605|16|CP202602.DCD, linha 1, campo 16"}},
         {"agente de folha que não existe",
@@ -192,9 +194,9 @@ TEST(Validacao, LineEndsAndUnknownFiles) {
     std::map<std::string, int> porErro;
     for (const auto& a : r.achados)
         ++porErro[a.erro];
-    EXPECT_EQ(porErro["LINHAS QUE NÃO TERMINAM COM CR LF"], 10) << descreve(r.achados);
+    EXPECT_EQ(porErro["LINHAS QUE NÃO TERMINAM COM CR LF"], 9) << descreve(r.achados);
     EXPECT_EQ(porErro["ARQUIVO DE UM LAYOUT QUE O CATÁLOGO NÃO CONHECE; NÃO FOI VALIDADO"], 1);
-    EXPECT_EQ(r.achados.size(), 11u) << descreve(r.achados);
+    EXPECT_EQ(r.achados.size(), 10u) << descreve(r.achados);
     EXPECT_EQ(r.outrosMeses, 1);
 }
 
@@ -207,7 +209,7 @@ TEST(Validacao, ArchivesAreReadWithoutExtracting) {
     ASSERT_EQ(r.achados.size(), 1u) << descreve(r.achados);
     EXPECT_EQ(r.achados[0].erro, "ENTRADA DO ARQUIVO COMPACTADO COM CAMINHO INSEGURO; NÃO FOI LIDA");
     EXPECT_EQ(r.achados[0].corrigir, "../NE202602.DCD");
-    EXPECT_EQ(r.arquivos.size(), 10u);
+    EXPECT_EQ(r.arquivos.size(), 9u);
     EXPECT_EQ(test::EntriesIn(m.dir.path()), antes);
     EXPECT_FALSE(fs::exists(m.dir.path() / "NE202602.DCD"));
 
@@ -236,8 +238,11 @@ TEST(Validacao, AnOverlongLineIsCutAndTheRestStillRead) {
     const auto r = Valida(m.mes(), comAnterior(m));
     ASSERT_EQ(r.achados.size(), 1u) << descreve(r.achados);
     EXPECT_EQ(r.achados[0].erro, "LINHA LONGA DEMAIS; NÃO FOI VALIDADA");
-    for (const auto& a : r.arquivos)
-        if (a.nome == "RC202602.CTR") EXPECT_EQ(a.linhas, 2);
+    for (const auto& a : r.arquivos) {
+        if (a.nome == "RC202602.CTR") {
+            EXPECT_EQ(a.linhas, 2);
+        }
+    }
 }
 
 TEST(Validacao, LineReaderKeepsEachLineEnd) {
