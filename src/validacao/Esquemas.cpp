@@ -16,7 +16,8 @@ namespace {
 //   b   year + 01       m   month (yyyymm)        r   reference month   p   plain
 //   q   quoted plain    e   the empty quoted text ""
 // Suffixes: /e also "" (text) or empty (bare); /0 a month that may be "0"; /mes a date inside the
-// reference month; /cpf, /cnpj, /doc (CPF or CNPJ) the check digits. "TOKEN*N" repeats a token.
+// reference month; /cpf, /cnpj, /doc (CPF or CNPJ) the check digits; /docN a CPF or CNPJ as the person
+// type of field N says. "TOKEN*N" repeats a token.
 // "L" stands for the eleven fields of a budget line (organ to source specification).
 constexpr std::string_view kTabela = R"(
 101: t3 t3 a i/e c2 c2 n11/cpf t1 t1 t10 d m t40 d c2 i
@@ -36,20 +37,20 @@ constexpr std::string_view kTabela = R"(
 302: t3 t3 a c2 c2 c2 c3 c4 t1 c3 c4 n8 c1 c2 r t1 v*27
 303: t3 t3 a c2 c2 i b t1 v v v v
 304: t3 t3 a c2 c2 i b t1 v v v v
-401: t3 t3 a c2 c2 n12 c1 c2 t8 d/mes b v t255 t1 t25/doc t60 c4 t6 c10 t20 d p
+401: t3 t3 a c2 c2 n12 c1 c2 t8 d/mes b v t255 t1 t25/doc14 t60 c4 t6 c10 t20 d p
 402: t3 t3 a c2 c2 n12 c1 c2 t8 d/mes d b t1 v t255
-403: t3 t3 a c2 c2 z9 t8 d/mes b v t255 t1 t25/doc t60 c4 t6 c10 t20 d p
+403: t3 t3 a c2 c2 z9 t8 d/mes b v t255 t1 t25/doc12 t60 c4 t6 c10 t20 d p
 404: t3 t3 a c2 c2 t9 t8 d/mes d b t1 v t255
 501: t3 t3 d t15 t1 t512 v c11/cpf t40 c11/cpf d c2 c11/cpf t40 d/mes t5 d t1 t1 v t510 t510 t255 t255 r
 502: t3 t3 d t15 t2 t1 t255 d r
 503: t3 t3 c11/cpf d c2 t15 t1 d t15 r
 504: t3 t3 c11/cpf d c2 c11/cpf t60 t255 t11 t1 d d r
-505: t3 t3 d t15 t1 n25/doc t60 t255 t11 t8 t30 t2 r
-506: t3 t3 d t15 p t255 t10 v v v t1 n25/doc r
+505: t3 t3 d t15 t1 n25/doc5 t60 t255 t11 t8 t30 t2 r
+506: t3 t3 d t15 p t255 t10 v v v t1 n25/doc11 r
 507: t3 t3 d/mes t15 a L v r
 511: t3 t3 c11/cpf n12 d t1 t2 n12 d d d t255 v d t1 c4 d r
-513: t3 t3 c11/cpf n12 d n1 n25/doc t60 t255 t11 t8 t30 t2 r
-601: t3 t3 a c2 c2 d/mes c8 m c2 c3 c4 t1 c3 c4 n8 c1 c2 e t1 t510 v v v c11/cpf n10 d t15 d t1 t1 t25/doc t60 t255 t11 t8 t30 t2 d t1 c4 c11/cpf
+513: t3 t3 c11/cpf n12 d n1 n25/doc6 t60 t255 t11 t8 t30 t2 r
+601: t3 t3 a c2 c2 d/mes c8 m c2 c3 c4 t1 c3 c4 n8 c1 c2 e t1 t510 v v v c11/cpf n10 d t15 d t1 t1 t25/doc30 t60 t255 t11 t8 t30 t2 d t1 c4 c11/cpf
 602: t3 t3 a c2 c2 d c8 d/mes t1 i/e m e e e n15 d i/e t2 d v v v v v i p p e n14/doc
 603: t3 t3 a c2 c2 d c8 d/mes t1 n15 c3 t510 t10 v v v t8
 604: t3 t3 a c2 c2 d c8 c3 n8 m n8 d/mes v v n11/cpf t40
@@ -169,9 +170,10 @@ CampoEsquema leToken(std::string_view token) {
             campo.conteudo = Conteudo::Cpf;
         else if (marca == "cnpj")
             campo.conteudo = Conteudo::Cnpj;
-        else if (marca == "doc")
+        else if (marca.rfind("doc", 0) == 0) {
             campo.conteudo = Conteudo::CpfOuCnpj;
-        else
+            if (marca.size() > 3) campo.campoTipoPessoa = leNumero(marca.substr(3), token);
+        } else
             throw std::invalid_argument("marca de esquema inválida: " + std::string(token));
     }
     return campo;

@@ -44,6 +44,9 @@ struct CampoEsquema {
     bool aceitaZero = false;   // a month field that may also be "0"
     bool noMes = false;        // a date that must lie in the reference month
     Conteudo conteudo = Conteudo::Nenhum;
+    // For a CPF-or-CNPJ field, the field holding the person type that says which it is ("2" a CPF,
+    // "1" a CNPJ, any other type a document that is neither, left unchecked); 0 to go by its length.
+    int campoTipoPessoa = 0;
 };
 
 struct EsquemaLayout {

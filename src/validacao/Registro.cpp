@@ -148,8 +148,8 @@ void confereSintaxe(const CampoEsquema& c, std::string_view v, const Periodo& pe
     }
 }
 
-void confereConteudo(const CampoEsquema& c, std::string_view v, const Periodo& periodo, int n,
-                     std::vector<Problema>& out) {
+void confereConteudo(const CampoEsquema& c, std::string_view v, const Campos& campos, const Periodo& periodo,
+                     int n, std::vector<Problema>& out) {
     if (c.noMes && c.tipo == Tipo::Data) {
         const auto d = dataDe(v);
         if (v == "0" || (d && (d->year != periodo.ano || d->month != periodo.mes)))
@@ -160,11 +160,16 @@ void confereConteudo(const CampoEsquema& c, std::string_view v, const Periodo& p
     if (c.conteudo == Conteudo::Nenhum) return;
     const std::string valor = Trim(v);
     if (valor.empty()) return;
+    bool cnpj = c.conteudo == Conteudo::Cnpj || (c.conteudo == Conteudo::CpfOuCnpj && valor.size() > 11);
+    if (c.campoTipoPessoa > 0 && static_cast<std::size_t>(c.campoTipoPessoa) <= campos.valores.size()) {
+        const std::string tipo = Trim(campos.valores[static_cast<std::size_t>(c.campoTipoPessoa - 1)]);
+        if (tipo != "1" && tipo != "2") return;  // a document that is neither (payroll, several contributors)
+        cnpj = tipo == "1";
+    }
     if (!soDigitos(valor)) {
         out.push_back({n, "CPF/CNPJ COM CARACTERES QUE NÃO SÃO DÍGITOS", TextoLegivel(v), "só dígitos"});
         return;
     }
-    bool cnpj = c.conteudo == Conteudo::Cnpj || (c.conteudo == Conteudo::CpfOuCnpj && valor.size() > 11);
     const std::size_t tamanho = cnpj ? 14 : 11;
     if (valor.size() > tamanho) {
         out.push_back({n, cnpj ? "CNPJ COM MAIS DE 14 DÍGITOS" : "CPF COM MAIS DE 11 DÍGITOS", valor,
@@ -255,7 +260,7 @@ std::vector<Problema> ConfereRegistro(const EsquemaLayout& esquema, std::string_
         const std::size_t antes = out.size();
         confereSintaxe(c, v, periodo, n, out);
         if (out.size() == antes && verificacao == Verificacao::Completa)
-            confereConteudo(c, v, periodo, n, out);
+            confereConteudo(c, v, *campos, periodo, n, out);
     }
     if (campos->comAspas[0] && campos->valores[0] != esquema.codigo)
         out.push_back(

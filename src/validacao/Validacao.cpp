@@ -496,7 +496,8 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
         if (!total) total = Soma{0, local};
         if (const auto c2 = centavos(v[campo - 1])) total->centavos += *c2;
     };
-    const std::string pagamento = empenho(4, 5, 6, 7) + "|" + v[7] + "|" + digitosSemZeros(v[8]);
+    // A payment: its commitment, sub-number and commitment key (604 and 605 only).
+    auto pagamento = [&] { return empenho(4, 5, 6, 7) + "|" + v[7] + "|" + digitosSemZeros(v[8]); };
     if (codigo == "601") {
         empenhos_.insert(empenho(4, 5, 6, 7));
         numeros_.insert(digitosSemZeros(v[6]));
@@ -505,10 +506,10 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
         numeros_.insert(digitosSemZeros(v[7]));
     } else if (codigo == "604") {
         refere(7, false, false);
-        soma(pagos604_, pagamento, 13);
+        soma(pagos604_, pagamento(), 13);
     } else if (codigo == "605") {
         refere(7, false, false);
-        soma(cheques605_, pagamento, 16);
+        soma(cheques605_, pagamento(), 16);
     } else if (codigo == "609") {
         refere(7, true, false);
     } else if (codigo == "610" || codigo == "612" || codigo == "613") {

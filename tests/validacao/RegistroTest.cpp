@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "validacao/Registro.h"
 
 using namespace simce::validacao;
@@ -129,4 +131,34 @@ TEST(Registro, QuotedPlainFieldsMayHoldCommas) {
 TEST(Registro, ALayoutWithoutRecordsHasNoGoodLine) {
     EXPECT_EQ(ConfereRegistro(*EsquemaDe("973"), "\"973\",\"057\"", kFevereiro, Verificacao::Sintaxe).size(),
               1u);
+}
+
+TEST(Registro, ThePersonTypeSaysWhetherADocumentIsACpfOrACnpj) {
+    // 401: field 14 the person type, field 15 the contributor's document.
+    auto linha401 = [](const std::string& tipo, const std::string& documento) {
+        return "\"401\",\"057\",202600,\"01\",\"01\",\"111250010000\",\"1\",\"00\",\"00000012\",20260210,202601,"
+               "350.25,\"IPTU\",\"" +
+               tipo + "\",\"" + documento +
+               "\",\"JOSE\",\"0001\",\"012345\",\"0000123456\",\"12\",20260210,1";
+    };
+    const std::tuple<std::string, std::string, std::string> casos[] = {
+        {"2", "52998224725", ""},
+        {"1", "11222333000181", ""},
+        {"7", "LANCMENTO 2", ""},  // several contributors: no document to check
+        {"6", "66666666666", ""},  // the court's placeholder of a payroll
+        {"2", "52998224726", "CPF INVÁLIDO (DÍGITOS VERIFICADORES)"},
+        {"1", "52998224725", "CNPJ INVÁLIDO (DÍGITOS VERIFICADORES)"},
+        {"2", "529.982.247", "CPF/CNPJ COM CARACTERES QUE NÃO SÃO DÍGITOS"},
+    };
+    for (const auto& [tipo, documento, mensagem] : casos) {
+        const auto problemas =
+            ConfereRegistro(*EsquemaDe("401"), linha401(tipo, documento), kFevereiro, Verificacao::Completa);
+        if (mensagem.empty()) {
+            EXPECT_TRUE(problemas.empty()) << tipo << " " << documento;
+        } else {
+            ASSERT_EQ(problemas.size(), 1u) << tipo << " " << documento;
+            EXPECT_EQ(problemas[0].campo, 15);
+            EXPECT_EQ(problemas[0].mensagem, mensagem);
+        }
+    }
 }
