@@ -241,6 +241,8 @@ const DescricaoDeCadastro& Gestores::descricaoDeGestores() {
 }
 
 std::optional<UnidadeGestora> Gestores::unidadeComDotacao(std::string_view codlo) const {
+    // A text longer than the column is no unit's code (and the server would refuse to bind it).
+    if (EstaVazio(codlo) || Comprimento(codlo) > kCampos[1].tamanho) return std::nullopt;
     const Linhas l = LeLinhas(base(), kUnidadeComDotacao, {std::string(codlo)});
     if (l.empty()) return std::nullopt;
     return UnidadeGestora{l.valor(0, "CODLO"), l.valor(0, "NOME")};
