@@ -21,7 +21,10 @@ namespace {
 
 class Silencioso : public engine::RunObserver {
   public:
-    void message(engine::MessageKind, std::string_view, std::string_view) override {}
+    std::string mensagens;
+    void message(engine::MessageKind, std::string_view, std::string_view texto) override {
+        mensagens += std::string(texto) + "\n";
+    }
     bool ask(std::string_view, std::string_view) override { return false; }
 };
 
@@ -36,6 +39,10 @@ TEST(PontaAPonta, WhatTheWindowsSaveIsWhatTheRunWrites) {
     test::FreshDatabase base(dir / "ZUNK2026.FDB");
     test::UnidadesComDotacao(base);
     base.insert("CADCLI", {{"CGC", "07.123.456/0001-89"}, {"MEXER", "2026"}, {"CLNT1", "MUNICÍPIO"}});
+    // The run refuses an exercise without the opening entry of the balance sheet.
+    base.execute(
+        "INSERT INTO CONDIA_TCE (ID, EMPRESA, DTLAN, IE, BALCO, HISTO, VALOR) VALUES (1, 1, '01.01.2026', 1, "
+        "'211110000', 'ABERTURA', 1000.00)");
 
     // The managing unit's court code, as the grid saves it.
     CodigosDeUnidadesGestoras grade(base.database());
@@ -69,6 +76,7 @@ TEST(PontaAPonta, WhatTheWindowsSaveIsWhatTheRunWrites) {
     Silencioso observador;
     engine::GenerationRun run(base.database(), layouts::All(), observador);
     run.run(pedido);
+    ASSERT_TRUE(fs::exists(dir.path() / "saida" / "PAAAA")) << observador.mensagens;
     const fs::path saida = dir.path() / "saida" / "PAAAA";
     const std::string ge = arquivoQueComeca(saida, "GE");
     EXPECT_NE(
