@@ -488,8 +488,6 @@ void JanelaGeracao::leParametros() {
     municipio_->setText(q(salvo.municipio));
     entidade_->setText(q(salvo.entidade));
     entidadeContabil_->setText(q(p.nempresa));
-    editor_ = p.blocoNotas;
-    lista_->setEditor(editor_);
     {
         const QSignalBlocker bloqueio(referencia_);
         referencia_->setCurrentIndex(salvo.referencia);

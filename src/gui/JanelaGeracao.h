@@ -139,7 +139,6 @@ class JanelaGeracao : public QWidget {
     Sessao& sessao_;
     std::filesystem::path arquivoParametros_;
     reports::Cabecalho cabecalho_;
-    std::string editor_;
     bool iniciada_ = false;
     bool fecharAoTerminar_ = false;
     bool cancelamentoPedido_ = false;

@@ -15,8 +15,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cadastros/EditorDeTexto.h"
 #include "config/Settings.h"
 #include "gui/BarraLateral.h"
+#include "gui/Cadastros.h"
+#include "gui/CaminhoNotas.h"
+#include "gui/ExibeModal.h"
 #include "gui/Icones.h"
 #include "gui/JanelaGeracao.h"
 #include "gui/Programas.h"
@@ -100,10 +104,29 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
     setCentralWidget(centro);
 
     // Menu.
+    QMenu* cadastrosMenu = menuBar()->addMenu(QStringLiteral("   Cadastros"));
+    const int grupoCadastros = barra_->adicionaGrupo(QStringLiteral("Cadastros"));
+    for (const EntradaDeCadastro& entrada : EntradasDeCadastro()) {
+        const auto abre = [this, cria = entrada.cria] {
+            std::unique_ptr<QDialog> janela(cria(sessao_.base(), this));
+            ExibeModal(janela.get());
+        };
+        connect(cadastrosMenu->addAction(entrada.menu), &QAction::triggered, this, abre);
+        if (!entrada.barraLateral.isEmpty())
+            connect(
+                barra_->adicionaBotao(grupoCadastros, entrada.barraLateral, entrada.menu, IconePesquisa()),
+                &QToolButton::clicked, this, abre);
+    }
     QMenu* utilitarios = menuBar()->addMenu(QStringLiteral("   Utilitários"));
     QAction* acerta = utilitarios->addAction(QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
     acerta->setObjectName(QStringLiteral("acAcertaCadastros"));
     connect(acerta, &QAction::triggered, this, [this] { AcertaCadastros(this); });
+    QAction* editor = utilitarios->addAction(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
+    editor->setObjectName(QStringLiteral("acCaminhoNotas"));
+    connect(editor, &QAction::triggered, this, [this] {
+        CaminhoNotas janela(cadastros::ArquivoDoUsuario(), sessao_.arquivoParametros(), this);
+        ExibeModal(&janela);
+    });
     auto* canto = new QWidget(this);
     auto* lCanto = new QHBoxLayout(canto);
     lCanto->setContentsMargins(0, 0, 4, 0);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "gui/CaminhoNotas.h"
 #include "gui/Icones.h"
 #include "gui/Mensagens.h"
 #include "gui/Programas.h"
@@ -77,7 +78,7 @@ ListaStatus::ListaStatus(QWidget* pai) : QTreeWidget(pai) {
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
         const int linha = indexOfTopLevelItem(item);
         if (linha >= 0 && static_cast<std::size_t>(linha) < linhas_.size())
-            AbreArquivoDaLista(this, linhas_[static_cast<std::size_t>(linha)], editor_);
+            AbreArquivoDaLista(this, linhas_[static_cast<std::size_t>(linha)], EditorDoUsuario());
     });
 }
 

@@ -36,9 +36,6 @@ class ListaStatus : public QTreeWidget {
     void defineLinha(std::size_t indice, const engine::StatusRow& linha);
     const std::vector<engine::StatusRow>& linhas() const { return linhas_; }
 
-    // The text editor of the settings (BLOCO_NOTAS).
-    void setEditor(std::string editor) { editor_ = std::move(editor); }
-
     static QColor CorDaLinha(int linha);
 
   protected:
@@ -48,7 +45,6 @@ class ListaStatus : public QTreeWidget {
     void ajustaColunas();
 
     std::vector<engine::StatusRow> linhas_;
-    std::string editor_;
 };
 
 // The legend under the list: the five icons with their texts.

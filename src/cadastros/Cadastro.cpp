@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: Proprietary
+#include "cadastros/Cadastro.h"
+
+#include "funcoes/Funcoes.h"
+
+namespace simce::cadastros {
+
+std::string Linhas::valor(std::size_t linha, std::string_view coluna) const {
+    for (std::size_t c = 0; c < colunas.size(); ++c)
+        if (colunas[c] == coluna) return valores.at(linha).at(c);
+    return {};
+}
+
+Linhas LeLinhas(db::Database& base, std::string_view sql, const std::vector<db::Param>& parametros) {
+    db::Transaction transacao(base, true);
+    db::Statement comando(base, sql);
+    for (std::size_t i = 0; i < parametros.size(); ++i)
+        comando.bind(static_cast<int>(i), parametros[i]);
+    db::Cursor cursor = comando.open(transacao);
+    Linhas out;
+    for (int c = 0; c < cursor.columnCount(); ++c)
+        out.colunas.push_back(cursor.columnName(c));
+    while (cursor.next()) {
+        std::vector<std::string> linha;
+        for (int c = 0; c < cursor.columnCount(); ++c)
+            linha.push_back(Trim(cursor.row().text(c)));
+        out.valores.push_back(std::move(linha));
+    }
+    return out;
+}
+
+namespace {
+
+std::size_t camposDaChave(const DefinicaoDeTabela& t) {
+    std::size_t n = 0;
+    for (const Campo& c : t.campos)
+        n += c.chave ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+Linhas Cadastro::pesquisa(const Pesquisa& pesquisa, const Ordem& ordem) const {
+    const ConsultaDeLista consulta = MontaConsulta(descricao_.lista, pesquisa, ordem);
+    return LeLinhas(base_, consulta.sql, consulta.parametros);
+}
+
+std::vector<std::string> Cadastro::chaveDaLinha(const Linhas& linhas, std::size_t linha) const {
+    const auto& valores = linhas.valores.at(linha);
+    const std::size_t n = camposDaChave(descricao_.tabela);
+    return {valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(std::min(n, valores.size()))};
+}
+
+std::optional<Registro> Cadastro::carrega(const std::vector<std::string>& chave) const {
+    std::vector<db::Param> ps;
+    std::size_t k = 0;
+    for (const Campo& c : descricao_.tabela.campos) {
+        if (!c.chave) continue;
+        if (k >= chave.size()) throw std::invalid_argument("chave incompleta");
+        ps.push_back(ParametroDe(c, chave[k++]));
+    }
+    std::vector<Registro> rs = LeRegistros(base_, descricao_.tabela.campos, descricao_.consultaRegistro, ps);
+    if (rs.empty()) return std::nullopt;
+    return std::move(rs.front());
+}
+
+Registro Cadastro::novo() const {
+    return Registro(descricao_.tabela.campos);
+}
+
+std::vector<std::string> Cadastro::verifica(const Registro& registro) const {
+    return VerificaCampos(registro);
+}
+
+void Cadastro::antesDeGravar(db::Transaction&, Registro&) {}
+
+void Cadastro::grava(Registro& registro) {
+    if (std::vector<std::string> erros = verifica(registro); !erros.empty())
+        throw ErroDeVerificacao(std::move(erros));
+    Registro aGravar = registro;
+    db::Transaction transacao(base_);
+    antesDeGravar(transacao, aGravar);
+    Grava(transacao, descricao_.tabela, aGravar);
+    transacao.commit();
+    // Read back what the database holds (joined names, values a trigger set).
+    std::vector<std::string> chave;
+    for (std::size_t i = 0; i < aGravar.campos().size(); ++i)
+        if (aGravar.campos()[i].chave) chave.push_back(aGravar.valores()[i].value_or(""));
+    if (std::optional<Registro> lido = carrega(chave)) {
+        registro = std::move(*lido);
+    } else {
+        aGravar.marcaGravado();
+        registro = std::move(aGravar);
+    }
+}
+
+void Cadastro::exclui(const Registro& registro) {
+    if (registro.novo()) return;
+    db::Transaction transacao(base_);
+    Exclui(transacao, descricao_.tabela, registro);
+    transacao.commit();
+}
+
+std::vector<Registro> Grade::le() const {
+    return LeRegistros(base_, descricao_.tabela.campos, descricao_.consulta);
+}
+
+bool Grade::editavel(std::size_t campo) const {
+    const Campo& c = descricao_.tabela.campos[campo];
+    return c.gravado && !c.chave;
+}
+
+std::vector<std::string> Grade::verifica(const std::vector<Registro>& linhas) const {
+    std::vector<std::string> erros;
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        if (!linhas[i].alterado()) continue;
+        for (const std::string& e : VerificaCampos(linhas[i]))
+            erros.push_back("Linha " + std::to_string(i + 1) + ": " + e);
+    }
+    return erros;
+}
+
+int Grade::grava(std::vector<Registro>& linhas) {
+    std::vector<Registro> aGravar = linhas;
+    if (std::vector<std::string> erros = verifica(aGravar); !erros.empty())
+        throw ErroDeVerificacao(std::move(erros));
+    int n = 0;
+    db::Transaction transacao(base_);
+    for (Registro& r : aGravar) {
+        if (!r.alterado()) continue;
+        Altera(transacao, descricao_.tabela, r);
+        ++n;
+    }
+    transacao.commit();
+    for (Registro& r : aGravar)
+        r.marcaGravado();
+    linhas = std::move(aGravar);
+    return n;
+}
+
+}  // namespace simce::cadastros

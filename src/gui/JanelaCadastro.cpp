@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: Proprietary
+#include "gui/JanelaCadastro.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "gui/Edicao.h"
+#include "gui/Mensagens.h"
+#include "gui/Programas.h"
+
+namespace simce::gui {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+bool temCampo(const QObject* o) {
+    return o->property("campo").isValid();
+}
+
+}  // namespace
+
+QString EstiloDaLista() {
+    return QStringLiteral(
+        "QTableView { background: rgb(218,218,197); alternate-background-color: rgb(236,236,217);"
+        " selection-background-color: rgb(192,220,192); selection-color: black; color: black; }"
+        "QTableView::item:focus { background: rgb(210,230,210); color: black; }"
+        "QHeaderView::section { color: white; font-weight: bold; padding: 3px; border: 1px solid rgb(0,80,80);"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,150,150), stop:1 rgb(0,96,96)); }");
+}
+
+QString ValorDoControle(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        if (!e->inputMask().isEmpty()) {
+            // A masked date left empty reads as its separators only.
+            QString t = e->text();
+            return t.remove(QLatin1Char('/')).trimmed().isEmpty() ? QString() : e->text();
+        }
+        return e->text();
+    }
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentIndex() < 0 ? QString() : c->currentData().toString();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    return {};
+}
+
+void DefineControle(QWidget* w, const QString& valor) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(valor);
+        e->setCursorPosition(0);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setCurrentIndex(c->findData(valor.trimmed()));
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        p->setPlainText(valor);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(valor);
+    }
+}
+
+JanelaCadastro::JanelaCadastro(std::unique_ptr<cadastros::Cadastro> cadastro, DescricaoDaJanela descricao,
+                               QWidget* pai)
+    : QDialog(pai),
+      cadastro_(std::move(cadastro)),
+      descricao_(std::move(descricao)),
+      ordem_(cadastro_->descricao().ordemInicial) {
+    setWindowTitle(descricao_.titulo);
+    setObjectName(descricao_.nome);
+    setStyleSheet(QString::fromUtf8(kEstiloFoco));
+    resize(780, 560);
+
+    abas_ = new QTabWidget(this);
+    formulario_ = new QWidget;
+    formulario_->setObjectName(QStringLiteral("formulario"));
+    abas_->addTab(formulario_, QStringLiteral(" Cadastro "));
+
+    auto* visualizar = new QWidget;
+    auto* lVer = new QVBoxLayout(visualizar);
+    auto* pesquisaBox = new QGroupBox(QStringLiteral(" Pesquisar "), visualizar);
+    auto* lPesq = new QHBoxLayout(pesquisaBox);
+    porCodigo_ = new QRadioButton(QStringLiteral("&Código"), pesquisaBox);
+    auto* porDescricao = new QRadioButton(QStringLiteral("&Descrição"), pesquisaBox);
+    porDescricao->setChecked(true);
+    textoPesquisa_ = new QLineEdit(pesquisaBox);
+    textoPesquisa_->setObjectName(QStringLiteral("edtPesquisa"));
+    textoPesquisa_->setProperty("tag", kTagEdicao);  // typed while browsing
+    auto* pesquisar = new QPushButton(QStringLiteral("Pesquisar"), pesquisaBox);
+    pesquisar->setObjectName(QStringLiteral("btnPesquisar"));
+    lPesq->addWidget(porCodigo_);
+    lPesq->addWidget(porDescricao);
+    lPesq->addWidget(textoPesquisa_, 1);
+    lPesq->addWidget(pesquisar);
+    grade_ = new QTableWidget(visualizar);
+    grade_->setObjectName(QStringLiteral("gradeLista"));
+    grade_->setProperty("tag", kTagNavegacao);
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade_->setAlternatingRowColors(true);
+    grade_->verticalHeader()->hide();
+    grade_->setStyleSheet(EstiloDaLista());
+    grade_->setColumnCount(static_cast<int>(descricao_.colunas.size()));
+    QStringList titulos;
+    for (const QString& t : descricao_.colunas)
+        titulos << t;
+    grade_->setHorizontalHeaderLabels(titulos);
+    for (int c = 0; c < grade_->columnCount(); ++c)
+        grade_->setColumnHidden(c, descricao_.colunas[static_cast<std::size_t>(c)].isEmpty());
+    grade_->horizontalHeader()->setStretchLastSection(true);
+    grade_->horizontalHeader()->setSortIndicatorShown(true);
+    contagem_ = new QLabel(visualizar);
+    contagem_->setObjectName(QStringLiteral("lbContagem"));
+    lVer->addWidget(pesquisaBox);
+    lVer->addWidget(grade_, 1);
+    lVer->addWidget(contagem_);
+    abas_->addTab(visualizar, QStringLiteral(" Visualizar "));
+
+    auto* barra = new QHBoxLayout;
+    struct B {
+        const char* texto;
+        const char* nome;
+        int tag;
+        bool visivel;
+    };
+    const B bs[] = {{"&Inserir", "btnInserir", 0, descricao_.insere},
+                    {"&Alterar", "btnAlterar", 0, true},
+                    {"&Excluir", "btnExcluir", 0, descricao_.exclui},
+                    {"&Ok", "btnOk", kTagEdicao, true},
+                    {"&Cancelar", "btnCancelar", kTagEdicao, true},
+                    {"Ajuda", "btnAjuda", 0, !descricao_.topicoAjuda.isEmpty()},
+                    {"&Voltar", "btnVoltar", 0, true}};
+    for (const B& b : bs) {
+        auto* botao = new QPushButton(QString::fromUtf8(b.texto), this);
+        botao->setObjectName(QString::fromUtf8(b.nome));
+        botao->setAutoDefault(false);
+        if (b.tag) botao->setProperty("tag", b.tag);
+        botao->setVisible(b.visivel);
+        barra->addWidget(botao);
+        botoes_.push_back(botao);
+    }
+    barra->insertStretch(5);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(abas_, 1);
+    layout->addLayout(barra);
+
+    connect(botao(QStringLiteral("&Inserir")), &QPushButton::clicked, this, &JanelaCadastro::inserir);
+    connect(botao(QStringLiteral("&Alterar")), &QPushButton::clicked, this, &JanelaCadastro::alterar);
+    connect(botao(QStringLiteral("&Excluir")), &QPushButton::clicked, this, &JanelaCadastro::excluir);
+    connect(botao(QStringLiteral("&Ok")), &QPushButton::clicked, this, &JanelaCadastro::ok);
+    connect(botao(QStringLiteral("&Cancelar")), &QPushButton::clicked, this, &JanelaCadastro::cancelar);
+    connect(botao(QStringLiteral("&Voltar")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(botao(QStringLiteral("Ajuda")), &QPushButton::clicked, this,
+            [this] { AbreAjuda(this, descricao_.topicoAjuda); });
+    connect(pesquisar, &QPushButton::clicked, this, &JanelaCadastro::pesquisa);
+    connect(textoPesquisa_, &QLineEdit::returnPressed, this, &JanelaCadastro::pesquisa);
+    connect(grade_->horizontalHeader(), &QHeaderView::sectionClicked, this, &JanelaCadastro::ordenaPor);
+    connect(grade_, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { abreLinha(linha); });
+}
+
+JanelaCadastro::~JanelaCadastro() = default;
+
+QPushButton* JanelaCadastro::botao(const QString& texto) const {
+    for (QPushButton* b : botoes_)
+        if (b->text() == texto) return b;
+    return nullptr;
+}
+
+void JanelaCadastro::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (mostrada_) return;
+    mostrada_ = true;
+    instalaNavegacao();
+    try {
+        pesquisa();
+    } catch (...) {
+        MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
+    }
+    if (!registro_) mostra(std::nullopt);
+}
+
+void JanelaCadastro::instalaNavegacao() {
+    for (QWidget* w : formulario_->findChildren<QWidget*>())
+        if (temCampo(w) || qobject_cast<QLineEdit*>(w)) w->installEventFilter(this);
+}
+
+bool JanelaCadastro::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool combo = qobject_cast<QComboBox*>(objeto) != nullptr;
+        const bool memo = qobject_cast<QPlainTextEdit*>(objeto) != nullptr;
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && !memo) {
+            focusNextChild();
+            return true;  // never reaches a default button
+        }
+        if (!combo && !memo && tecla->key() == Qt::Key_Down) {
+            focusNextChild();
+            return true;
+        }
+        if (!combo && !memo && tecla->key() == Qt::Key_Up) {
+            focusPreviousChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void JanelaCadastro::pesquisa() {
+    cadastros::Pesquisa p{
+        porCodigo_->isChecked() ? cadastros::PesquisaPor::Codigo : cadastros::PesquisaPor::Descricao,
+        textoPesquisa_->text().toStdString()};
+    try {
+        linhas_ = cadastro_->pesquisa(p, ordem_);
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::ErrorKind::Conversion) throw;
+        Avisa(this, "Informe um código numérico para pesquisar por código.");
+        return;
+    }
+    grade_->setRowCount(static_cast<int>(linhas_.size()));
+    for (std::size_t i = 0; i < linhas_.size(); ++i)
+        for (std::size_t c = 0; c < linhas_.valores[i].size() && static_cast<int>(c) < grade_->columnCount();
+             ++c)
+            grade_->setItem(static_cast<int>(i), static_cast<int>(c),
+                            new QTableWidgetItem(q(linhas_.valores[i][c])));
+    grade_->horizontalHeader()->setSortIndicator(
+        static_cast<int>(ordem_.coluna), ordem_.decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (grade_->rowCount() > 0) grade_->selectRow(0);
+    contagem_->setText(QStringLiteral(".: %1 Registros encontrados.").arg(linhas_.size()));
+}
+
+void JanelaCadastro::ordenaPor(int coluna) {
+    if (coluna < 0 || editando_) return;
+    const auto c = static_cast<std::size_t>(coluna);
+    ordem_ = {c, ordem_.coluna == c && !ordem_.decrescente};
+    pesquisa();
+}
+
+void JanelaCadastro::abreLinha(int linha) {
+    if (editando_ || linha < 0 || static_cast<std::size_t>(linha) >= linhas_.size()) return;
+    mostra(cadastro_->carrega(cadastro_->chaveDaLinha(linhas_, static_cast<std::size_t>(linha))));
+    abas_->setCurrentIndex(0);
+}
+
+void JanelaCadastro::mostra(std::optional<cadastros::Registro> registro) {
+    registro_ = std::move(registro);
+    preencheFormulario();
+    aposMostrar();
+    estadoDeNavegacao();
+}
+
+void JanelaCadastro::preencheFormulario() {
+    for (QWidget* w : formulario_->findChildren<QWidget*>()) {
+        if (!temCampo(w)) continue;
+        const std::string campo = w->property("campo").toString().toStdString();
+        DefineControle(w,
+                       registro_ && registro_->indice(campo) >= 0 ? q(registro_->texto(campo)) : QString());
+    }
+}
+
+void JanelaCadastro::leFormulario() {
+    if (!registro_) return;
+    for (QWidget* w : formulario_->findChildren<QWidget*>()) {
+        if (!temCampo(w)) continue;
+        const std::string campo = w->property("campo").toString().toStdString();
+        const int i = registro_->indice(campo);
+        if (i < 0 || !registro_->campos()[static_cast<std::size_t>(i)].gravado) continue;
+        registro_->define(campo, ValorDoControle(w).toStdString());
+    }
+}
+
+void JanelaCadastro::estadoDeNavegacao() {
+    editando_ = false;
+    BloqueiaEdicao(this);
+    const bool carregado = registro_.has_value() && !registro_->novo();
+    botao(QStringLiteral("&Alterar"))->setEnabled(carregado);
+    botao(QStringLiteral("&Excluir"))->setEnabled(carregado);
+}
+
+void JanelaCadastro::estadoDeEdicao() {
+    editando_ = true;
+    HabilitaEdicao(this);
+    abas_->setCurrentIndex(0);
+    abas_->setTabEnabled(1, false);
+    if (QWidget* w = primeiroCampo()) w->setFocus();
+}
+
+void JanelaCadastro::inserir() {
+    if (editando_ || !descricao_.insere) return;
+    registro_ = cadastro_->novo();
+    preparaNovo(*registro_);
+    preencheFormulario();
+    aposMostrar();
+    estadoDeEdicao();
+}
+
+void JanelaCadastro::alterar() {
+    if (editando_ || !registro_ || registro_->novo()) return;
+    estadoDeEdicao();
+}
+
+void JanelaCadastro::excluir() {
+    if (editando_ || !registro_ || registro_->novo() || !descricao_.exclui) return;
+    if (!Confirma(this, "Confirma a exclusão deste registro?")) return;
+    try {
+        cadastro_->exclui(*registro_);
+    } catch (...) {
+        mostraErroAoGravar(std::current_exception());
+        return;
+    }
+    mostra(std::nullopt);
+    pesquisa();
+}
+
+bool JanelaCadastro::ok() {
+    if (!editando_ || !registro_) return false;
+    leFormulario();
+    try {
+        cadastro_->grava(*registro_);
+    } catch (const cadastros::ErroDeVerificacao& e) {
+        std::string texto;
+        for (const std::string& m : e.mensagens())
+            texto += (texto.empty() ? "" : "\r") + m;
+        Avisa(this, texto);
+        return false;
+    } catch (...) {
+        mostraErroAoGravar(std::current_exception());
+        return false;
+    }
+    abas_->setTabEnabled(1, true);
+    mostra(std::move(registro_));
+    try {
+        pesquisa();
+    } catch (...) {
+        MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
+    }
+    return true;
+}
+
+void JanelaCadastro::mostraErroAoGravar(std::exception_ptr erro) {
+    // The transaction was rolled back by the save; the user's input stays on the form.
+    MostraMensagem(this, MensagemDaExcecao(erro));
+}
+
+void JanelaCadastro::cancelar() {
+    if (!editando_) return;
+    abas_->setTabEnabled(1, true);
+    if (registro_ && registro_->novo()) {
+        mostra(std::nullopt);
+        return;
+    }
+    if (registro_) registro_->desfaz();
+    mostra(std::move(registro_));
+}
+
+}  // namespace simce::gui

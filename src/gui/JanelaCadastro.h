@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: Proprietary
+// The base of every registration window with a list and a record: the tabs " Cadastro " and
+// " Visualizar ", browsing and editing (BloqueiaEdicao / HabilitaEdicao), "&Inserir", "&Alterar",
+// "&Excluir", "&Ok", "&Cancelar", "&Voltar", Enter and Up/Down between the fields, the list's search
+// and count, sorting by a click on a column title, and "&Ok" saving through cadastros::Cadastro (one
+// transaction; a refused or failed save keeps the input and stays in editing).
+//
+// A window is a description, its data side and its form:
+//
+//   auto* janela = new JanelaCadastro(std::make_unique<cadastros::Gestores>(base), kDescricao);
+//   QWidget* form = janela->formulario();        // the " Cadastro " tab's area
+//   auto* nome = new QLineEdit(form);
+//   nome->setProperty("campo", "NOME");          // bound to the record's field NOME
+//   ... lay the controls out on `form`; QComboBox items carry the stored code as their data.
+//
+// Controls with the property "campo" are filled from the record and read back into it. A window with
+// rules of its own subclasses this one and overrides the hooks below.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cadastros/Cadastro.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace simce::gui {
+
+struct DescricaoDaJanela {
+    QString titulo;                // the caption
+    QString nome;                  // the object name
+    std::vector<QString> colunas;  // the list's column titles in its query's order; "" hides a column
+    QString topicoAjuda;
+    bool insere = true;  // "&Inserir"
+    bool exclui = true;  // "&Excluir"
+};
+
+// The colours of the registration lists (rows, current row, titles).
+QString EstiloDaLista();
+// The background of the field that has the focus.
+inline constexpr const char* kEstiloFoco =
+    "QLineEdit:focus, QComboBox:focus, QPlainTextEdit:focus { background: rgb(255,255,204); }";
+
+class JanelaCadastro : public QDialog {
+    Q_OBJECT
+  public:
+    JanelaCadastro(std::unique_ptr<cadastros::Cadastro> cadastro, DescricaoDaJanela descricao,
+                   QWidget* pai = nullptr);
+    ~JanelaCadastro() override;
+
+    QWidget* formulario() const { return formulario_; }
+    cadastros::Cadastro& cadastro() const { return *cadastro_; }
+    bool editando() const { return editando_; }
+    const std::optional<cadastros::Registro>& registro() const { return registro_; }
+
+    // The list: searched again with the search line, sorted by a column (again: the other way).
+    void pesquisa();
+    void ordenaPor(int coluna);
+    // Loads the record of a list row and shows the " Cadastro " tab.
+    void abreLinha(int linha);
+    // The record becomes this one (the form shows it); browsing state.
+    void mostra(std::optional<cadastros::Registro> registro);
+
+    void inserir();
+    void alterar();
+    void excluir();
+    // Saves; true when saved.
+    bool ok();
+    void cancelar();
+
+    QTabWidget* abas() const { return abas_; }
+    QTableWidget* grade() const { return grade_; }
+    QLineEdit* textoPesquisa() const { return textoPesquisa_; }
+    QRadioButton* porCodigo() const { return porCodigo_; }
+    QLabel* contagem() const { return contagem_; }
+    QPushButton* botao(const QString& texto) const;
+
+  protected:
+    // The control focused when editing starts.
+    virtual QWidget* primeiroCampo() const { return nullptr; }
+    // The record's values into the form and back. The base fills every control with "campo".
+    virtual void preencheFormulario();
+    virtual void leFormulario();
+    // After the record was read or cleared (to show names beside codes, say).
+    virtual void aposMostrar() {}
+    // A new record's values before editing starts.
+    virtual void preparaNovo(cadastros::Registro&) {}
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+  private:
+    void estadoDeNavegacao();
+    void estadoDeEdicao();
+    void mostraErroAoGravar(std::exception_ptr erro);
+    void instalaNavegacao();
+
+    std::unique_ptr<cadastros::Cadastro> cadastro_;
+    DescricaoDaJanela descricao_;
+    std::optional<cadastros::Registro> registro_;
+    cadastros::Linhas linhas_;
+    cadastros::Ordem ordem_;
+    bool editando_ = false;
+    bool mostrada_ = false;
+
+    QTabWidget* abas_;
+    QWidget* formulario_;
+    QTableWidget* grade_;
+    QLineEdit* textoPesquisa_;
+    QRadioButton* porCodigo_;
+    QLabel* contagem_;
+    std::vector<QPushButton*> botoes_;
+};
+
+// The record's value of a control with "campo", and back (line edits, masked dates, combo boxes by
+// their items' data, plain text edits, labels).
+QString ValorDoControle(const QWidget* controle);
+void DefineControle(QWidget* controle, const QString& valor);
+
+}  // namespace simce::gui
