@@ -522,6 +522,17 @@ class GeracaoTest : public QObject {
         QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::Success);
         QVERIFY(fs::exists(zip));
         QVERIFY(!fs::exists(casa_->saida() / "PAAAA" / "DO202601.ORC"));  // zipped, then removed
+        {
+            // The budget run's cover letter is one page, signatures included.
+            fs::create_directories(raiz() / "pdf");
+            auto oficio = j.relatorioOficio();
+            QVERIFY(oficio);
+            const auto paginas = textoDoPdf(*oficio, raiz() / "pdf" / "oficio-orcamento.pdf");
+            QCOMPARE(paginas.size(), std::size_t(1));
+            for (const char* trecho : {"SENHOR PRESIDENTE,", "DO202601.ORC", "Cordialmente,",
+                                       "Assessoria Contábil", "Prefeito", "Conselheiro Presidente"})
+                QVERIFY2(paginas.front().find(trecho) != std::string::npos, trecho);
+        }
         // The second run asks; the run waits for the answer, "No" keeps the archive and the files.
         r.vistas.clear();
         const auto antes = fs::last_write_time(zip);
