@@ -9,10 +9,15 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "gui/FlowLayout.h"
 #include "gui/Icones.h"
 
 namespace simce::gui {
@@ -90,6 +95,29 @@ int LarguraInicialDaColuna(int coluna) {
     return coluna >= 0 && coluna < kNumeroDeColunasDoLog ? kLarguras[coluna] : 100;
 }
 
+int LarguraMaximaDaColuna(int coluna) {
+    // TIPO and ID hold long texts; at their full width they push ERRO and the solution out of a
+    // small screen. Their whole text is in the tooltip and in the finding's pane.
+    switch (coluna) {
+        case 1:
+            return 220;
+        case 3:
+            return 260;
+        default:
+            return kSemLimite;
+    }
+}
+
+QString TextoDoAchado(const engine::LogRow& r) {
+    auto campo = [](const char* titulo, const std::string& valor) {
+        return QStringLiteral("<p style='margin:0 0 4px 0'><b>%1:</b> %2</p>")
+            .arg(QString::fromUtf8(titulo), QString::fromStdString(valor).toHtmlEscaped());
+    };
+    return campo("TIPO", r.tipo + " - CAMPO " + std::to_string(r.seq)) + campo("ID", r.id) +
+           campo("ERRO", r.erro) + campo("VALOR DO CAMPO ATUAL", r.corrigir) +
+           campo("SOLUÇÃO A SER APLICADA", r.solucao);
+}
+
 // ---- model ----
 
 int ModeloLog::rowCount(const QModelIndex& pai) const {
@@ -112,7 +140,12 @@ QVariant ModeloLog::data(const QModelIndex& indice, int papel) const {
         return q(textoDe(r, c));
     }
     if (papel == Qt::TextAlignmentRole && c == 2) return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (papel == Qt::ToolTipRole && c == kColunaStatus) return q(r.status);
+    if (papel == Qt::ToolTipRole) {
+        if (c == kColunaStatus) return q(r.status);
+        if (c == 2) return {};
+        // The whole text where the column is narrower than it.
+        return c == kColunaLinha ? q(r.linha).left(kMaximoDaLinha) : q(textoDe(r, c));
+    }
     return {};
 }
 
@@ -183,8 +216,8 @@ AbaLog::AbaLog(QWidget* pai) : QWidget(pai) {
     arquivo_->setObjectName(QStringLiteral("cbArquivo"));
     arquivo_->addItem(QString::fromUtf8(engine::kFiltroTodosArquivos.data(),
                                         static_cast<qsizetype>(engine::kFiltroTodosArquivos.size())));
-    arquivo_->setMinimumWidth(360);
-    arquivo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    arquivo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    arquivo_->setMinimumContentsLength(30);
     contador_ = new QLabel(QStringLiteral("..."), this);
     contador_->setObjectName(QStringLiteral("lbErros"));
     QFont negrito = contador_->font();
@@ -223,23 +256,50 @@ AbaLog::AbaLog(QWidget* pai) : QWidget(pai) {
     detalhe_ = new QPlainTextEdit(this);
     detalhe_->setObjectName(QStringLiteral("mmDetalhe"));
     detalhe_->setReadOnly(true);
-    detalhe_->setMaximumHeight(90);
+    // The whole finding of the selected row, word-wrapped: the message and the solution are read
+    // here whatever the grid's width.
+    achado_ = new QTextEdit(this);
+    achado_->setObjectName(QStringLiteral("mmAchado"));
+    achado_->setReadOnly(true);
+    achado_->setLineWrapMode(QTextEdit::WidgetWidth);
 
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Filtrar por: "), this));
-    topo->addWidget(filtro_);
-    topo->addSpacing(16);
-    topo->addWidget(new QLabel(QStringLiteral("Arquivo:"), this));
-    topo->addWidget(arquivo_);
-    topo->addSpacing(16);
-    topo->addWidget(new QLabel(QStringLiteral("Quant. de Erros:"), this));
-    topo->addWidget(contador_);
-    topo->addStretch();
-    topo->addWidget(imprimir_);
+    // The filters, the count and the button go on to a second row where the window is narrow.
+    auto* topo = new QWidget(this);
+    auto* lTopo = new FlowLayout(topo, 16, 4);
+    lTopo->setContentsMargins(0, 0, 0, 0);
+    auto par = [&](const QString& rotulo, QWidget* controle) {
+        auto* grupo = new QWidget(topo);
+        auto* l = new QHBoxLayout(grupo);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(new QLabel(rotulo, grupo));
+        l->addWidget(controle);
+        lTopo->addWidget(grupo);
+    };
+    par(QStringLiteral("Filtrar por: "), filtro_);
+    par(QStringLiteral("Arquivo:"), arquivo_);
+    par(QStringLiteral("Quant. de Erros:"), contador_);
+    lTopo->addWidget(imprimir_);
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    topo->setSizePolicy(politica);
+
+    auto* baixo = new QWidget(this);
+    auto* lBaixo = new QHBoxLayout(baixo);
+    lBaixo->setContentsMargins(0, 0, 0, 0);
+    lBaixo->addWidget(achado_, 3);
+    lBaixo->addWidget(detalhe_, 2);
+    auto* divisao = new QSplitter(Qt::Vertical, this);
+    divisao->setObjectName(QStringLiteral("spLog"));
+    divisao->setChildrenCollapsible(false);
+    divisao->addWidget(grade_);
+    divisao->addWidget(baixo);
+    divisao->setStretchFactor(0, 3);
+    divisao->setStretchFactor(1, 1);
+    grade_->setMinimumHeight(120);
+    baixo->setMinimumHeight(70);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(topo);
-    layout->addWidget(grade_, 1);
-    layout->addWidget(detalhe_);
+    layout->addWidget(topo);
+    layout->addWidget(divisao, 1);
 
     connect(filtro_, &QComboBox::currentIndexChanged, this, &AbaLog::aplicaFiltro);
     connect(arquivo_, &QComboBox::currentIndexChanged, this, &AbaLog::aplicaFiltro);
@@ -248,6 +308,12 @@ AbaLog::AbaLog(QWidget* pai) : QWidget(pai) {
             [this](const QModelIndex& atual) {
                 detalhe_->setPlainText(atual.isValid() ? atual.data(ModeloLog::kTextoCompleto).toString()
                                                        : QString());
+                if (!atual.isValid()) {
+                    achado_->clear();
+                    return;
+                }
+                const QModelIndex origem = proxy_->mapToSource(atual);
+                achado_->setHtml(TextoDoAchado(modelo_->linhas()[static_cast<std::size_t>(origem.row())]));
             });
     connect(grade_, &QTableView::doubleClicked, this, [this](const QModelIndex& indice) {
         if (indice.column() == kColunaLinha) mostraLinha(indice);
@@ -258,6 +324,7 @@ AbaLog::AbaLog(QWidget* pai) : QWidget(pai) {
 void AbaLog::limpa() {
     modelo_->limpa();
     detalhe_->clear();
+    achado_->clear();
     const QSignalBlocker a(filtro_), b(arquivo_);
     filtro_->setCurrentIndex(static_cast<int>(engine::StatusFilter::Todos));
     while (arquivo_->count() > 1)
@@ -285,7 +352,9 @@ void AbaLog::define(std::vector<engine::LogRow> linhas) {
 
 void AbaLog::dimensionaColunas(const std::vector<engine::LogRow>& linhas) {
     for (int c = 0; c < kNumeroDeColunasDoLog; ++c)
-        grade_->setColumnWidth(c, engine::LogColumnWidth(linhas, kColunasDoLog[c], TituloDaColuna(c)));
+        grade_->setColumnWidth(c,
+                               std::min(LarguraMaximaDaColuna(c),
+                                        engine::LogColumnWidth(linhas, kColunasDoLog[c], TituloDaColuna(c))));
 }
 
 void AbaLog::setRotuloErros(const QString& texto) {
@@ -307,6 +376,7 @@ void AbaLog::aplicaFiltro() {
     proxy_->setArquivo(arquivo_->currentIndex() <= 0 ? std::string() : arquivo_->currentText().toStdString());
     if (colunaOrdenada_ >= 0) proxy_->sort(colunaOrdenada_, ordem_);
     detalhe_->clear();
+    achado_->clear();
 }
 
 void AbaLog::clicaTitulo(int coluna) {

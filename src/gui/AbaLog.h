@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 // The "Log de Erros" tab: the findings of the run in a grid with two filters ("Filtrar por: " and
 // "Arquivo:"), an icon column, sorting by a click on a column title, the whole text of the chosen
-// cell in a read-only memo, and the record line in a window of its own on a double click.
+// cell in a read-only memo beside the whole finding of its row, and the record line in a window of
+// its own on a double click.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -18,6 +19,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QTextEdit;
 
 namespace simce::gui {
 
@@ -30,6 +32,11 @@ inline constexpr int kNumeroDeColunasDoLog = 8;
 // Titles and starting widths.
 const char* TituloDaColuna(int coluna);
 int LarguraInicialDaColuna(int coluna);
+// The widest a column is made when it is sized from the findings (kSemLimite: no limit).
+inline constexpr int kSemLimite = 100000;
+int LarguraMaximaDaColuna(int coluna);
+// The whole finding as the pane below the grid shows it (rich text).
+QString TextoDoAchado(const engine::LogRow& linha);
 // The grid shows at most this many characters of the record line.
 inline constexpr int kMaximoDaLinha = 600;
 
@@ -85,7 +92,8 @@ class AbaLog : public QWidget {
     void adiciona(const engine::LogRow& linha, const QString& rotuloErros);
     // Replaces the rows (the log of a stopped run, or the saved file).
     void define(std::vector<engine::LogRow> linhas);
-    // Column widths from the findings of the saved log (the longest text x 8, or the title x 10).
+    // Column widths from the findings of the saved log (the longest text x 8, or the title x 10),
+    // TIPO and ID no wider than LarguraMaximaDaColuna.
     void dimensionaColunas(const std::vector<engine::LogRow>& linhas);
     void setRotuloErros(const QString& texto);
 
@@ -96,6 +104,8 @@ class AbaLog : public QWidget {
     QComboBox* arquivo() const { return arquivo_; }
     QTableView* grade() const { return grade_; }
     QPlainTextEdit* detalhe() const { return detalhe_; }
+    // The whole finding of the selected row, word-wrapped.
+    QTextEdit* detalheDoAchado() const { return achado_; }
     QPushButton* imprimirErros() const { return imprimir_; }
     QLabel* rotuloErros() const { return contador_; }
     ModeloLog* modelo() const { return modelo_; }
@@ -121,6 +131,7 @@ class AbaLog : public QWidget {
     QPushButton* imprimir_;
     QTableView* grade_;
     QPlainTextEdit* detalhe_;
+    QTextEdit* achado_;
     ModeloLog* modelo_;
     FiltroLog* proxy_;
     int colunaOrdenada_ = -1;

@@ -48,8 +48,38 @@ void Aplicacao::trataErro(std::exception_ptr erro) {
     }
 }
 
+namespace {
+
+// Texts of Qt's own dialogs that its Portuguese translation file does not cover (the file types
+// of the file dialog).
+class TraducoesComplementares : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* contexto, const char* texto, const char* = nullptr,
+                      int = -1) const override {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0 &&
+            qstrcmp(contexto, "QFileIconProvider") != 0 && qstrcmp(contexto, "QFileSystemModel") != 0)
+            return {};
+        static const struct {
+            const char* ingles;
+            const char* portugues;
+        } kTextos[] = {{"Folder", "Pasta"},    {"File Folder", "Pasta"},  {"Drive", "Unidade"},
+                       {"File", "Arquivo"},    {"%1 File", "Arquivo %1"}, {"Unknown", "Desconhecido"},
+                       {"Shortcut", "Atalho"}, {"Alias", "Atalho"}};
+        for (const auto& t : kTextos)
+            if (qstrcmp(texto, t.ingles) == 0) return QString::fromUtf8(t.portugues);
+        return {};
+    }
+};
+
+}  // namespace
+
 bool Aplicacao::carregaTraducoes() {
     if (traducao_) return true;
+    // Dates, month names and numbers of Qt's own dialogs (the file dialog of "Salvar PDF", the
+    // print preview) in Portuguese whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     auto* traducao = new QTranslator(this);
     if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -57,6 +87,7 @@ bool Aplicacao::carregaTraducoes() {
         return false;
     }
     installTranslator(traducao);
+    installTranslator(new TraducoesComplementares(this));
     traducao_ = traducao;
     return true;
 }

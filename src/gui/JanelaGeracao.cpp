@@ -9,18 +9,25 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <set>
+
 #include "config/Settings.h"
+#include "engine/RunMessages.h"
 #include "engine/RunRequestSettings.h"
 #include "engine/SideTables.h"
 #include "funcoes/Funcoes.h"
@@ -60,6 +67,38 @@ Date hoje() {
     return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// A one-line label that never asks for the width of its text, so that a long file description or
+// entity name neither widens the window nor moves the panels beside it: the text is cut with "…"
+// and shown whole in the tooltip.
+class RotuloElidido : public QLabel {
+  public:
+    RotuloElidido(QWidget* pai, int caracteres) : QLabel(pai), caracteres_(caracteres) {}
+
+    QSize sizeHint() const override {
+        return {fontMetrics().averageCharWidth() * caracteres_ + 2 * frameWidth() + 4,
+                QLabel::minimumSizeHint().height()};
+    }
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().averageCharWidth() * 8 + 2 * frameWidth() + 4,
+                QLabel::minimumSizeHint().height()};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        drawFrame(&p);
+        const QRect area = contentsRect().adjusted(2, 0, -2, 0);
+        const QString cortado = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        const QString dica = cortado == text() ? QString() : text();
+        if (toolTip() != dica) setToolTip(dica);
+        style()->drawItemText(&p, area, static_cast<int>(alignment()), palette(), isEnabled(), cortado,
+                              foregroundRole());
+    }
+
+  private:
+    int caracteres_;
+};
+
 QGroupBox* painel(const QString& titulo, QWidget* pai) {
     auto* box = new QGroupBox(titulo, pai);
     box->setStyleSheet(
@@ -68,6 +107,43 @@ QGroupBox* painel(const QString& titulo, QWidget* pai) {
 }
 
 }  // namespace
+
+ArquivosDaPasta SeparaArquivosDaPasta(const fs::path& pasta, const std::vector<engine::StatusRow>& linhas) {
+    ArquivosDaPasta out;
+    std::set<fs::path> daGeracao;
+    for (const engine::StatusRow& l : linhas)
+        if (!l.path.empty()) daGeracao.insert(platform::pathFromUtf8(l.path).filename());
+    std::error_code ec;
+    for (const auto& entrada : fs::directory_iterator(pasta, ec)) {
+        if (!entrada.is_regular_file(ec)) continue;
+        const fs::path nome = entrada.path().filename();
+        (daGeracao.count(nome) ? out.destaGeracao : out.anteriores).push_back(platform::pathToUtf8(nome));
+    }
+    std::sort(out.destaGeracao.begin(), out.destaGeracao.end());
+    std::sort(out.anteriores.begin(), out.anteriores.end());
+    return out;
+}
+
+std::string MensagemDeCancelamento(bool comAchados, const std::string& pasta,
+                                   const ArquivosDaPasta& arquivos) {
+    constexpr std::size_t kMaximo = 60;
+    auto lista = [&](const std::vector<std::string>& nomes) {
+        if (nomes.empty()) return std::string("   nenhum");
+        std::string texto = "   ";
+        for (std::size_t i = 0; i < nomes.size() && i < kMaximo; ++i)
+            texto += (i ? ", " : "") + nomes[i];
+        if (nomes.size() > kMaximo) texto += " e mais " + std::to_string(nomes.size() - kMaximo);
+        return texto + ".";
+    };
+    std::string texto = "Operação Cancelada pelo usuário.";
+    if (comAchados) texto += " Verifique os Erros ocorridos.";
+    // Stopped before the output folder was known: no file was written.
+    if (pasta.empty()) return texto;
+    texto += "\r\rArquivos gravados por esta geração em " + pasta + ":\r" + lista(arquivos.destaGeracao);
+    texto += "\r\rArquivos de gerações anteriores que continuam na pasta (não são desta geração):\r" +
+             lista(arquivos.anteriores);
+    return texto;
+}
 
 QString RotuloDeErros(int erros) {
     if (erros <= 0) return QStringLiteral("...");
@@ -216,6 +292,8 @@ void JanelaGeracao::montaAbaGeracao(QWidget* aba) {
     for (const char* item : engine::kResponsabilidadeItens)
         responsabilidade_->addItem(QString::fromUtf8(item));
     responsabilidade_->setCurrentIndex(-1);
+    responsabilidade_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    responsabilidade_->setMinimumContentsLength(14);
     auto* lResponsabilidade = new QVBoxLayout(boxResponsabilidade);
     lResponsabilidade->addWidget(responsabilidade_);
     lResponsabilidade->addStretch();
@@ -226,6 +304,10 @@ void JanelaGeracao::montaAbaGeracao(QWidget* aba) {
     for (const char* item : engine::kTipoEnvioItens)
         tipoEnvio_->addItem(QString::fromUtf8(item));
     tipoEnvio_->setCurrentIndex(0);
+    // The longest send type is cut in the box and read whole in the open list.
+    tipoEnvio_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tipoEnvio_->setMinimumContentsLength(14);
+    tipoEnvio_->view()->setMinimumWidth(tipoEnvio_->view()->sizeHintForColumn(0) + 24);
     auto* lTipo = new QVBoxLayout(boxTipo);
     lTipo->addWidget(tipoEnvio_);
     lTipo->addStretch();
@@ -241,11 +323,10 @@ void JanelaGeracao::montaAbaGeracao(QWidget* aba) {
     botaoPesquisa_ = new QToolButton(boxEntidade);
     botaoPesquisa_->setIcon(IconePesquisa());
     botaoPesquisa_->setToolTip(QStringLiteral("Pesquisa de Empresas"));
-    entidadeContabil_ = new QLabel(boxEntidade);
+    entidadeContabil_ = new RotuloElidido(boxEntidade, 36);
     entidadeContabil_->setObjectName(QStringLiteral("lbEntidade"));
     entidadeContabil_->setFrameShape(QFrame::StyledPanel);
     entidadeContabil_->setFrameShadow(QFrame::Sunken);
-    entidadeContabil_->setMinimumWidth(240);
     auto* lEntidade = new QGridLayout(boxEntidade);
     lEntidade->addWidget(new QLabel(QStringLiteral("Cód. Município"), boxEntidade), 0, 0);
     lEntidade->addWidget(new QLabel(QStringLiteral("Cód. Entidade"), boxEntidade), 0, 1);
@@ -270,7 +351,7 @@ void JanelaGeracao::montaAbaGeracao(QWidget* aba) {
 
     // Progress.
     auto* boxProgresso = painel(QStringLiteral("Informações de Progresso de Criação dos Arquivos"), aba);
-    rotuloProgresso_ = new QLabel(boxProgresso);
+    rotuloProgresso_ = new RotuloElidido(boxProgresso, 30);
     rotuloProgresso_->setObjectName(QStringLiteral("lbProgresso"));
     rotuloErros_ = new QLabel(QStringLiteral("..."), boxProgresso);
     rotuloErros_->setObjectName(QStringLiteral("lbErros"));
@@ -282,20 +363,24 @@ void JanelaGeracao::montaAbaGeracao(QWidget* aba) {
     parcial_->setTextVisible(false);
     registros_ = new QLabel(boxProgresso);
     registros_->setObjectName(QStringLiteral("lbRegistros"));
-    registros_->setMinimumWidth(150);
+    registros_->setMinimumWidth(
+        registros_->fontMetrics().horizontalAdvance(QStringLiteral("9999999 registros lidos")));
     total_ = new QProgressBar(boxProgresso);
     total_->setObjectName(QStringLiteral("pbTotal"));
     total_->setRange(0, 1);
     total_->setValue(0);
-    total_->setFormat(QStringLiteral("%v de %m arquivos"));
+    // No count before a run knows how many files it goes through.
+    total_->setFormat(QString());
     auto* lProgresso = new QGridLayout(boxProgresso);
+    // The file being written and the error count each on a row of their own, so that neither takes
+    // the other's width.
     lProgresso->addWidget(new QLabel(QStringLiteral("Gerando Arquivo: "), boxProgresso), 0, 0);
-    lProgresso->addWidget(rotuloProgresso_, 0, 1);
-    lProgresso->addWidget(new QLabel(QStringLiteral("Quant. de Erros:"), boxProgresso), 0, 2);
-    lProgresso->addWidget(rotuloErros_, 0, 3);
-    lProgresso->addWidget(parcial_, 1, 0, 1, 3);
-    lProgresso->addWidget(registros_, 1, 3);
-    lProgresso->addWidget(total_, 2, 0, 1, 4);
+    lProgresso->addWidget(rotuloProgresso_, 0, 1, 1, 2);
+    lProgresso->addWidget(new QLabel(QStringLiteral("Quant. de Erros:"), boxProgresso), 1, 0);
+    lProgresso->addWidget(rotuloErros_, 1, 1, 1, 2);
+    lProgresso->addWidget(parcial_, 2, 0, 1, 2);
+    lProgresso->addWidget(registros_, 2, 2);
+    lProgresso->addWidget(total_, 3, 0, 1, 3);
     lProgresso->setColumnStretch(1, 1);
 
     // Buttons.
@@ -317,27 +402,39 @@ void JanelaGeracao::montaAbaGeracao(QWidget* aba) {
 
     lista_ = new ListaStatus(aba);
 
-    // Four rows of panels over the status list, which takes the rest of the height.
+    // Rows of panels over the status list, which takes the rest of the height. Every panel can
+    // shrink to what a 1024 x 768 screen leaves; below that the page scrolls.
     auto* linha1 = new QHBoxLayout;
     linha1->addWidget(boxPasta, 5);
     linha1->addWidget(boxReferencia, 3);
+    linha1->addWidget(boxZip, 2);
     auto* linha2 = new QHBoxLayout;
     linha2->addWidget(boxResponsabilidade, 2);
     linha2->addWidget(boxTipo, 3);
     linha2->addWidget(boxConsolidar, 2);
-    linha2->addWidget(boxZip, 2);
     auto* linha3 = new QHBoxLayout;
     linha3->addWidget(boxEntidade, 4);
     linha3->addWidget(boxProgresso, 5);
-    auto* layout = new QVBoxLayout(aba);
+    auto* conteudo = new QWidget;
+    conteudo->setObjectName(QStringLiteral("pnGeracao"));
+    auto* rolagem = new QScrollArea(aba);
+    rolagem->setObjectName(QStringLiteral("sbGeracao"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    auto* externo = new QVBoxLayout(aba);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(rolagem);
+    auto* layout = new QVBoxLayout(conteudo);
     layout->setSpacing(4);
     layout->addWidget(banner_);
     layout->addLayout(linha1);
     layout->addLayout(linha2);
     layout->addLayout(linha3);
     layout->addLayout(lBotoes);
+    lista_->setMinimumHeight(100);
     layout->addWidget(lista_, 1);
     layout->addWidget(CriaLegendaStatus(aba));
+    rolagem->setWidget(conteudo);
 
     connect(botaoPasta_, &QToolButton::clicked, this, &JanelaGeracao::escolhePasta);
     connect(botaoPesquisa_, &QToolButton::clicked, this, &JanelaGeracao::pesquisaEntidade);
@@ -590,6 +687,7 @@ void JanelaGeracao::gerarArquivos() {
     parcial_->setValue(0);
     total_->setRange(0, 1);
     total_->setValue(0);
+    total_->setFormat(QString());
     lista_->limpa();
     sql_->clear();
     if (tipoEnvio_->currentIndex() < 0) tipoEnvio_->setCurrentIndex(0);
@@ -633,6 +731,8 @@ void JanelaGeracao::mostraProgresso(const engine::Progress& p) {
     // A cancel asked for before the run had started is asked again once it runs.
     if (cancelamentoPedido_ && execucao_) execucao_->cancel();
     rotuloProgresso_->setText(q(p.label));
+    // Until the checks have counted the files of the run, there is no total to show.
+    total_->setFormat(p.totalMax > 0 ? QStringLiteral("%v de %m arquivos") : QString());
     total_->setRange(0, std::max(1, p.totalMax));
     total_->setValue(std::min(p.totalDone, std::max(1, p.totalMax)));
     if (p.label.empty()) {
@@ -662,6 +762,8 @@ void JanelaGeracao::acrescentaSql(const std::string& texto) {
 
 void JanelaGeracao::mostraMensagemDaGeracao(engine::MessageKind tipo, const std::string& titulo,
                                             const std::string& texto) {
+    // A run the user cancelled is told once it has ended, with the files it left.
+    if (cancelamentoPedido_ && texto == engine::kCanceladaTexto) return;
     const TipoMensagem t = tipo == engine::MessageKind::Information ? TipoMensagem::Informacao
                            : tipo == engine::MessageKind::Warning   ? TipoMensagem::Aviso
                                                                     : TipoMensagem::Erro;
@@ -728,7 +830,21 @@ void JanelaGeracao::terminaGeracao() {
             imprimirOficio_->setEnabled(true);
             break;
         case engine::RunOutcome::Stopped:
-            mostraLog();
+            if (!cancelamentoPedido_) {
+                mostraLog();
+                break;
+            }
+            {
+                const bool comAchados = abaLog_->modelo()->rowCount() > 0;
+                if (comAchados) mostraLog();
+                const fs::path& saida = execucao->outputFolder();
+                CaixaMensagem(
+                    this,
+                    TextoDaTela(MensagemDeCancelamento(comAchados, platform::pathToUtf8(saida),
+                                                       SeparaArquivosDaPasta(saida, lista_->linhas()))),
+                    comAchados ? TipoMensagem::Aviso : TipoMensagem::Informacao, QMessageBox::Ok,
+                    QStringLiteral("Atenção"));
+            }
             break;
         case engine::RunOutcome::Failed:
             if (abaLog_->modelo()->rowCount() > 0) mostraLog();

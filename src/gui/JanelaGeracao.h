@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/GenerationRun.h"
 #include "reports/Cabecalho.h"
@@ -39,6 +40,20 @@ class Sessao;
 
 // "..." before any error, then "1 Erro Encontrado." or "N Erros Encontrados.".
 QString RotuloDeErros(int erros);
+
+// The files of the output folder after a run that stopped early: those the run wrote (the files of
+// its status list) and the older ones that stay beside them, each list sorted by name.
+struct ArquivosDaPasta {
+    std::vector<std::string> destaGeracao;
+    std::vector<std::string> anteriores;
+};
+ArquivosDaPasta SeparaArquivosDaPasta(const std::filesystem::path& pasta,
+                                      const std::vector<engine::StatusRow>& linhas);
+
+// What the window says when the user cancelled a run: that it was cancelled (and to check the
+// findings when there are any), and which files of the folder are this run's and which are older.
+std::string MensagemDeCancelamento(bool comAchados, const std::string& pasta,
+                                   const ArquivosDaPasta& arquivos);
 
 class JanelaGeracao : public QWidget {
     Q_OBJECT

@@ -56,7 +56,9 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
     banner->setStyleSheet(
         QStringLiteral("#banner { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(0,80,80), "
                        "stop:1 rgb(0,150,150)); }"
-                       "QLabel { color: white; }"));
+                       "QLabel { color: white; }"
+                       "QToolButton { color: white; font-weight: bold; padding: 2px 8px; }"
+                       "QToolButton:hover { background: rgba(255,255,255,40); }"));
     auto* titulo = new QLabel(QStringLiteral("SIM - Sistema de Informações Municipais  ·  TCM-CE"), banner);
     QFont fonteTitulo = titulo->font();
     fonteTitulo.setPointSizeF(fonteTitulo.pointSizeF() * 1.5);
@@ -75,12 +77,28 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
     lBanner->addWidget(titulo);
     lBanner->addStretch();
     lBanner->addWidget(ano_);
+    // "Arquivo de Help" and "Sair" sit on the banner: a maximised window in the MDI area takes the
+    // menu bar's corners for its own buttons, and there they would be hidden.
+    auto* ajuda = new QToolButton(banner);
+    ajuda->setObjectName(QStringLiteral("btnAjuda"));
+    ajuda->setText(QStringLiteral("Arquivo de Help"));
+    ajuda->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
+    ajuda->setAutoRaise(true);
+    auto* sair = new QToolButton(banner);
+    sair->setObjectName(QStringLiteral("btnSair"));
+    sair->setText(QStringLiteral("Sair"));
+    sair->setAutoRaise(true);
+    lBanner->addSpacing(16);
+    lBanner->addWidget(ajuda);
+    lBanner->addWidget(sair);
 
     barra_ = new BarraLateral(this);
     // The groups of the registration and mapping windows come with those windows.
     const int gerar = barra_->adicionaGrupo(QStringLiteral("Gerar Arquivo SIM"));
-    botaoGeracao_ = barra_->adicionaBotao(gerar, QStringLiteral("Gera Arquivo TXT"),
-                                          QStringLiteral("Impressão dos Anexos"), IconeGeracao());
+    botaoGeracao_ = barra_->adicionaBotao(
+        gerar, QStringLiteral("Gera Arquivo TXT"),
+        QStringLiteral("Gera os Arquivos do SIM e imprime o Ofício, as Etiquetas e o Relatório de Erros"),
+        IconeGeracao());
     botaoGeracao_->setObjectName(QStringLiteral("btnGeracao"));
     connect(botaoGeracao_, &QToolButton::clicked, this, [this] { abreGeracao(); });
 
@@ -127,21 +145,6 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
         CaminhoNotas janela(cadastros::ArquivoDoUsuario(), sessao_.arquivoParametros(), this);
         ExibeModal(&janela);
     });
-    auto* canto = new QWidget(this);
-    auto* lCanto = new QHBoxLayout(canto);
-    lCanto->setContentsMargins(0, 0, 4, 0);
-    auto* ajuda = new QToolButton(canto);
-    ajuda->setObjectName(QStringLiteral("btnAjuda"));
-    ajuda->setText(QStringLiteral("Arquivo de Help"));
-    ajuda->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
-    ajuda->setAutoRaise(true);
-    auto* sair = new QToolButton(canto);
-    sair->setObjectName(QStringLiteral("btnSair"));
-    sair->setText(QStringLiteral("Sair"));
-    sair->setAutoRaise(true);
-    lCanto->addWidget(ajuda);
-    lCanto->addWidget(sair);
-    menuBar()->setCornerWidget(canto, Qt::TopRightCorner);
     connect(ajuda, &QToolButton::clicked, this,
             [this] { AbreAjuda(this, QString::fromUtf8(kTopicoInicial)); });
     connect(sair, &QToolButton::clicked, this, &JanelaPrincipal::sair);

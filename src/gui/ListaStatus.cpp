@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "gui/CaminhoNotas.h"
+#include "gui/FlowLayout.h"
 #include "gui/Icones.h"
 #include "gui/Mensagens.h"
 #include "gui/Programas.h"
@@ -131,18 +132,25 @@ void ListaStatus::ajustaColunas() {
 QWidget* CriaLegendaStatus(QWidget* pai) {
     auto* legenda = new QWidget(pai);
     legenda->setObjectName(QStringLiteral("pnLegenda"));
-    auto* layout = new QHBoxLayout(legenda);
+    // The items go on to a second row where the window is narrow.
+    auto* layout = new FlowLayout(legenda, 18, 2);
     layout->setContentsMargins(2, 2, 2, 2);
     for (engine::FileStatus s :
          {engine::FileStatus::Erro, engine::FileStatus::Sucesso, engine::FileStatus::Preenchendo,
           engine::FileStatus::SemInformacao, engine::FileStatus::NaoGerado}) {
-        auto* icone = new QLabel(legenda);
+        auto* item = new QWidget(legenda);
+        auto* lItem = new QHBoxLayout(item);
+        lItem->setContentsMargins(0, 0, 0, 0);
+        lItem->setSpacing(4);
+        auto* icone = new QLabel(item);
         icone->setPixmap(IconeStatus(s).pixmap(16, 16));
-        layout->addWidget(icone);
-        layout->addWidget(new QLabel(QString::fromUtf8(engine::FileStatusLegend(s)), legenda));
-        layout->addSpacing(14);
+        lItem->addWidget(icone);
+        lItem->addWidget(new QLabel(QString::fromUtf8(engine::FileStatusLegend(s)), item));
+        layout->addWidget(item);
     }
-    layout->addStretch();
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    legenda->setSizePolicy(politica);
     return legenda;
 }
 

@@ -50,8 +50,10 @@ void PesquisaEmpresas::montaJanela() {
         "QTableWidget { alternate-background-color: rgb(236,236,217); background: rgb(218,218,197);"
         " selection-background-color: rgb(192,220,192); selection-color: black; }"
         "QHeaderView::section { color: white; font-weight: bold; padding: 3px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,150,150), stop:1 rgb(0,96,96)); "
-        "}"));
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,150,150), stop:1 rgb(0,96,96));"
+        // Without a border of its own the style keeps drawing its light section, and the white
+        // titles could not be read.
+        " border: 1px solid rgb(0,80,80); }"));
     preencheGrade();
     if (grade_->rowCount() > 0) grade_->selectRow(0);
 

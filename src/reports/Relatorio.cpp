@@ -134,6 +134,22 @@ bool Relatorio::imprime(QPagedPaintDevice& device) const {
     return painter.end();
 }
 
+QString Quebravel(const QString& texto, int trecho) {
+    QString out;
+    out.reserve(texto.size());
+    int seguidos = 0;
+    for (const QChar c : texto) {
+        if (c.isSpace()) {
+            seguidos = 0;
+        } else if (++seguidos > trecho) {
+            out += QChar(0x200B);
+            seguidos = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 platform::FileOutcome SalvaPdf(const Relatorio& relatorio, const std::filesystem::path& arquivo) {
     const auto falha = [&](std::string_view motivo) {
         return platform::FileOutcome{"Não foi possível gravar \"" + platform::pathToUtf8(arquivo) +

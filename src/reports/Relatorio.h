@@ -22,6 +22,10 @@ class QPainter;
 
 namespace simce::reports {
 
+// The smallest margin of every report, in millimetres: printers do not print the few millimetres
+// along the edge of the sheet, and text there would be lost.
+inline constexpr qreal kMargemMinima = 10;
+
 // Sizes and fonts of one paint device, in its pixels.
 class Medidas {
   public:
@@ -99,6 +103,10 @@ platform::FileOutcome SalvaPdf(const Relatorio& relatorio, const std::filesystem
 inline QString Recuo(QString texto) {
     return texto.replace(QLatin1Char('\t'), QStringLiteral("          "));
 }
+
+// The text with a break opportunity (a zero-width space) every `trecho` characters of a run without
+// blanks, so that word wrapping never pushes a long value past the page's edge.
+QString Quebravel(const QString& texto, int trecho = 24);
 
 // UTF-8 text of the program to the text Qt paints.
 inline QString Q(const std::string& texto) {

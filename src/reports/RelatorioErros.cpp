@@ -43,7 +43,8 @@ RelatorioErros::RelatorioErros(Cabecalho cabecalho, std::vector<engine::LogRow> 
     : cabecalho_(std::move(cabecalho)), linhas_(AgrupaParaRelatorio(linhas)) {}
 
 QPageLayout RelatorioErros::pagina() const {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(2, 4, 2, 4),
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                       QMarginsF(kMargemMinima, kMargemMinima, kMargemMinima, kMargemMinima),
                        QPageLayout::Millimeter);
 }
 
@@ -131,7 +132,8 @@ std::vector<Bloco> RelatorioErros::corpo(const Medidas& m) const {
 
         for (; i < linhas_.size() && linhas_[i].tipo == tipo && linhas_[i].id == id; ++i) {
             const engine::LogRow& r = linhas_[i];
-            const QString erro = Q(r.erro), corrigir = Q(r.corrigir), solucao = Q(r.solucao);
+            const QString erro = Quebravel(Q(r.erro)), corrigir = Quebravel(Q(r.corrigir)),
+                          solucao = Quebravel(Q(r.solucao));
             const qreal he = m.alturaTexto(normal, textoErro, erro);
             const qreal hc = m.alturaTexto(normal, texto, corrigir);
             const qreal hs = m.alturaTexto(normal, texto, solucao);

@@ -58,7 +58,7 @@ std::vector<Bloco> RelatorioEtiquetas::corpo(const Medidas& m) const {
     // A label is a box of 12 cm; both labels show the same content but for the disk line.
     const qreal largura = std::min(m.mm(120), m.largura());
     const qreal recuo = m.mm(4);
-    const QString lista = Q(ListaDaEtiqueta(etiqueta_.lista));
+    const QString lista = Quebravel(Q(ListaDaEtiqueta(etiqueta_.lista)));
     const qreal alturaLista = m.alturaTexto(normal, largura - 2 * recuo, lista);
     for (const std::string& disco : {etiqueta_.disco, etiqueta_.backup}) {
         Bloco b;

@@ -28,6 +28,21 @@ std::string TextoDoOficio(const std::string& cidade) {
            "identificadas, respectativamente, por ORIGINAL e BACKUP, armazenam o seguinte conteúdo:";
 }
 
+QStringList EntidadesDoOficio(const std::vector<engine::EntidadeRow>& entidades) {
+    // The consolidated row carries the prefeitura's name, and the prefeitura is also an entity of
+    // the run: each entity is named once.
+    QStringList nomes;
+    for (const engine::EntidadeRow& e : entidades) {
+        const QString nome = Q(Trim(e.nome));
+        if (nome.isEmpty()) continue;
+        const bool repetido = std::any_of(nomes.begin(), nomes.end(), [&](const QString& n) {
+            return n.compare(nome, Qt::CaseInsensitive) == 0;
+        });
+        if (!repetido) nomes << nome;
+    }
+    return nomes;
+}
+
 QPageLayout RelatorioOficio::pagina() const {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 12, 15, 12),
                        QPageLayout::Millimeter);
@@ -51,8 +66,8 @@ RelatorioOficio::Colunas RelatorioOficio::colunas(const Medidas& m) const {
 
 qreal RelatorioOficio::alturaCabecalho(const Medidas& m, bool completo) const {
     const qreal linhaCab = m.alturaLinha(m.fonte(kCabecalho));
-    if (!completo) return linhaCab * 2;
-    return linhaCab * 5  // via, ofício, date, blank, SENHOR
+    if (!completo) return linhaCab * 3;  // ofício and page, date, blank
+    return linhaCab * 5                  // via, ofício, date, blank, SENHOR
            + m.alturaTexto(m.fonte(kCabecalho), m.largura(), paragrafo())  // paragraph
            + linhaCab * 3                                                  // blank, OBS., blank
            + m.alturaLinha(m.fonte(kCorpo, true)) + m.mm(2);               // column titles
@@ -67,18 +82,25 @@ void RelatorioOficio::pintaCabecalho(QPainter& painter, const Medidas& m, const 
     painter.setFont(normal);
     painter.drawText(QRectF(0, y, area.width(), h), Qt::AlignRight | Qt::AlignVCenter,
                      Q(PaginaDe(pagina, total)));
-    if (!completo) return;
+    const auto numeroEData = [&] {
+        painter.setFont(normal);
+        painter.drawText(QRectF(0, y, area.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Ofício nº. ______/ _____"));
+        y += h;
+        painter.drawText(QRectF(0, y, area.width(), h), Qt::AlignRight | Qt::AlignVCenter,
+                         Q(dados_.cabecalho.cidade + ", " + DataPorExtenso(dados_.data)));
+        y += 2 * h;
+    };
+    // A continuation page still says which letter it belongs to.
+    if (!completo) {
+        numeroEData();
+        return;
+    }
     painter.setFont(negrito);
     painter.drawText(QRectF(0, y, area.width() / 2, h), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("1ª. VIA"));
     y += h;
-    painter.setFont(normal);
-    painter.drawText(QRectF(0, y, area.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Ofício nº. ______/ _____"));
-    y += h;
-    painter.drawText(QRectF(0, y, area.width(), h), Qt::AlignRight | Qt::AlignVCenter,
-                     Q(dados_.cabecalho.cidade + ", " + DataPorExtenso(dados_.data)));
-    y += 2 * h;
+    numeroEData();
     painter.setFont(negrito);
     painter.drawText(QRectF(0, y, area.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("SENHOR PRESIDENTE,"));
@@ -120,14 +142,14 @@ std::vector<Bloco> RelatorioOficio::corpo(const Medidas& m) const {
     // The amount and its note (word-wrapped) in the last column.
     const qreal xObs = c.somatorio + larguraValor + folga;
     auto alturaValor = [=](const engine::OficioRow& r) {
-        return std::max(h, m.alturaTexto(normal, c.fim - xObs, Q(r.obs)));
+        return std::max(h, m.alturaTexto(normal, c.fim - xObs, Quebravel(Q(r.obs))));
     };
     auto pintaValor = [=](QPainter& p, qreal y, qreal altura, const engine::OficioRow& r) {
         p.setFont(normal);
         p.drawText(QRectF(c.somatorio, y, larguraValor, h), Qt::AlignRight | Qt::AlignTop,
                    Q(FormataMoeda(r.valor)));
         p.drawText(QRectF(xObs, y, c.fim - xObs, altura), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   Q(r.obs));
+                   Quebravel(Q(r.obs)));
     };
 
     const auto& rows = dados_.linhas;
@@ -140,7 +162,7 @@ std::vector<Bloco> RelatorioOficio::corpo(const Medidas& m) const {
         while (i < rows.size() && rows[i].tipo == tipo) {
             // One file: its header row, then the detail rows that carry further amounts.
             const engine::OficioRow& r0 = rows[i];
-            const QString descricao = Q(r0.descricao);
+            const QString descricao = Quebravel(Q(r0.descricao));
             const bool mostraValor = r0.valor > 0 || r0.ordem == 2;
             const qreal alturaArquivo =
                 std::max({h, m.alturaTexto(normal, c.somatorio - c.descricao - folga, descricao),
@@ -191,7 +213,9 @@ std::vector<Bloco> RelatorioOficio::corpo(const Medidas& m) const {
         }
     }
 
-    // The closing page.
+    // The closing part follows the list on its page when it fits there, and otherwise moves whole
+    // to a page of its own: the signatures are never separated from the text they sign.
+    const int grupoFecho = grupoArquivo;
     const QFont fecho = m.fonte(kCabecalho);
     const QFont fechoNegrito = m.fonte(kCabecalho, true);
     const qreal hf = m.alturaLinha(fecho);
@@ -200,11 +224,13 @@ std::vector<Bloco> RelatorioOficio::corpo(const Medidas& m) const {
     auto texto = [&](const QString& t, const QFont& fonte, qreal antes = 0,
                      Qt::Alignment align = Qt::AlignLeft, qreal recuo = 0) {
         Bloco b;
+        // Space between the list and the closing part, where both share a page.
+        if (primeiro && !blocos.empty()) antes += hf * 2;
+        primeiro = false;
         const qreal ht = m.alturaTexto(fonte, w - recuo, t);
         b.altura = antes + ht;
         b.semCabecalho = true;
-        b.novaPagina = primeiro;
-        primeiro = false;
+        b.grupo = grupoFecho;
         b.pinta = [=](QPainter& p, const QRectF& area) {
             p.setFont(fonte);
             p.drawText(QRectF(recuo, area.top() + antes, area.width() - recuo, ht),
@@ -215,8 +241,8 @@ std::vector<Bloco> RelatorioOficio::corpo(const Medidas& m) const {
     texto(QStringLiteral("Unidades Administrativas Munícipais Representadas na Documentação Descriminada "
                          "Anteriormente:"),
           fechoNegrito);
-    for (const engine::EntidadeRow& e : dados_.entidades)
-        texto(Q(e.nome), fecho, 0, Qt::AlignLeft, m.mm(8));
+    for (const QString& nome : EntidadesDoOficio(dados_.entidades))
+        texto(nome, fecho, 0, Qt::AlignLeft, m.mm(8));
     const std::string lote = dados_.entidades.empty() ? std::string() : dados_.entidades.front().lote;
     texto(Q("Valor do Lote: " + lote), fechoNegrito, hf);
     texto(Recuo(QStringLiteral(
@@ -231,6 +257,7 @@ std::vector<Bloco> RelatorioOficio::corpo(const Medidas& m) const {
         const qreal espaco = m.mm(18);
         b.altura = espaco + hf * 2 + espaco + hf * 3;
         b.semCabecalho = true;
+        b.grupo = grupoFecho;
         b.pinta = [=, this](QPainter& p, const QRectF& area) {
             p.setPen(QPen(Qt::black, m.mm(0.2)));
             p.setFont(fecho);
@@ -269,6 +296,7 @@ std::vector<Bloco> RelatorioOficio::corpo(const Medidas& m) const {
         Bloco b;
         b.altura = hf * 2 + hf * linhas.size();
         b.semCabecalho = true;
+        b.grupo = grupoFecho;
         b.pinta = [=](QPainter& p, const QRectF& area) {
             qreal y = area.top() + hf * 2;
             for (int k = 0; k < linhas.size(); ++k) {

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: Proprietary
 // The cover letter (ofício) that goes to the court with the files of a run: A4 portrait, the list
-// of files grouped by extension with their line counts and control amounts, then a closing page
-// with the entities, the batch number, the signatures and the addressee.
+// of files grouped by extension with their line counts and control amounts, then the closing part
+// with the entities, the batch number, the signatures and the addressee, on the list's last page
+// when it fits there.
 #pragma once
+
+#include <QStringList>
 
 #include <vector>
 
@@ -43,6 +46,9 @@ class RelatorioOficio : public Relatorio {
 
     DadosOficio dados_;
 };
+
+// The names of the entities the letter lists, each once, in the run's order.
+QStringList EntidadesDoOficio(const std::vector<engine::EntidadeRow>& entidades);
 
 // The text of the letter's opening paragraph for a city.
 std::string TextoDoOficio(const std::string& cidade);

@@ -2,7 +2,8 @@
 // Takes the screenshots of docs/screenshots (tools/screenshots runs it under Xvfb): the main
 // window, the generation window after a January run on the demo municipality (its tabs), and the
 // three reports of that run as PDF files for the page pictures.
-//   gui_capturas WORK_DIR OUT_DIR
+//   gui_capturas WORK_DIR OUT_DIR [WIDTHxHEIGHT [SUFFIX]]
+// With a size, the main window takes it and every picture name ends in SUFFIX (e.g. "-1024").
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -44,11 +46,15 @@ void espera(int ms) {
     laco.exec();
 }
 
-bool salva(QWidget& janela, const fs::path& arquivo) {
-    espera(300);
+bool salvaJa(QWidget& janela, const fs::path& arquivo) {
     const bool ok = janela.grab().save(QString::fromStdString(arquivo.string()));
     std::cout << (ok ? "gravado " : "FALHOU ") << arquivo.string() << "\n";
     return ok;
+}
+
+bool salva(QWidget& janela, const fs::path& arquivo) {
+    espera(300);
+    return salvaJa(janela, arquivo);
 }
 
 }  // namespace
@@ -56,12 +62,20 @@ bool salva(QWidget& janela, const fs::path& arquivo) {
 int main(int argc, char** argv) {
     Aplicacao app(argc, argv);
     app.carregaTraducoes();
-    if (argc != 3) {
-        std::cerr << "uso: gui_capturas WORK_DIR OUT_DIR\n";
+    if (argc < 3 || argc > 5) {
+        std::cerr << "uso: gui_capturas WORK_DIR OUT_DIR [LARGURAxALTURA [SUFIXO]]\n";
         return 64;
     }
     const fs::path trabalho = fs::absolute(argv[1]);
     const fs::path saida = fs::absolute(argv[2]);
+    int largura = 1280;
+    int altura = 800;
+    if (argc >= 4 && std::sscanf(argv[3], "%dx%d", &largura, &altura) != 2) {
+        std::cerr << "tamanho inválido: " << argv[3] << "\n";
+        return 64;
+    }
+    const std::string sufixo = argc >= 5 ? argv[4] : "";
+    auto nome = [&](const std::string& base) { return saida / (base + sufixo + ".png"); };
     fs::create_directories(saida);
     teste::CasaDemo casa(trabalho / "home");
     config::SetProgramFolder(casa.raiz());
@@ -69,10 +83,10 @@ int main(int argc, char** argv) {
     sessao.conecta();
 
     JanelaPrincipal principal(sessao);
-    principal.setGeometry(0, 0, 1280, 800);
+    principal.setGeometry(0, 0, largura, altura);
     principal.show();
     principal.barraLateral()->abreGrupo(0);
-    bool ok = salva(principal, saida / "janela-principal.png");
+    bool ok = salva(principal, nome("janela-principal"));
 
     JanelaGeracao* geracao = principal.abreGeracao();
     geracao->pasta()->setText(QString::fromStdString(casa.saida().string()) + "/");
@@ -83,13 +97,20 @@ int main(int argc, char** argv) {
     geracao->responsabilidade()->setCurrentIndex(0);
     geracao->consolidar()->setChecked(true);
     geracao->abas()->setCurrentIndex(JanelaGeracao::AbaArquivos);
-    ok = salva(principal, saida / "geracao-arquivos.png") && ok;
+    ok = salva(principal, nome("geracao-arquivos")) && ok;
     geracao->abas()->setCurrentIndex(JanelaGeracao::AbaGeracao);
 
     {
+        // The window in the middle of the run, once the thirtieth file is listed.
         teste::Respondedor respondedor;
         QEventLoop laco;
         QObject::connect(geracao, &JanelaGeracao::geracaoTerminou, &laco, &QEventLoop::quit);
+        bool tirada = false;
+        QObject::connect(geracao->listaStatus()->model(), &QAbstractItemModel::rowsInserted, geracao, [&] {
+            if (tirada || geracao->listaStatus()->topLevelItemCount() < 30) return;
+            tirada = true;
+            ok = salvaJa(principal, nome("geracao-progresso")) && ok;
+        });
         geracao->gerar()->click();
         laco.exec();
         std::cout << respondedor.textos().toStdString() << "\n";
@@ -97,10 +118,10 @@ int main(int argc, char** argv) {
     geracao->abas()->setCurrentIndex(JanelaGeracao::AbaGeracao);
     // The first files of the run, where the basic-information files and their findings are.
     geracao->listaStatus()->scrollToTop();
-    ok = salva(principal, saida / "geracao-status.png") && ok;
+    ok = salva(principal, nome("geracao-status")) && ok;
     geracao->abas()->setCurrentIndex(JanelaGeracao::AbaLogErros);
     geracao->abaLog()->grade()->setFocus();
-    ok = salva(principal, saida / "geracao-log.png") && ok;
+    ok = salva(principal, nome("geracao-log")) && ok;
 
     {
         teste::Respondedor respondedor;
@@ -110,6 +131,23 @@ int main(int argc, char** argv) {
         ok = oficio && etiquetas && erros && reports::SalvaPdf(*oficio, trabalho / "oficio.pdf") &&
              reports::SalvaPdf(*etiquetas, trabalho / "etiquetas.pdf") &&
              reports::SalvaPdf(*erros, trabalho / "erros.pdf") && ok;
+    }
+
+    {
+        // A run cancelled as soon as its first file is listed: the message and the folder's files.
+        teste::Respondedor respondedor;
+        QEventLoop laco;
+        QObject::connect(geracao, &JanelaGeracao::geracaoTerminou, &laco, &QEventLoop::quit);
+        bool cancelou = false;
+        QObject::connect(geracao->listaStatus()->model(), &QAbstractItemModel::rowsInserted, geracao, [&] {
+            if (cancelou) return;
+            cancelou = true;
+            geracao->cancelar()->click();
+        });
+        geracao->gerar()->click();
+        laco.exec();
+        std::cout << respondedor.textos().toStdString() << "\n";
+        ok = salva(principal, nome("geracao-cancelada")) && ok;
     }
     principal.mdi()->closeAllSubWindows();
     return ok ? 0 : 1;

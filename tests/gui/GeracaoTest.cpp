@@ -16,6 +16,8 @@
 #include <QPrintPreviewDialog>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -291,7 +293,10 @@ class GeracaoTest : public QObject {
         const auto salvas = reports::LeLogErros(raiz());
         QVERIFY(salvas && static_cast<int>(salvas->size()) == achados);
         QCOMPARE(j.abaLog()->grade()->columnWidth(1),
-                 engine::LogColumnWidth(*salvas, engine::LogColumn::Tipo, "TIPO"));
+                 std::min(LarguraMaximaDaColuna(1),
+                          engine::LogColumnWidth(*salvas, engine::LogColumn::Tipo, "TIPO")));
+        QCOMPARE(j.abaLog()->grade()->columnWidth(4),
+                 engine::LogColumnWidth(*salvas, engine::LogColumn::Erro, "ERRO"));
         // The SQL tab got each layout's query.
         QVERIFY(j.sql()->toPlainText().contains(
             QStringLiteral("-- ############ 101 - GESTORES (GE202601.BAS) ############")));
@@ -375,6 +380,133 @@ class GeracaoTest : public QObject {
         QVERIFY2(daPrevia.find("Janeiro/2026 Disco ORIGINAL 1/1") != std::string::npos, daPrevia.c_str());
     }
 
+    // At 1024 x 768 every control of the generation window lies inside the screen and inside the
+    // part of the page that shows, with nothing to scroll; "Sair" and "Arquivo de Help" stay on
+    // screen while the window is open. A run with skipped layouts counts every file it goes
+    // through, and the buttons come back as they should.
+    void cabeEm1024x768ComTudoAoAlcance() {
+        Respondedor r;
+        JanelaPrincipal principal(*sessao_);
+        principal.setGeometry(0, 0, 1024, 768);
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        JanelaGeracao* j = principal.abreGeracao();
+        QVERIFY(j);
+        preencheJaneiro(*j);
+        j->entidadeContabil()->setText(
+            QStringLiteral("1 - PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE E SEUS FUNDOS E AUTARQUIAS"));
+        QApplication::processEvents();
+        QTRY_COMPARE(principal.size(), QSize(1024, 768));
+        const QRect tela = principal.rect();
+        auto* rolagem = j->findChild<QScrollArea*>(QStringLiteral("sbGeracao"));
+        QVERIFY(rolagem);
+        auto aoAlcance = [&](QWidget* w) {
+            if (!w->isVisible()) return QStringLiteral("%1 não está visível").arg(w->objectName());
+            const QRect area(w->mapTo(&principal, QPoint(0, 0)), w->size());
+            if (!tela.contains(area))
+                return QStringLiteral("%1 fora da janela principal").arg(w->objectName());
+            if (rolagem->isAncestorOf(w)) {
+                const QRect vista(rolagem->viewport()->mapTo(&principal, QPoint(0, 0)),
+                                  rolagem->viewport()->size());
+                if (!vista.contains(area))
+                    return QStringLiteral("%1 fora da parte visível").arg(w->objectName());
+            }
+            return QString();
+        };
+        auto legenda = j->findChild<QWidget*>(QStringLiteral("pnLegenda"));
+        QList<QWidget*> controles = {j->pasta(),
+                                     j->botaoPasta(),
+                                     j->referencia(),
+                                     j->responsabilidade(),
+                                     j->tipoEnvio(),
+                                     j->municipio(),
+                                     j->entidade(),
+                                     j->botaoPesquisa(),
+                                     j->consolidar(),
+                                     j->zipar(),
+                                     j->rotuloErros(),
+                                     j->rotuloProgresso(),
+                                     j->gerar(),
+                                     j->cancelar(),
+                                     j->imprimirOficio(),
+                                     j->impEtiqueta(),
+                                     j->progressoTotal(),
+                                     j->progressoParcial(),
+                                     j->entidadeContabil(),
+                                     legenda,
+                                     principal.findChild<QToolButton*>(QStringLiteral("btnSair")),
+                                     principal.findChild<QToolButton*>(QStringLiteral("btnAjuda"))};
+        for (QWidget* filho : legenda->findChildren<QLabel*>())
+            controles << filho;
+        for (QWidget* w : controles) {
+            QVERIFY(w);
+            const QString problema = aoAlcance(w);
+            QVERIFY2(problema.isEmpty(), qPrintable(problema));
+        }
+        QCOMPARE(rolagem->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(rolagem->verticalScrollBar()->maximum(), 0);
+        // The long entity name is cut on screen and read whole in the tooltip.
+        j->entidadeContabil()->grab();
+        QCOMPARE(j->entidadeContabil()->toolTip(), j->entidadeContabil()->text());
+        // Idle: no file count.
+        QCOMPARE(j->progressoTotal()->text(), QString());
+        QVERIFY(j->gerar()->isEnabled() && j->cancelar()->isEnabled());
+        QVERIFY(!j->imprimirOficio()->isEnabled() && !j->impEtiqueta()->isEnabled());
+
+        // A run that skips a whole group and one file: the count is the files the run went
+        // through, the status list's rows, and the panels do not move while it runs.
+        j->abas()->setCurrentIndex(JanelaGeracao::AbaArquivos);
+        j->caixaGrupo("OSE")->click();
+        item(*j, "106")->setCheckState(Qt::Unchecked);
+        QVERIFY(!j->selecao().itemTicked("106") && !j->selecao().groupTicked("OSE"));
+        j->abas()->setCurrentIndex(JanelaGeracao::AbaGeracao);
+        const QRect progressoAntes(j->rotuloErros()->mapTo(&principal, QPoint(0, 0)),
+                                   j->rotuloErros()->size());
+        bool moveu = false;
+        QStringList semTotal;
+        QTimer amostra;
+        QObject::connect(&amostra, &QTimer::timeout, [&] {
+            if (QRect(j->rotuloErros()->mapTo(&principal, QPoint(0, 0)), j->rotuloErros()->size()) !=
+                progressoAntes)
+                moveu = true;
+            const QString texto = j->progressoTotal()->text();
+            if (!texto.isEmpty() && !texto.endsWith(QStringLiteral(" arquivos"))) semTotal << texto;
+        });
+        amostra.start(1);
+        QSignalSpy fim(j, &JanelaGeracao::geracaoTerminou);
+        QTest::mouseClick(j->gerar(), Qt::LeftButton);
+        QVERIFY(!j->gerar()->isEnabled());
+        QVERIFY(fim.wait(120000));
+        amostra.stop();
+        QVERIFY(!moveu);
+        QVERIFY2(semTotal.isEmpty(), qPrintable(semTotal.join(QStringLiteral(", "))));
+        const auto& linhas = j->listaStatus()->linhas();
+        const int arquivos = static_cast<int>(linhas.size());
+        QVERIFY(arquivos > 10);
+        QVERIFY(std::none_of(linhas.begin(), linhas.end(), [](const engine::StatusRow& l) {
+            return l.fileName.find(".OSE") != std::string::npos || l.codeDescription.rfind("106-", 0) == 0;
+        }));
+        QCOMPARE(j->progressoTotal()->maximum(), arquivos);
+        QCOMPARE(j->progressoTotal()->value(), arquivos);
+        QCOMPARE(j->progressoTotal()->text(), QStringLiteral("%1 de %1 arquivos").arg(arquivos));
+        QVERIFY(j->gerar()->isEnabled() && j->imprimirOficio()->isEnabled() && j->impEtiqueta()->isEnabled());
+        // The log tab's controls are within reach too.
+        j->abas()->setCurrentIndex(JanelaGeracao::AbaLogErros);
+        QApplication::processEvents();
+        for (QWidget* w :
+             QList<QWidget*>{j->abaLog()->filtro(), j->abaLog()->arquivo(), j->abaLog()->rotuloErros(),
+                             j->abaLog()->imprimirErros(), j->abaLog()->detalheDoAchado()}) {
+            const QString problema = aoAlcance(w);
+            QVERIFY2(problema.isEmpty(), qPrintable(problema));
+        }
+        QVERIFY(j->abaLog()->imprimirErros()->isEnabled());
+        // The settings the window writes on closing tick everything again for the next tests.
+        j->caixaGrupo("OSE")->click();
+        item(*j, "106")->setCheckState(Qt::Checked);
+        QVERIFY(j->selecao().itemTicked("106") && j->selecao().groupTicked("OSE"));
+        principal.mdi()->closeAllSubWindows();
+    }
+
     void zipPerguntaAntesDeSubstituirOArquivo() {
         Respondedor r;
         JanelaGeracao j(*sessao_);
@@ -390,6 +522,17 @@ class GeracaoTest : public QObject {
         QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::Success);
         QVERIFY(fs::exists(zip));
         QVERIFY(!fs::exists(casa_->saida() / "PAAAA" / "DO202601.ORC"));  // zipped, then removed
+        {
+            // The budget run's cover letter is one page, signatures included.
+            fs::create_directories(raiz() / "pdf");
+            auto oficio = j.relatorioOficio();
+            QVERIFY(oficio);
+            const auto paginas = textoDoPdf(*oficio, raiz() / "pdf" / "oficio-orcamento.pdf");
+            QCOMPARE(paginas.size(), std::size_t(1));
+            for (const char* trecho : {"SENHOR PRESIDENTE,", "DO202601.ORC", "Cordialmente,",
+                                       "Assessoria Contábil", "Prefeito", "Conselheiro Presidente"})
+                QVERIFY2(paginas.front().find(trecho) != std::string::npos, trecho);
+        }
         // The second run asks; the run waits for the answer, "No" keeps the archive and the files.
         r.vistas.clear();
         const auto antes = fs::last_write_time(zip);
@@ -424,8 +567,22 @@ class GeracaoTest : public QObject {
         QVERIFY(fim.wait(120000));
         QVERIFY(cancelou);
         QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::Stopped);
-        QVERIFY2(r.viu(QStringLiteral("Operação Cancelada. Verifique os Erros ocorridos.")),
-                 qPrintable(r.textos()));
+        // One box says the run was cancelled, and which files of the folder are this run's: the
+        // one it finished, beside the older files of the complete run before it.
+        QCOMPARE(r.vistas.size(), std::size_t(1));
+        const QString texto = r.vistas.front().texto;
+        QVERIFY2(texto.startsWith(
+                     QStringLiteral("Operação Cancelada pelo usuário. Verifique os Erros ocorridos.")),
+                 qPrintable(texto));
+        const qsizetype desta = texto.indexOf(QStringLiteral("Arquivos gravados por esta geração em "));
+        const qsizetype antigos = texto.indexOf(QStringLiteral(
+            "Arquivos de gerações anteriores que continuam na pasta (não são desta geração):"));
+        QVERIFY2(desta > 0 && antigos > desta, qPrintable(texto));
+        QVERIFY(texto.mid(desta, antigos - desta).contains(QStringLiteral("GE202601.BAS")));
+        QVERIFY(!texto.mid(desta, antigos - desta).contains(QStringLiteral("OD202601.BAS")));
+        QVERIFY(texto.mid(antigos).contains(QStringLiteral("OD202601.BAS")));
+        QVERIFY(!texto.mid(antigos).contains(QStringLiteral("GE202601.BAS")));
+        QVERIFY(fs::exists(casa_->saida() / "PAAAA" / "OD202601.BAS"));
         // The file being written was finished: the list holds it and stops there.
         QVERIFY(j.listaStatus()->topLevelItemCount() >= 1);
         QVERIFY(linhasDaGeracaoCompleta_ > 0);
@@ -585,6 +742,20 @@ class GeracaoTest : public QObject {
 
         Q_EMIT grade->horizontalHeader()->sectionClicked(0);
         QCOMPARE(codigos(), crescente);
+
+        // The white column titles stand on a dark background.
+        pesquisa.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pesquisa));
+        const QImage titulos = grade->horizontalHeader()->grab().toImage();
+        QVERIFY(!titulos.isNull());
+        double soma = 0;
+        int pontos = 0;
+        for (int x = 0; x < titulos.width(); x += 3)
+            for (int y = 0; y < titulos.height(); y += 2) {
+                soma += qGray(titulos.pixel(x, y));
+                ++pontos;
+            }
+        QVERIFY2(soma / pontos < 110, qPrintable(QString::number(soma / pontos)));
     }
 
     void janelaPrincipalMostraOsPaineisEAbreAGeracao() {
@@ -601,6 +772,9 @@ class GeracaoTest : public QObject {
         QCOMPARE(principal.barraLateral()->grupoAberto(), -1);
 
         principal.barraLateral()->abreGrupo(0);
+        QCOMPARE(principal.botaoGeracao()->text(), QStringLiteral("Gera Arquivo TXT"));
+        QVERIFY(!principal.botaoGeracao()->toolTip().contains(QStringLiteral("Impressão dos Anexos")));
+        QVERIFY(principal.botaoGeracao()->toolTip().startsWith(QStringLiteral("Gera os Arquivos do SIM")));
         QTest::mouseClick(principal.botaoGeracao(), Qt::LeftButton);
         QCOMPARE(principal.mdi()->subWindowList().size(), 1);
         QMdiSubWindow* sub = principal.mdi()->subWindowList().front();

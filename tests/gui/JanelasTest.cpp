@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -33,6 +35,7 @@
 #include "gui/Apoio.h"
 #include "gui/Edicao.h"
 #include "gui/ExibeModal.h"
+#include "gui/JanelaGeracao.h"
 #include "gui/JanelaPrincipal.h"
 #include "gui/ListaStatus.h"
 #include "gui/Mensagens.h"
@@ -122,6 +125,17 @@ class JanelasTest : public QObject {
         QCOMPARE(r.vistas.size(), std::size_t(1));
         QVERIFY2(r.vistas[0].botoes.contains(QStringLiteral("Cancelar")),
                  qPrintable(r.vistas[0].botoes.join(',')));
+    }
+
+    void dialogosDoQtEmPortugues() {
+        // The file dialog's file types and the dates of Qt's dialogs.
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Pasta"));
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Drive"),
+                 QStringLiteral("Unidade"));
+        QCOMPARE(QLocale().language(), QLocale::Portuguese);
+        QCOMPARE(QLocale().monthName(12, QLocale::ShortFormat).toLower().left(3), QStringLiteral("dez"));
+        // Texts of no dialog are left alone.
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Sair"), QStringLiteral("Sair"));
     }
 
     void textoDaTelaQuebraLinhasNoRetorno() { QCOMPARE(TextoDaTela("a\rb\r\nc"), QStringLiteral("a\nb\nc")); }
@@ -678,6 +692,93 @@ class JanelasTest : public QObject {
         QCOMPARE(aba.grade()->columnWidth(0), 60);
         // ID: "NÚMERO DO ATO" is 13 characters (not bytes): 104.
         QCOMPARE(aba.grade()->columnWidth(3), 104);
+    }
+
+    void abaLogLimitaAsPrimeirasColunasEMostraOAchadoInteiro() {
+        AbaLog aba;
+        aba.resize(820, 500);
+        aba.show();
+        engine::LogRow longo = achado("ERRO", "", 7, "");
+        longo.tipo = "612 - " + std::string(60, 'T');
+        longo.id = std::string(70, 'I');
+        longo.erro =
+            "O NUMERO DO EXPEDIENTE DE NOMEAÇÃO OU POSSE DO CPF 039.608.068-50 NÃO FOI INFORMADO <B>";
+        longo.solucao = "INFORME NO MENU CADASTRO > GESTORES E ORDENADORES";
+        aba.adiciona(longo, RotuloLocal(1));
+        aba.dimensionaColunas({longo});
+        // TIPO and ID no wider than their limits; the other columns as the log sizes them.
+        QCOMPARE(aba.grade()->columnWidth(1), LarguraMaximaDaColuna(1));
+        QCOMPARE(aba.grade()->columnWidth(3), LarguraMaximaDaColuna(3));
+        QCOMPARE(aba.grade()->columnWidth(4),
+                 engine::LogColumnWidth({longo}, engine::LogColumn::Erro, "ERRO"));
+        QVERIFY(aba.grade()->columnViewportPosition(4) < aba.grade()->viewport()->width());
+        // The cut cells carry their whole text in the tooltip.
+        const QModelIndex id = aba.grade()->model()->index(0, 3);
+        QCOMPARE(id.data(Qt::ToolTipRole).toString(), QString::fromStdString(longo.id));
+        // Selecting a cell shows its whole text and, beside it, the whole finding word-wrapped.
+        aba.grade()->setCurrentIndex(id);
+        QCOMPARE(aba.detalhe()->toPlainText(), QString::fromStdString(longo.id));
+        const QString achadoInteiro = aba.detalheDoAchado()->toPlainText();
+        for (const std::string& trecho : {longo.tipo, longo.id, longo.erro, longo.corrigir, longo.solucao})
+            QVERIFY2(achadoInteiro.contains(QString::fromStdString(trecho)), qPrintable(achadoInteiro));
+        QCOMPARE(aba.detalheDoAchado()->lineWrapMode(), QTextEdit::WidgetWidth);
+        QVERIFY(aba.detalheDoAchado()->isReadOnly());
+        aba.limpa();
+        QVERIFY(aba.detalheDoAchado()->toPlainText().isEmpty());
+    }
+
+    void cancelamentoSeparaOsArquivosDaGeracaoDosAnteriores() {
+        const fs::path pasta = raiz() / "cancelada" / "PAAAA";
+        fs::create_directories(pasta / "sub");
+        for (const char* nome :
+             {"GE202601.BAS", "CB202601.BAS", "OD202601.BAS", "NE202512.DCD", "057202601P000001.zip"})
+            test::WriteFile(pasta / nome, "x\r\n");
+        auto linha = [&](const char* nome, engine::FileStatus status, bool comArquivo) {
+            engine::StatusRow l;
+            l.fileName = nome;
+            l.status = status;
+            if (comArquivo) l.path = (pasta / nome).string();
+            return l;
+        };
+        // The run wrote GE and CB; XC had no records (no file) and the run stopped before OD.
+        const std::vector<engine::StatusRow> linhas = {
+            linha("GE202601.BAS", engine::FileStatus::Erro, true),
+            linha("CB202601.BAS", engine::FileStatus::Sucesso, true),
+            linha("XC202601.BAS", engine::FileStatus::SemInformacao, false)};
+        const ArquivosDaPasta arquivos = SeparaArquivosDaPasta(pasta, linhas);
+        QCOMPARE(arquivos.destaGeracao, (std::vector<std::string>{"CB202601.BAS", "GE202601.BAS"}));
+        QCOMPARE(arquivos.anteriores,
+                 (std::vector<std::string>{"057202601P000001.zip", "NE202512.DCD", "OD202601.BAS"}));
+
+        struct Caso {
+            bool comAchados;
+            std::string pasta;
+            ArquivosDaPasta arquivos;
+            std::string esperado;
+        };
+        const Caso casos[] = {
+            {false, "/s/PAAAA", arquivos,
+             "Operação Cancelada pelo usuário.\r\rArquivos gravados por esta geração em /s/PAAAA:\r   CB202601.BAS, "
+             "GE202601.BAS.\r\rArquivos de gerações anteriores que continuam na pasta (não são desta geração):\r   "
+             "057202601P000001.zip, NE202512.DCD, OD202601.BAS."},
+            {true,
+             "/s/PAAAA",
+             {{"GE202601.BAS"}, {}},
+             "Operação Cancelada pelo usuário. Verifique os Erros ocorridos.\r\rArquivos gravados por esta geração "
+             "em /s/PAAAA:\r   GE202601.BAS.\r\rArquivos de gerações anteriores que continuam na pasta (não são "
+             "desta geração):\r   nenhum"},
+            // Stopped before the folder was known.
+            {false, "", {}, "Operação Cancelada pelo usuário."},
+        };
+        for (const Caso& c : casos)
+            QCOMPARE(MensagemDeCancelamento(c.comAchados, c.pasta, c.arquivos), c.esperado);
+        // A long list is cut after sixty names.
+        ArquivosDaPasta muitos;
+        for (int i = 0; i < 75; ++i)
+            muitos.anteriores.push_back("A" + std::to_string(100 + i));
+        const std::string texto = MensagemDeCancelamento(false, "/s", muitos);
+        QVERIFY(texto.find("A159, A160") == std::string::npos);
+        QVERIFY(texto.find("A159 e mais 15") != std::string::npos);
     }
 
     // ---- error handler ----

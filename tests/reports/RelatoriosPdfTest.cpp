@@ -4,6 +4,7 @@
 
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,7 +53,7 @@ bool tem(const std::string& texto, const std::string& trecho) {
     return texto.find(trecho) != std::string::npos;
 }
 
-TEST_F(RelatoriosPdf, CoverLetterListsFilesByGroupAndClosesOnAPageOfItsOwn) {
+TEST_F(RelatoriosPdf, CoverLetterListsFilesByGroupAndClosesOnTheSamePageWhenItFits) {
     DadosOficio dados;
     dados.cabecalho = cabecalho();
     dados.tribunal.presidente = "";
@@ -70,73 +71,112 @@ TEST_F(RelatoriosPdf, CoverLetterListsFilesByGroupAndClosesOnAPageOfItsOwn) {
         oficio("303", 2, "BAL", "RX202601.BAL", "BALANCETES DE RECEITAS EXTRA-ORÇAMENTÁRIAS", 7, 0,
                "Ordem dois"),
     };
+    // The consolidated row carries the prefeitura's name, which is also an entity of the run.
     dados.entidades = {{"AA", "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE", "845120"},
-                       {"01", "FUNDO MUNICIPAL DE SAÚDE", "845120"}};
+                       {"01", "Prefeitura Municipal de Santa Luzia do Norte ", "845120"},
+                       {"03", "FUNDO MUNICIPAL DE SAÚDE", "845120"}};
     const auto paginas = renderiza(RelatorioOficio(dados), "oficio.pdf");
-    ASSERT_EQ(paginas.size(), 2u) << Junta(paginas);
-    const std::string& lista = paginas[0];
-    const std::string& fecho = paginas[1];
+    ASSERT_EQ(paginas.size(), 1u) << Junta(paginas);
+    const std::string& t = paginas[0];
 
-    // The page header of the list pages.
+    // The page header.
     for (const char* trecho :
          {"1ª. VIA", "Ofício nº. ______/ _____", "Santa Luzia do Norte, 5 de fevereiro de 2026",
-          "Página 1 de 2", "SENHOR PRESIDENTE,",
+          "Página 1 de 1", "SENHOR PRESIDENTE,",
           "Envio ao T.C.M. o conteúdo da documentação do município de Santa Luzia do Norte através de "
           "arquivos "
           "digitais gravados em mídia eletrônica",
           "OBS.: Envio do tipo DOCUMENTAÇÃO MENSAL ( conforme manual do SIM 2011, item 4.7)",
           "Arquivos por Grupo", "Nº lin.", "Nome Arquivo", "Descrição do Arquivo", "Somatório"})
-        EXPECT_TRUE(tem(lista, trecho)) << trecho << "\n" << lista;
+        EXPECT_TRUE(tem(t, trecho)) << trecho << "\n" << t;
 
     // One line per file: six-digit line count, file name, description; the amount only when it is
     // positive or the file's first row is of order 2; further amounts from order 3 on.
-    EXPECT_TRUE(tem(lista, "BAS 000012 GE202601.BAS GESTORES")) << lista;
-    EXPECT_TRUE(tem(lista, "000003 CB202601.BAS CONTAS BANCÁRIAS DO MUNICÍPIO")) << lista;
-    EXPECT_TRUE(tem(lista, "BAL 000040 BR202601.BAL BALANCETES DE RECEITAS")) << lista;
-    EXPECT_TRUE(tem(lista, "1.234,50 Receita Orçada")) << lista;
-    EXPECT_TRUE(tem(lista, "7.654.321,25 Arrecadada")) << lista;
-    EXPECT_FALSE(tem(lista, "99,99")) << lista;
-    EXPECT_FALSE(tem(lista, "Segunda linha")) << lista;
-    EXPECT_TRUE(tem(lista, "000005 BD202601.BAL")) << lista;
-    EXPECT_FALSE(tem(lista, "Sem valor")) << lista;
-    EXPECT_TRUE(tem(lista, "0,00 Ordem dois")) << lista;
+    EXPECT_TRUE(tem(t, "BAS 000012 GE202601.BAS GESTORES")) << t;
+    EXPECT_TRUE(tem(t, "000003 CB202601.BAS CONTAS BANCÁRIAS DO MUNICÍPIO")) << t;
+    EXPECT_TRUE(tem(t, "BAL 000040 BR202601.BAL BALANCETES DE RECEITAS")) << t;
+    EXPECT_TRUE(tem(t, "1.234,50 Receita Orçada")) << t;
+    EXPECT_TRUE(tem(t, "7.654.321,25 Arrecadada")) << t;
+    EXPECT_FALSE(tem(t, "99,99")) << t;
+    EXPECT_FALSE(tem(t, "Segunda linha")) << t;
+    EXPECT_TRUE(tem(t, "000005 BD202601.BAL")) << t;
+    EXPECT_FALSE(tem(t, "Sem valor")) << t;
+    EXPECT_TRUE(tem(t, "0,00 Ordem dois")) << t;
 
-    // The closing page has no letter header.
-    EXPECT_FALSE(tem(fecho, "SENHOR PRESIDENTE")) << fecho;
-    EXPECT_FALSE(tem(fecho, "1ª. VIA")) << fecho;
+    // The closing part follows the list, with the signatures.
     for (const char* trecho :
-         {"Página 2 de 2",
-          "Unidades Administrativas Munícipais Representadas na Documentação Descriminada Anteriormente:",
-          "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE", "FUNDO MUNICIPAL DE SAÚDE", "Valor do Lote: 845120",
+         {"Unidades Administrativas Munícipais Representadas na Documentação Descriminada Anteriormente:",
+          "FUNDO MUNICIPAL DE SAÚDE", "Valor do Lote: 845120",
           "Finalmente, atesto a legitimidade, veracidade e tempestividade das informações dos arquivos "
           "digitais, "
           "constantes nos disquetes aqui relacionados.",
           "Cordialmente,", "Assessoria Contábil", "Assessoria de informática", "JOSÉ DA SILVA Prefeito",
           "Exmo. Sr.", "Conselheiro Presidente", "Tribunal de Contas dos Municípios do Estado do Ceará",
           "Fortaleza - CE"})
-        EXPECT_TRUE(tem(fecho, trecho)) << trecho << "\n" << fecho;
+        EXPECT_TRUE(tem(t, trecho)) << trecho << "\n" << t;
+    EXPECT_LT(t.find("0,00 Ordem dois"), t.find("Unidades Administrativas")) << t;
+    // Each entity once, whatever the case and spaces of its name.
+    const std::string prefeitura = "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE";
+    const auto primeira = t.find(prefeitura, t.find("Unidades Administrativas"));
+    ASSERT_NE(primeira, std::string::npos) << t;
+    EXPECT_EQ(t.find(prefeitura, primeira + 1), std::string::npos) << t;
+    EXPECT_FALSE(tem(t, "Prefeitura Municipal de Santa Luzia")) << t;
 }
 
-TEST_F(RelatoriosPdf, CoverLetterRepeatsItsHeaderOnEveryListPage) {
+TEST_F(RelatoriosPdf, CoverLetterEntitiesAreNamedOnceInTheRunsOrder) {
+    const std::vector<engine::EntidadeRow> entidades = {{"AA", "PREFEITURA MUNICIPAL", "1"},
+                                                        {"01", " prefeitura municipal", "1"},
+                                                        {"04", "", "1"},
+                                                        {"03", "FUNDO DE SAÚDE", "1"},
+                                                        {"05", "CÂMARA", "1"},
+                                                        {"06", "FUNDO DE SAÚDE", "1"}};
+    EXPECT_EQ(EntidadesDoOficio(entidades),
+              (QStringList{QStringLiteral("PREFEITURA MUNICIPAL"), QStringLiteral("FUNDO DE SAÚDE"),
+                           QStringLiteral("CÂMARA")}));
+}
+
+TEST_F(RelatoriosPdf, CoverLetterRepeatsItsHeaderOnEveryListPageAndKeepsTheClosingWhole) {
     DadosOficio dados;
     dados.cabecalho = cabecalho();
     dados.tribunal.presidente = "CONSELHEIRA MARIA PRADO";
     dados.tribunal.endereco = "Av. Central, 100";
     dados.data = Date{2026, 2, 5};
-    for (int i = 0; i < 90; ++i) {
-        const std::string codigo = std::to_string(500 + i);
-        dados.linhas.push_back(
-            oficio(codigo.c_str(), 1, "LCO", ("L" + codigo + ".LCO").c_str(), "ARQUIVO", i, 0, ""));
+    dados.entidades = {{"AA", "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE", "845120"}};
+    // Lists of several lengths: the closing part shares the list's last page when it fits there,
+    // and otherwise moves whole to a continuation page.
+    bool fechoNaPropriaPagina = false;
+    bool fechoComALista = false;
+    for (int arquivos : {60, 75, 90, 100, 110}) {
+        dados.linhas.clear();
+        for (int i = 0; i < arquivos; ++i) {
+            const std::string codigo = std::to_string(500 + i);
+            dados.linhas.push_back(
+                oficio(codigo.c_str(), 1, "LCO", ("L" + codigo + ".LCO").c_str(), "ARQUIVO", i, 0, ""));
+        }
+        const auto paginas = renderiza(RelatorioOficio(dados), "oficio-longo.pdf");
+        ASSERT_GE(paginas.size(), 2u) << arquivos;
+        const std::string total = std::to_string(paginas.size());
+        const std::string ultimaLinha = "L" + std::to_string(500 + arquivos - 1) + ".LCO";
+        for (std::size_t k = 0; k < paginas.size(); ++k) {
+            const std::string& p = paginas[k];
+            EXPECT_TRUE(tem(p, "Página " + std::to_string(k + 1) + " de " + total)) << p;
+            // Every page names the letter and its date; a page with files has the whole header.
+            EXPECT_TRUE(tem(p, "Ofício nº. ______/ _____")) << p;
+            EXPECT_TRUE(tem(p, "Santa Luzia do Norte, 5 de fevereiro de 2026")) << p;
+            EXPECT_EQ(tem(p, "SENHOR PRESIDENTE,"), tem(p, ".LCO")) << arquivos << " " << k << "\n" << p;
+        }
+        const std::string& ultima = paginas.back();
+        for (const char* trecho :
+             {"Unidades Administrativas", "Valor do Lote: 845120", "Cordialmente,", "Assessoria Contábil",
+              "Prefeito", "CONSELHEIRA MARIA PRADO Conselheiro Presidente", "Av. Central, 100"})
+            EXPECT_TRUE(tem(ultima, trecho)) << arquivos << " " << trecho << "\n" << ultima;
+        EXPECT_TRUE(tem(Junta(paginas), ultimaLinha)) << arquivos;
+        if (tem(ultima, ".LCO"))
+            fechoComALista = true;
+        else
+            fechoNaPropriaPagina = true;
     }
-    const auto paginas = renderiza(RelatorioOficio(dados), "oficio-longo.pdf");
-    ASSERT_GE(paginas.size(), 3u);
-    const std::string total = std::to_string(paginas.size());
-    for (std::size_t k = 0; k < paginas.size(); ++k) {
-        EXPECT_TRUE(tem(paginas[k], "Página " + std::to_string(k + 1) + " de " + total)) << paginas[k];
-        EXPECT_EQ(tem(paginas[k], "SENHOR PRESIDENTE,"), k + 1 < paginas.size()) << k;
-    }
-    EXPECT_TRUE(tem(paginas.back(), "CONSELHEIRA MARIA PRADO Conselheiro Presidente")) << paginas.back();
-    EXPECT_TRUE(tem(paginas.back(), "Av. Central, 100")) << paginas.back();
+    EXPECT_TRUE(fechoComALista && fechoNaPropriaPagina) << "the lengths tried cover both cases";
 }
 
 TEST_F(RelatoriosPdf, LabelsPrintTheOriginalAndTheBackupLabel) {
@@ -269,6 +309,56 @@ TEST_F(RelatoriosPdf, APdfThatCannotBeWrittenWholeIsReportedAndLeavesNoPart) {
     std::ofstream(pdf, std::ios::binary) << "o PDF anterior";
     ASSERT_TRUE(SalvaPdf(relatorio, pdf));
     EXPECT_TRUE(tem(Junta(PaginasDoPdf(pdf)), "GE.BAS"));
+}
+
+// No text of a report lies within the 10 mm along the sheet's edges, which printers do not print.
+TEST_F(RelatoriosPdf, EveryReportKeepsItsTextTenMillimetresFromTheEdges) {
+    DadosOficio oficioDados;
+    oficioDados.cabecalho = cabecalho();
+    oficioDados.data = Date{2026, 2, 5};
+    oficioDados.entidades = {{"AA", "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE", "845120"}};
+    for (int i = 0; i < 70; ++i) {
+        const std::string codigo = std::to_string(600 + i);
+        oficioDados.linhas.push_back(
+            oficio(codigo.c_str(), 1, "DCD", ("N" + codigo + ".DCD").c_str(),
+                   "NOTAS DE EMPENHOS COM UMA DESCRIÇÃO BEM LONGA PARA QUEBRAR A LINHA", 123456, 9876543.21,
+                   "Valor empenhado no mês de referência"));
+    }
+    engine::EtiquetaRow etiqueta;
+    etiqueta.lista = std::string(200, 'X');
+    etiqueta.municipio = "Município de Santa Luzia do Norte";
+    etiqueta.entidade = "PREFEITURA MUNICIPAL DE SANTA LUZIA DO NORTE";
+    etiqueta.disco = "Janeiro/2026       Disco ORIGINAL 1/1";
+    etiqueta.backup = "Janeiro/2026       Disco BACKUP 1/1";
+    etiqueta.prefeito = "Ass.: JOSÉ DA SILVA";
+    std::vector<engine::LogRow> achados;
+    for (int i = 0; i < 60; ++i)
+        achados.push_back(achado("601 - NOTAS DE EMPENHOS", "CPF/CNPJ DO CREDOR " + std::to_string(i / 5), i,
+                                 "DOCUMENTO " + std::string(170, 'E')));
+
+    const RelatorioOficio relOficio(oficioDados);
+    const RelatorioEtiquetas relEtiquetas(etiqueta);
+    const RelatorioErros relErros(cabecalho(), achados);
+    const std::pair<const Relatorio*, const char*> relatorios[] = {{&relOficio, "margem-oficio.pdf"},
+                                                                   {&relEtiquetas, "margem-etiquetas.pdf"},
+                                                                   {&relErros, "margem-erros.pdf"}};
+    constexpr double kPontosPorMm = 72.0 / 25.4;
+    const double minimo = kMargemMinima * kPontosPorMm - 0.5;  // half a point for rounding
+    for (const auto& [relatorio, nome] : relatorios) {
+        const QMarginsF margens = relatorio->pagina().margins(QPageLayout::Millimeter);
+        EXPECT_GE(std::min({margens.left(), margens.top(), margens.right(), margens.bottom()}), kMargemMinima)
+            << nome;
+        const platform::FileOutcome gravado = SalvaPdf(*relatorio, pasta_ / nome);
+        ASSERT_TRUE(gravado) << nome << gravado.error;
+        const auto palavras = testing::PalavrasDoPdf(pasta_ / nome);
+        ASSERT_GT(palavras.size(), 20u) << nome;
+        for (const auto& w : palavras) {
+            EXPECT_GE(w.xMin, minimo) << nome << " p" << w.pagina << " " << w.texto;
+            EXPECT_GE(w.yMin, minimo) << nome << " p" << w.pagina << " " << w.texto;
+            EXPECT_LE(w.xMax, w.larguraPagina - minimo) << nome << " p" << w.pagina << " " << w.texto;
+            EXPECT_LE(w.yMax, w.alturaPagina - minimo) << nome << " p" << w.pagina << " " << w.texto;
+        }
+    }
 }
 
 }  // namespace
