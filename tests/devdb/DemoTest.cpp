@@ -245,16 +245,10 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
 TEST_F(Demo, BudgetRunAndJanuaryListingsHaveRecords) {
     RunValues budget = marchRun();
     budget.entidades = "1,2,3,4";  // the budget run consolidates every entity
-    RunValues january = marchRun();
-    january.dataIni = "'01.01.2026'";
-    january.dataFim = "'31.01.2026'";
-    january.referencia = "202601";
-    january.mes = "01";
-    for (const char* name : {"965-rpps-committees.sql", "968-rpps-councils.sql", "971-rpps-allocation.sql"}) {
-        const Result r = runQuery(demo().database(), FillPlaceholders(LoadQueryFile(name).text, january));
-        EXPECT_TRUE(r.error.empty()) << name << ": " << r.error;
-        EXPECT_GT(r.rows, 0) << name;
-    }
+    // January, consolidated prefeitura: every pension-scheme register has a row of the month.
+    for (int code : {965, 966, 967, 968, 969, 970, 971, 972})
+        EXPECT_GT(layoutRows(demo().database(), code, 1, {1, 3, 4}), 0)
+            << code << " has no record in January";
 }
 
 TEST_F(Demo, TheLayoutsWrittenSoFarHaveRecordsInTheirRuns) {
