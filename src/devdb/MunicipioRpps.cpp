@@ -35,7 +35,7 @@ void Municipio::previdencia() {
              "098/" + std::to_string(year_ - 3), Date{year_, 4, 10}});
     int numero = 102;
     for (int m = 1; m <= 12; ++m) {
-        lei.add({integer(++numero), diaUtil(m, random_.between(2, 26)), "3",
+        lei.add({integer(++numero), diaUtil(m, random_.between(2, 26)), "2",
                  "Portaria de concessão de benefícios previdenciários de " + std::string(kMeses[m - 1]), "P",
                  Null, Null});
     }
