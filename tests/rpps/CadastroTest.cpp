@@ -5,7 +5,9 @@
 // lists with the typed text bound (codes of INTEGER columns read as whole numbers first).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,64 @@ TEST_F(RppsCadastro, TheSearchListsRunWithTheirSearches) {
     EXPECT_EQ(PesquisaDe(Busca::Entidade).titulo, "Pesquisar Entidades");
     EXPECT_EQ(PesquisaDe(Busca::Gestor).titulo, "Pesquisar Fornecedor ");
     EXPECT_EQ(PesquisaDe(Busca::LegislacaoExtincao).titulo, "Pesquisar Instruções Legais de Extinção");
+}
+
+TEST_F(RppsCadastro, TheDescriptionsMatchTheTables) {
+    // The Part's required columns; every other column may be empty.
+    const std::map<std::string, std::set<std::string>> obrigatorias = {
+        {"RPPS_LEGISLACAO", {"NUM_INSTR_LEGAL"}},
+        {"RPPS_COMITE", {"COD_COMITE", "ENTIDADE"}},
+        {"RPPS_COMITE_MEMBROS", {"COD_MEMBRO", "COD_COMITE"}},
+        {"RPPS_INVESTIMENTO", {"COD_INVEST", "ENTIDADE", "COD_CONTA"}},
+        {"RPPS_CONSELHO", {"COD_CONSELHO", "ENTIDADE"}},
+        {"RPPS_CONSELHO_MEMBROS", {"COD_MEMBROS", "COD_CONSELHO"}},
+        {"RPPS_ALOCACAO_RECURSOS", {"ENTIDADE", "DATA_APROV"}},
+        {"RPPS_PARCELAMENTO", {"NUMERO_LEI", "ENTIDADE"}},
+    };
+    db::Statement colunas(
+        base.database(),
+        R"sql(SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$CHARACTER_LENGTH, RF.RDB$NULL_FLAG
+FROM RDB$RELATION_FIELDS RF
+JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+WHERE RF.RDB$RELATION_NAME = ?)sql");
+    for (const Tabela& t : Tabelas()) {
+        db::Transaction transacao(base.database(), true);
+        colunas.bind(0, std::string(t.nome));
+        db::Cursor cursor = colunas.open(transacao);
+        std::set<std::string> naTabela, notNull;
+        while (cursor.next()) {
+            const db::Row& r = cursor.row();
+            const std::string coluna = r.text(0);
+            naTabela.insert(coluna);
+            if (!r.isNull(3) && r.integer(3) == 1) notNull.insert(coluna);
+            const Campo* campo = CampoDe(t, coluna);
+            ASSERT_NE(campo, nullptr) << t.nome << "." << coluna << " has no editor";
+            switch (campo->tipo) {
+                case Tipo::Inteiro:
+                    EXPECT_EQ(r.integer(1), 8) << t.nome << "." << coluna << " is not INTEGER";
+                    break;
+                case Tipo::Data:
+                    EXPECT_EQ(r.integer(1), 12) << t.nome << "." << coluna << " is not DATE";
+                    break;
+                case Tipo::Real:
+                    EXPECT_EQ(r.integer(1), 27) << t.nome << "." << coluna << " is not DOUBLE PRECISION";
+                    break;
+                case Tipo::Texto:
+                    EXPECT_EQ(r.integer(1), 37) << t.nome << "." << coluna << " is not VARCHAR";
+                    EXPECT_EQ(r.integer(2), campo->tamanho) << t.nome << "." << coluna;
+                    break;
+            }
+        }
+        EXPECT_EQ(naTabela.size(), t.campos.size()) << t.nome << ": an editor without its column";
+        EXPECT_EQ(notNull, obrigatorias.at(std::string(t.nome))) << t.nome;
+        // A column the database requires is a required editor, so that a save never fails on it.
+        for (const std::string& coluna : notNull) {
+            bool verificada = false;
+            for (const Verificacao& v : t.verificacoes)
+                verificada = verificada || (v.regra == Regra::Obrigatorio && v.coluna == coluna);
+            EXPECT_TRUE(verificada) << t.nome << "." << coluna;
+        }
+    }
 }
 
 }  // namespace
