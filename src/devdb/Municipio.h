@@ -255,12 +255,13 @@ class Municipio {
     void gravaEmpenhos();
     void gravaLicitacoesEContratos();
     void gravaObras();
-    // MunicipioReceita.cpp: revenue, transfers, assets, payroll files, pension scheme
+    // MunicipioReceita.cpp: revenue, transfers, assets, payroll files
     void receitas();
     void transferencias();
     void patrimonio();
     void diarioTce();
     void folhaImportada();
+    // MunicipioRpps.cpp: the pension scheme's registers
     void previdencia();
 
     // helpers

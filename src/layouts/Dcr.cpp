@@ -67,15 +67,6 @@ std::string tipoPessoa(std::string_view digitos, std::string_view outro) {
     return std::string(outro);
 }
 
-// The municipality's revenue organ and unit fill 402 and 404; they must be two codes of two digits.
-void checkOrgaoUnidadeReceita(LayoutContext& c) {
-    const std::string rec = Trim(c.values().tceceRec);
-    const bool valido = rec.size() == 4 && SoNumeros(rec) == rec;
-    if (!valido)
-        c.error(OrgaoUnidadeReceitaNaoParametrizados(rec.empty() ? std::string(kCampoVazio)
-                                                                 : "VALOR INVÁLIDO: " + rec));
-}
-
 // ---- 401 TR.DCR ----
 
 constexpr std::string_view kQuery401 = R"sql(SELECT
@@ -312,9 +303,9 @@ void row404(LayoutContext& c, const db::Row& row) {
 }
 
 const Layout k401{.code = 401, .query = kQuery401, .row = row401, .finish = finish401};
-const Layout k402{.code = 402, .query = kQuery402, .start = checkOrgaoUnidadeReceita, .row = row402};
+const Layout k402{.code = 402, .query = kQuery402, .start = VerificaOrgaoUnidadeReceita, .row = row402};
 const Layout k403{.code = 403, .query = kQuery403, .row = row403};
-const Layout k404{.code = 404, .query = kQuery404, .start = checkOrgaoUnidadeReceita, .row = row404};
+const Layout k404{.code = 404, .query = kQuery404, .start = VerificaOrgaoUnidadeReceita, .row = row404};
 
 }  // namespace
 

@@ -20,6 +20,7 @@ const engine::LayoutSet& All() {
         AddPat(s);
         AddContratos(s);
         AddLco(s);
+        AddRpp(s);
         return s;
     }();
     return set;

@@ -32,5 +32,7 @@ void AddPat(engine::LayoutSet& set);
 void AddContratos(engine::LayoutSet& set);
 // Procurement processes: 501 to 507.
 void AddLco(engine::LayoutSet& set);
+// The pension scheme: 965 to 974.
+void AddRpp(engine::LayoutSet& set);
 
 }  // namespace simce::layouts

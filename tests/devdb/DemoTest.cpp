@@ -245,16 +245,10 @@ TEST_F(Demo, EveryQueryOfAMonthlyRunWorksAndTheMainLayoutsHaveRecords) {
 TEST_F(Demo, BudgetRunAndJanuaryListingsHaveRecords) {
     RunValues budget = marchRun();
     budget.entidades = "1,2,3,4";  // the budget run consolidates every entity
-    RunValues january = marchRun();
-    january.dataIni = "'01.01.2026'";
-    january.dataFim = "'31.01.2026'";
-    january.referencia = "202601";
-    january.mes = "01";
-    for (const char* name : {"965-rpps-committees.sql", "968-rpps-councils.sql", "971-rpps-allocation.sql"}) {
-        const Result r = runQuery(demo().database(), FillPlaceholders(LoadQueryFile(name).text, january));
-        EXPECT_TRUE(r.error.empty()) << name << ": " << r.error;
-        EXPECT_GT(r.rows, 0) << name;
-    }
+    // January, consolidated prefeitura: every pension-scheme register has a row of the month.
+    for (int code : {965, 966, 967, 968, 969, 970, 971, 972})
+        EXPECT_GT(layoutRows(demo().database(), code, 1, {1, 3, 4}), 0)
+            << code << " has no record in January";
 }
 
 TEST_F(Demo, TheLayoutsWrittenSoFarHaveRecordsInTheirRuns) {
@@ -405,6 +399,14 @@ const Invariant kInvariants[] = {
      "= P.FICHA JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE E.TIPO <> 2 AND L.VADEM > 0 AND "
      "L.TCMCE_TIPOFOLHA IS "
      "NOT NULL GROUP BY 1, 2) B ON CAST(A.R AS INTEGER) = B.R AND A.T = B.T WHERE A.V IS DISTINCT FROM B.V"},
+    {"pension-scheme investments of a known allocation class on a registered account",
+     "SELECT COUNT(*) FROM RPPS_INVESTIMENTO I WHERE I.ALOCACAO NOT IN ('101', '102', '103', '104', '105', "
+     "'106', '107', '108', '109', '201', '202', '203', '204', '205', '206', '999') OR NOT EXISTS (SELECT 1 "
+     "FROM DESCON D WHERE D.CONTA = I.COD_CONTA)"},
+    {"pension-scheme members of registered committees and councils",
+     "SELECT (SELECT COUNT(*) FROM RPPS_COMITE_MEMBROS M WHERE NOT EXISTS (SELECT 1 FROM RPPS_COMITE C WHERE "
+     "C.COD_COMITE = M.COD_COMITE)) + (SELECT COUNT(*) FROM RPPS_CONSELHO_MEMBROS M WHERE NOT EXISTS (SELECT "
+     "1 FROM RPPS_CONSELHO C WHERE C.COD_CONSELHO = M.COD_CONSELHO)) FROM RDB$DATABASE"},
 };
 
 TEST_F(Demo, KeepsTheRulesTheQueriesRelyOn) {
