@@ -6,6 +6,7 @@
 //   simce-bench run --db FILE --home DIR --reference RR [--record FILE]
 //   simce-bench floor --db FILE --queries FILE
 //   simce-bench create --db FILE --scale N --seed S --year YYYY
+//   simce-bench balancete --db FILE [--repeats N] [--year YYYY] [--month M]
 #pragma once
 
 #include <string>
@@ -21,6 +22,9 @@ int RunChild(const std::vector<std::string>& args);
 int FloorChild(const std::vector<std::string>& args);
 // Creates the development database of a scale (its rows are the report's records).
 int CreateChild(const std::vector<std::string>& args);
+// The expense balance table against the line-by-line yardstick on one database: times, ratio and
+// whether the figures are identical (exit status 1 when they are not).
+int BalanceteChild(const std::vector<std::string>& args);
 // Creates or reuses the databases, measures and prints the table.
 int RunParent(const std::vector<std::string>& args);
 

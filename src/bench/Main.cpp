@@ -11,11 +11,13 @@ namespace {
 
 const char* kUsage =
     "usage: simce-bench [--scales 1,10,30] [--repeats N] [--large-repeats N] [--out DIR] [--seed S]\n"
-    "                   [--year YYYY] [--fresh]\n"
+    "                   [--year YYYY] [--balance-scale N] [--fresh]\n"
     "  Creates (or reuses) the synthetic municipality of each scale under DIR (default out/bench),\n"
     "  then measures a December monthly run of every group and a budget run against their floor,\n"
     "  the same queries through the database layer with every row fetched and discarded. Each\n"
     "  figure is the median of N runs (default 7; --large-repeats for scales of 30 and more).\n"
+    "  Then times the expense balance table of scale N (default 8, about 5,000 budget lines; 0 skips\n"
+    "  it) against its line-by-line queries and checks that the figures are identical.\n"
     "  --fresh creates the databases again.\n";
 
 }  // namespace
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
             return simce::bench::FloorChild({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "create")
             return simce::bench::CreateChild({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "balancete")
+            return simce::bench::BalanceteChild({args.begin() + 1, args.end()});
         return simce::bench::RunParent(args);
     } catch (const simce::options::UsageError& e) {
         std::cerr << "simce-bench: " << e.what() << "\n" << kUsage;

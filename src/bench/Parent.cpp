@@ -232,13 +232,25 @@ void printTable(std::ostream& out, const std::vector<Series>& all) {
                 << (l.floor > 0 ? fixed(l.run / l.floor, 2) : std::string("-")) << std::setw(8)
                 << fixed(generation > 0 ? 100 * l.run / generation : 0, 1) << "%\n";
         }
+        // The balance and revenue document layouts, wherever they rank.
+        bool header = false;
+        for (const Line& l : lines) {
+            if (!((l.code >= 301 && l.code <= 304) || (l.code >= 401 && l.code <= 404))) continue;
+            if (!header) out << "  .BAL and .DCR layouts:\n";
+            header = true;
+            out << std::setw(8) << l.code << std::setw(10) << static_cast<long long>(l.records)
+                << std::setw(9) << fixed(l.run, 3) << std::setw(9) << fixed(l.floor, 3) << std::setw(11)
+                << (l.floor > 0 ? fixed(l.run / l.floor, 2) : std::string("-")) << std::setw(8)
+                << fixed(generation > 0 ? 100 * l.run / generation : 0, 1) << "%\n";
+        }
     }
 }
 
 }  // namespace
 
 int RunParent(const std::vector<std::string>& args) {
-    const Options options(args, {"scales", "repeats", "large-repeats", "out", "seed", "year"}, {"fresh"});
+    const Options options(
+        args, {"scales", "repeats", "large-repeats", "out", "seed", "year", "balance-scale"}, {"fresh"});
     const std::vector<int> scales = NumberList(options.value("scales").value_or("1,10,30"), 1, 1000);
     const int repeats = options.number("repeats", 1, 100, 7);
     const int largeRepeats = options.number("large-repeats", 1, 100, repeats);
@@ -246,6 +258,8 @@ int RunParent(const std::vector<std::string>& args) {
     const auto seed = static_cast<std::uint64_t>(options.number("seed", 0, 1'000'000'000, 1));
     const fs::path out = fs::absolute(platform::pathFromUtf8(options.value("out").value_or("out/bench")));
     fs::create_directories(out);
+    // Scale 8 has about 5,000 budget lines; 0 leaves the expense balance out.
+    const int balanceScale = options.number("balance-scale", 0, 1000, 8);
     const fs::path self = selfProgram();
     const std::string home = platform::pathToUtf8(out / "home");
 
@@ -294,6 +308,20 @@ int RunParent(const std::vector<std::string>& args) {
     if (largeRepeats != repeats) std::cout << " (" << largeRepeats << " from scale 30 on)";
     std::cout << ", in turn.\n";
     printTable(std::cout, all);
+    if (balanceScale > 0) {
+        const std::string db =
+            platform::pathToUtf8(scaleDatabase(self, out, balanceScale, seed, year, options.flag("fresh")));
+        const platform::ProgramRun balance = platform::runProgram(
+            self,
+            {"balancete", "--db", db, "--repeats", std::to_string(repeats), "--year", std::to_string(year)});
+        std::cout << "\nExpense balance table, scale " << balanceScale
+                  << ", December: set-based against the line-by-line queries\n"
+                  << balance.output;
+        if (!balance.started || balance.exitCode != 0) {
+            std::cerr << "simce-bench balancete: the figures differ or the measurement failed\n";
+            return 1;
+        }
+    }
     return 0;
 }
 

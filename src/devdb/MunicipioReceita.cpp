@@ -5,6 +5,7 @@
 // Draws are made one per statement (argument evaluation order is unspecified).
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "devdb/Calendar.h"
 #include "devdb/Municipio.h"
@@ -90,8 +91,25 @@ void Municipio::receitas() {
         const ReceitaModelo* modelo;
     };
     std::vector<FichaReceita> fichas;
+    // As in the host product, revenue and expense records are numbered apart, and a transfer's
+    // record bears the number of a budget line of the receiving entity (its main unit first): the
+    // transfers file names the receiving body from the budget line with that number.
+    std::map<int, std::vector<int>> fichasDeTransferencia;
+    for (int principal : {1, 0}) {
+        for (const Linha& l : linhas_) {
+            const Unidade& u = unidades_[static_cast<std::size_t>(l.unidade)];
+            const Entidade& e = entidades_[static_cast<std::size_t>(u.entidade - 1)];
+            if (l.orcamento && (e.unidade == l.unidade) == (principal == 1))
+                fichasDeTransferencia[u.entidade].push_back(l.ficha);
+        }
+    }
+    std::map<int, std::size_t> transferenciasUsadas;
     for (const ReceitaModelo& r : kReceitas) {
-        const int ficha = ++ultimaFicha_;
+        const std::string_view codre = r.codre;
+        const bool transferencia = codre.substr(0, 4) == "1721" || codre.substr(0, 4) == "1722";
+        const std::vector<int>& livres = fichasDeTransferencia[r.entidade];
+        std::size_t& usadas = transferenciasUsadas[r.entidade];
+        const int ficha = transferencia && usadas < livres.size() ? livres[usadas++] : ++ultimaFicha_;
         const int variacao = random_.between(90, 110);
         const Cents estimativa = static_cast<Cents>(static_cast<double>(r.anual) * escala) * variacao / 100;
         recdis.add({integer(ficha), r.codre, integer(r.entidade), "N", r.fonte, std::string("100") + r.fonte,

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Proprietary
-// Balance files (.BAL) of a monthly run read straight from queries: budget revenue (301) and the
-// extra-budget revenue (303) and expense (304) balances.
+// Balance files (.BAL) of a monthly run: budget revenue (301), budget expense (302, from the expense
+// balance table) and the extra-budget revenue (303) and expense (304) balances.
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "funcoes/ContaExtraTCE.h"
 #include "funcoes/Funcoes.h"
@@ -9,11 +11,13 @@
 #include "layouts/EntreArquivos.h"
 #include "layouts/Layouts.h"
 #include "layouts/Receitas.h"
+#include "saldos/BalanceteDespesa.h"
 
 namespace simce::layouts {
 
 using engine::Layout;
 using engine::LayoutContext;
+using engine::Record;
 
 namespace {
 
@@ -124,6 +128,66 @@ void row301(LayoutContext& c, const db::Row& row) {
     somas.total += Centavos(atual);
     somas.mes += Centavos(mes);
     c.store<ReceitaMes301>().valor = EmReais(somas.mes);
+}
+
+// ---- 302 BD.BAL ----
+
+// The file is the expense balance table: its line query is the layout's query, so the lines come in
+// the table's order, and the movements of every line are read once, by source, before the first.
+struct Balancete302 {
+    std::optional<saldos::QuadroEmMontagem> quadro;
+    // The month's commitments, settlements, payments, supplementary and annulled allocations.
+    std::array<std::int64_t, 5> mes{};
+};
+
+void start302(LayoutContext& c) {
+    Balancete302& b = c.scratch<Balancete302>();
+    b.quadro.emplace(c.values().dataIni);
+    for (std::size_t fonte = 0; fonte < saldos::kConsultasMovimentos.size(); ++fonte) {
+        const engine::BoundQuery query = engine::ExpandQuery(saldos::kConsultasMovimentos[fonte], c.values());
+        db::Statement statement(c.database(), query.sql);
+        db::Cursor cursor = c.open(statement, query.params);
+        while (cursor.next())
+            b.quadro->somaMovimentos(fonte, cursor.row());
+    }
+}
+
+void row302(LayoutContext& c, const db::Row& row) {
+    Balancete302& b = c.scratch<Balancete302>();
+    const saldos::LinhaBalancete l = b.quadro->linha(row);
+    Record& record = c.record()
+                         .zerosText(2, l.orgao)
+                         .zerosText(2, l.unidade)
+                         .zerosText(2, l.funcao)
+                         .zerosText(3, l.subfuncao)
+                         .zerosText(4, l.programa)
+                         .text(l.projtip, 1)
+                         .zerosText(3, l.projativ)
+                         .zerosText(4, l.acao)
+                         .digitsText(l.catec, 8)
+                         .zerosText(1, l.grupoFonte)
+                         .zerosText(2, l.especFonte)
+                         .digits(l.referencia)
+                         .text(letraEntidade(c), 1);
+    for (std::int64_t centavos : l.valores())
+        record.value(Decimal{centavos, 2});
+    record.plain("0.00").plain("0.00").plain("0.00").plain("0.00");
+
+    b.mes[0] += l.medidas[saldos::EmpenhoMes];
+    b.mes[1] += l.medidas[saldos::LiquidadoMes];
+    b.mes[2] += l.medidas[saldos::PagoMes];
+    b.mes[3] += l.medidas[saldos::SuplementadoMes];
+    b.mes[4] += l.medidas[saldos::AnulacaoDotacaoMes];
+}
+
+// Five rows of the month's totals, orders 2 to 6; the file has no row of order 1.
+void finish302(LayoutContext& c) {
+    const std::array<std::int64_t, 5>& mes = c.scratch<Balancete302>().mes;
+    c.oficio(2, EmReais(mes[0]), "Empenhado");
+    c.oficio(3, EmReais(mes[1]), "Liquidado");
+    c.oficio(4, EmReais(mes[2]), "Pago");
+    c.oficio(5, EmReais(mes[3]), "Suplementado");
+    c.oficio(6, EmReais(mes[4]), "Dot. anulação");
 }
 
 // ---- 303 RX.BAL ----
@@ -251,13 +315,15 @@ void row304(LayoutContext& c, const db::Row& row) {
 }
 
 const Layout k301{.code = 301, .query = kQuery301, .start = start301, .row = row301, .finish = finishTotal};
+const Layout k302{
+    .code = 302, .query = saldos::kConsultaLinhas, .start = start302, .row = row302, .finish = finish302};
 const Layout k303{.code = 303, .query = kQuery303, .row = row303, .finish = finishTotal};
 const Layout k304{.code = 304, .query = kQuery304, .row = row304, .finish = finishTotal};
 
 }  // namespace
 
 void AddBal(engine::LayoutSet& set) {
-    for (const Layout* layout : {&k301, &k303, &k304})
+    for (const Layout* layout : {&k301, &k302, &k303, &k304})
         set[layout->code] = layout;
 }
 
