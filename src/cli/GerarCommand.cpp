@@ -130,9 +130,9 @@ void printSummary(std::ostream& out, const engine::GenerationRun& run, const eng
 
 const char* GerarUsage() {
     return "uso: simce gerar [--home PASTA] [--municipio NNN] [--entidade N] [--referencia RR]\n"
-           "                  [--responsabilidade PR|CA|UG] [--tipo X|O|M|E|A]\n"
-           "                  [--consolidar | --nao-consolidar] [--saida PASTA] [--zip]\n"
-           "                  [--grupos BAS,ORC,...] [--arquivos 101,601,...] [--findings ARQUIVO]\n"
+           "                 [--responsabilidade PR|CA|UG] [--tipo X|O|M|E|A]\n"
+           "                 [--consolidar | --nao-consolidar] [--saida PASTA] [--zip]\n"
+           "                 [--grupos BAS,ORC,...] [--arquivos 101,601,...] [--findings ARQUIVO]\n"
            "Gera os arquivos do SIM de uma referência, como a janela de geração. As opções não informadas\n"
            "são lidas de TCMCEPARAM.ini, na pasta de dados do exercício, e a geração grava nele as escolhas.\n"
            "  --home PASTA           pasta do programa: a do Zunk.ini, onde ficam os arquivos auxiliares\n"
