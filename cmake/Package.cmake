@@ -12,8 +12,12 @@ set(CPACK_PACKAGE_NAME "simce")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "SIM-CE")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arquivos do SIM do TCM-CE a partir da base da contabilidade")
-set(CPACK_PACKAGE_DESCRIPTION
-    "SIM-CE gera os arquivos mensais e anuais do SIM do Tribunal de Contas dos Municípios do Ceará a partir da base de dados Firebird da contabilidade do município, com as janelas que mantêm os dados que a contabilidade não tem, a importação da folha e os relatórios impressos (ofício, etiquetas e relatório de erros). Comandos: simce (linha de comando, sem Qt) e simce-gui (programa de janelas).")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "SIM-CE gera os arquivos mensais e anuais do SIM do Tribunal de Contas dos\n"
+    "Municípios do Ceará a partir da base Firebird da contabilidade do município,\n"
+    "com as janelas que mantêm os dados que a contabilidade não tem, a importação\n"
+    "da folha e os relatórios impressos (ofício, etiquetas e relatório de erros).\n"
+    "Comandos: simce (linha de comando, sem Qt) e simce-gui (programa de janelas).")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
