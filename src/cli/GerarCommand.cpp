@@ -71,12 +71,30 @@ void printSummary(std::ostream& out, const engine::GenerationRun& run, const eng
 }  // namespace
 
 const char* GerarUsage() {
-    return "uso: simce gerar [--home DIR] [--municipio NNN] [--entidade N] [--referencia RR]\n"
-           "                  [--responsabilidade PR|CA|UG] [--tipo X|O|M|E|A] [--consolidar | "
-           "--nao-consolidar]\n"
-           "                  [--saida DIR] [--zip] [--grupos BAS,ORC,...] [--arquivos 101,601,...]\n"
-           "                  [--findings FILE]\n"
-           "Opções não informadas são lidas de TCMCEPARAM.ini, como a janela de geração faz.\n";
+    return "uso: simce gerar [--home PASTA] [--municipio NNN] [--entidade N] [--referencia RR]\n"
+           "                 [--responsabilidade PR|CA|UG] [--tipo X|O|M|E|A]\n"
+           "                 [--consolidar | --nao-consolidar] [--saida PASTA] [--zip]\n"
+           "                 [--grupos BAS,ORC,...] [--arquivos 101,601,...] [--findings ARQUIVO]\n"
+           "Gera os arquivos do SIM de uma referência, como a janela de geração. As opções não informadas\n"
+           "são lidas de TCMCEPARAM.ini, na pasta de dados do exercício, e a geração grava nele as escolhas.\n"
+           "  --home PASTA           pasta do programa: a do Zunk.ini, onde ficam os arquivos auxiliares\n"
+           "                         da geração (padrão: a variável SIMCE_HOME, senão a pasta do simce)\n"
+           "  --municipio NNN        código do município\n"
+           "  --entidade N           código da entidade contábil\n"
+           "  --referencia RR        00 gera o orçamento; 01 a 12, o mês\n"
+           "  --responsabilidade     PR Prefeitura, CA Câmara Municipal, UG Unidades Gestoras\n"
+           "  --tipo                 tipo de envio: X Padrão, O Alterações Estruturais do Orçamento,\n"
+           "                         M Mensal, E Motivos Específicos, A Reenvio por Atualização de Dados\n"
+           "  --consolidar           consolida as entidades (só com PR); --nao-consolidar: não consolida\n"
+           "  --saida PASTA          pasta de saída: os arquivos vão para PASTA/PAAAA/\n"
+           "  --zip                  compacta os arquivos da geração\n"
+           "  --grupos LISTA         só estes grupos da referência (BAS,ORC,BAL,...)\n"
+           "  --arquivos LISTA       só estes arquivos dos grupos marcados (101,601,...)\n"
+           "  --findings ARQUIVO     grava todos os apontamentos em CSV (também de uma geração interrompida)\n"
+           "O progresso vai para a saída de erros; a mensagem final, os arquivos gerados, os apontamentos e\n"
+           "a quantidade de erros, para a saída padrão.\n"
+           "Saída: 0 sem erros, 1 com erros apontados, 2 recusada ou interrompida (verificação, Ctrl+C,\n"
+           "erro da base ou de gravação), 64 uso incorreto.\n";
 }
 
 int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

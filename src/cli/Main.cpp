@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SimceVersion.h"
 #include "cli/Failure.h"
 #include "cli/GerarCommand.h"
 #include "cli/ReportHandOff.h"
@@ -15,21 +16,28 @@
 
 namespace {
 
+// Each command prints its own options with "simce <comando> --help".
 const char* kUsage =
     "uso: simce <comando> [opções]\n"
+    "     simce <comando> --help    as opções do comando\n"
+    "     simce --version           a versão do programa\n"
     "comandos:\n"
-    "  gerar     gera os arquivos do SIM (simce gerar --help)\n"
-    "  validar   confere os arquivos do SIM de um mês (simce validar --help)\n"
-    "  devdb     cria a base de desenvolvimento (simce devdb create PATH [--demo] [--scale N])\n"
-    "  oficio    grava o ofício da última geração em PDF (simce oficio --pdf FILE [--home DIR])\n"
-    "  etiquetas grava as etiquetas da última geração em PDF (simce etiquetas --pdf FILE [--home DIR])\n"
-    "  erros     grava o relatório de erros da última geração em PDF (simce erros --pdf FILE [--home DIR])\n";
+    "  gerar      gera os arquivos do SIM de uma referência\n"
+    "  validar    confere os arquivos do SIM de um mês, numa pasta ou num arquivo zip\n"
+    "  devdb      cria uma base de desenvolvimento: só o esquema, a demonstração ou um município sintético\n"
+    "  oficio     grava em PDF o ofício da última geração\n"
+    "  etiquetas  grava em PDF as etiquetas da última geração\n"
+    "  erros      grava em PDF o relatório de erros da última geração\n";
 
 int dispatch(const std::vector<std::string>& args) {
     using namespace simce;
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         (args.empty() ? std::cerr : std::cout) << kUsage;
         return args.empty() ? cli::kExitUsage : cli::kExitOk;
+    }
+    if (args[0] == "--version" || args[0] == "-V") {
+        std::cout << "simce " << kVersion << "\n";
+        return cli::kExitOk;
     }
     const std::string& verb = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());

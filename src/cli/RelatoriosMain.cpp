@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     platform::ignoreBrokenPipe();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::cerr << "uso: simce-relatorios oficio|etiquetas|erros --pdf FILE [--home DIR]\n";
+        std::cerr << "uso: simce-relatorios oficio|etiquetas|erros --pdf ARQUIVO [--home PASTA]\n";
         return cli::kExitUsage;
     }
     const int status = cli::GuardedMain(

@@ -59,7 +59,7 @@ std::optional<Pedido> leOpcoes(const std::string& verb, const std::vector<std::s
     try {
         const options::Options options(args, {"pdf", "home"}, {"help"});
         if (options.flag("help")) {
-            out << RelatorioUsage(verb);
+            out << RelatorioUsage();
             status = kExitRelatorioOk;
             return std::nullopt;
         }
@@ -72,7 +72,7 @@ std::optional<Pedido> leOpcoes(const std::string& verb, const std::vector<std::s
         status = kExitFalhaRelatorio;
         return std::nullopt;
     } catch (const options::UsageError& e) {
-        err << "simce " << verb << ": " << e.what() << "\n" << RelatorioUsage(verb);
+        err << "simce " << verb << ": " << e.what() << "\n" << RelatorioUsage();
         status = kExitUsage;
         return std::nullopt;
     }
@@ -110,11 +110,11 @@ Date hoje() {
 
 }  // namespace
 
-std::string RelatorioUsage(const std::string& verb) {
-    return "uso: simce " + verb +
-           " --pdf FILE [--home DIR]\n"
-           "Grava em PDF o relatório da última geração, a partir dos arquivos que ela deixou na pasta do "
-           "programa.\n"
+const char* RelatorioUsage() {
+    return "uso: simce oficio|etiquetas|erros --pdf ARQUIVO [--home PASTA]\n"
+           "Grava em PDF o ofício (oficio), as etiquetas (etiquetas) ou o relatório de erros (erros) da\n"
+           "última geração, a partir dos arquivos que ela deixou na pasta do programa (--home PASTA;\n"
+           "padrão: a variável SIMCE_HOME, senão a pasta do simce).\n"
            "Saída: 0 gravado, 1 nada a imprimir, 2 falha (base de dados ou arquivo), 64 uso incorreto.\n";
 }
 

@@ -12,11 +12,12 @@
 
 namespace simce::cli {
 
-// `args` are the words after the verb: --pdf FILE [--home DIR].
+// `args` are the words after the verb: --pdf ARQUIVO [--home PASTA].
 int RunOficio(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunEtiquetas(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunErros(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-std::string RelatorioUsage(const std::string& verb);
+// The usage text of the three verbs.
+const char* RelatorioUsage();
 
 }  // namespace simce::cli

@@ -129,15 +129,16 @@ WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0)sql"));
 }
 
 std::string DevdbUsage() {
-    return "Uso: simce devdb create CAMINHO [--demo] [--scale N] [--seed S] [--year AAAA]\n"
-           "  Cria uma base Firebird de desenvolvimento em CAMINHO (o arquivo não pode existir).\n"
+    return "uso: simce devdb create CAMINHO [--demo] [--scale N] [--seed S] [--year AAAA]\n"
+           "Cria uma base Firebird de desenvolvimento (local) em CAMINHO; o arquivo não pode existir.\n"
+           "Sem --demo nem --scale, cria só o esquema.\n"
            "  --demo       município de demonstração, com pendências que a geração aponta\n"
            "  --scale N    município sintético de volume proporcional a N (1 = cidade pequena, até " +
            std::to_string(kMaxScale) +
            ")\n"
            "  --seed S     semente dos dados (padrão 1): a mesma semente gera os mesmos dados\n"
            "  --year AAAA  exercício (padrão 2026)\n"
-           "  Sem --demo nem --scale, cria só o esquema.\n";
+           "Saída: 0 criada, 1 falha (o arquivo já existe, a base não pôde ser criada), 64 uso incorreto.\n";
 }
 
 int RunDevdbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -146,13 +147,19 @@ int RunDevdbCommand(const std::vector<std::string>& args, std::ostream& out, std
         return options::kExitUsage;
     };
     if (args.empty()) return usage("Falta a ação de \"devdb\".");
+    const auto help = [&] {
+        out << DevdbUsage();
+        return out.flush() ? 0 : 1;
+    };
+    if (args[0] == "--help" || args[0] == "-h") return help();
     if (args[0] != "create") return usage("Ação desconhecida de \"devdb\": " + args[0]);
 
     DevDbOptions wanted;
     std::string path;
     try {
-        const options::Options given({args.begin() + 1, args.end()}, {"scale", "seed", "year"}, {"demo"},
-                                     args.size());
+        const options::Options given({args.begin() + 1, args.end()}, {"scale", "seed", "year"},
+                                     {"demo", "help"}, args.size());
+        if (given.flag("help")) return help();
         wanted.demo = given.flag("demo");
         if (auto value = given.value("scale")) {
             auto scale = options::WholeNumber<int>(*value);

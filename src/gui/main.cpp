@@ -9,7 +9,9 @@
 #include <clocale>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
+#include "SimceVersion.h"
 #include "config/Settings.h"
 #include "db/Conexao.h"
 #include "erros/Erros.h"
@@ -71,6 +73,11 @@ int executa(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the application object, which needs a display.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "simce-gui " << kVersion << "\n";
+        return std::cout.flush() ? 0 : 1;
+    }
     try {
         return executa(argc, argv);
     } catch (const std::exception& e) {

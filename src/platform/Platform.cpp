@@ -15,9 +15,11 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+// windows.h first: the other headers use its types without including it.
+#include <windows.h>
+
 #include <io.h>
 #include <psapi.h>
-#include <windows.h>
 #else
 #include <fcntl.h>
 #include <langinfo.h>
@@ -137,6 +139,9 @@ void testing::failWritesAt(WriteStep step) {
 
 #ifdef _WIN32
 
+// ERROR_DIRECTORY_NOT_SUPPORTED, which older SDK headers (mingw-w64's among them) lack.
+constexpr DWORD kDirectoryNotSupported = 336;
+
 FileRead readRegularFile(const fs::path& path, std::uintmax_t limit) {
     const HANDLE h =
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -180,7 +185,7 @@ FileOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
     };
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return failure(ERROR_DIRECTORY_NOT_SUPPORTED);
+        return failure(kDirectoryNotSupported);
     fs::path temporary;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {

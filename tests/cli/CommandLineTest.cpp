@@ -356,7 +356,7 @@ TEST_F(GerarTest, TheReportVerbsRunInTheReportProgram) {
          {"oficio", "--help"},
          false,
          cli::kExitRelatorioOk,
-         "uso: simce oficio --pdf FILE [--home DIR]",
+         "uso: simce oficio|etiquetas|erros --pdf ARQUIVO [--home PASTA]",
          ""},
         {"its usage error",
          {"etiquetas", "--pdf"},

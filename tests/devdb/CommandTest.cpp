@@ -60,11 +60,25 @@ TEST(DevdbCommand, UsageErrorsReturn64WithTheUsageAndCreateNothing) {
             joined += a + " ";
         const Outcome o = run(args);
         EXPECT_EQ(o.code, 64) << joined;
-        EXPECT_NE(o.err.find("Uso: simce devdb create CAMINHO"), std::string::npos) << joined;
+        EXPECT_NE(o.err.find("uso: simce devdb create CAMINHO"), std::string::npos) << joined;
         EXPECT_TRUE(o.out.empty()) << joined;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "X.FDB"));
     EXPECT_FALSE(std::filesystem::exists(dir / "Y.FDB"));
+}
+
+TEST(DevdbCommand, HelpGoesToStandardOutputAndCreatesNothing) {
+    test::TempDir dir;
+    const std::string path = platform::pathToUtf8(dir / "X.FDB");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--help"}, {"-h"}, {"create", "--help"}, {"create", path, "--demo", "--help"}};
+    for (const auto& args : cases) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.code, 0) << args.back();
+        EXPECT_EQ(o.out, DevdbUsage());
+        EXPECT_TRUE(o.err.empty()) << o.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "X.FDB"));
 }
 
 TEST(DevdbCommand, AnExistingFileIsAFailureAndIsLeftAlone) {

@@ -55,7 +55,7 @@ TEST_F(ComandosDeRelatorio, UsageErrors) {
     EXPECT_EQ(roda(RunErros, {"--pdf", "x.pdf", "sobra"}).status, kExitUsage);
     const Saida ajuda = roda(RunOficio, {"--help"});
     EXPECT_EQ(ajuda.status, kExitRelatorioOk);
-    EXPECT_TRUE(tem(ajuda.out, "uso: simce oficio --pdf FILE [--home DIR]"));
+    EXPECT_TRUE(tem(ajuda.out, "uso: simce oficio|etiquetas|erros --pdf ARQUIVO [--home PASTA]"));
 }
 
 TEST_F(ComandosDeRelatorio, NothingToPrintBeforeARun) {
