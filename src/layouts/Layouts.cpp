@@ -20,6 +20,7 @@ const engine::LayoutSet& All() {
         AddPat(s);
         AddContratos(s);
         AddLco(s);
+        AddFolha(s);
         return s;
     }();
     return set;

@@ -32,5 +32,7 @@ void AddPat(engine::LayoutSet& set);
 void AddContratos(engine::LayoutSet& set);
 // Procurement processes: 501 to 507.
 void AddLco(engine::LayoutSet& set);
+// Payroll files: 951 to 959.
+void AddFolha(engine::LayoutSet& set);
 
 }  // namespace simce::layouts
