@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Failure.h"
+#include "cli/FolhaCommand.h"
 #include "cli/GerarCommand.h"
 #include "cli/ReportHandOff.h"
 #include "devdb/DevDb.h"
@@ -18,6 +19,7 @@ const char* kUsage =
     "uso: simce <comando> [opções]\n"
     "comandos:\n"
     "  gerar     gera os arquivos do SIM (simce gerar --help)\n"
+    "  folha     importa os arquivos .CPF da folha (simce folha importar --mes MM [--pasta DIR])\n"
     "  devdb     cria a base de desenvolvimento (simce devdb create PATH [--demo] [--scale N])\n"
     "  oficio    grava o ofício da última geração em PDF (simce oficio --pdf FILE [--home DIR])\n"
     "  etiquetas grava as etiquetas da última geração em PDF (simce etiquetas --pdf FILE [--home DIR])\n"
@@ -32,6 +34,7 @@ int dispatch(const std::vector<std::string>& args) {
     const std::string& verb = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (verb == "gerar") return cli::RunGerar(rest, std::cout, std::cerr);
+    if (verb == "folha") return cli::RunFolha(rest, std::cout, std::cerr);
     if (verb == "devdb") return devdb::RunDevdbCommand(rest, std::cout, std::cerr);
     if (cli::IsReportVerb(verb))
         return cli::HandOffReport(verb, rest, std::cerr, platform::executableFolder());

@@ -111,11 +111,12 @@ ArquivoDaFolha LeArquivoDaFolha(std::string_view bytes) {
                              " itens; a folha de pagamento (958) precisa de ao menos 10"});
             continue;
         }
-        FolhaDoArquivo folha{.arquivo = itens[0],
-                             .municipio = itens[1],
-                             .orgao = itens[3],
-                             .unidade = itens[4],
-                             .tipo = itens[6]};
+        FolhaDoArquivo folha;
+        folha.arquivo = itens[0];
+        folha.municipio = itens[1];
+        folha.orgao = itens[3];
+        folha.unidade = itens[4];
+        folha.tipo = itens[6];
         const std::string& competencia = itens[5];
         if (competencia.size() == 6 && SoNumeros(competencia) == competencia)
             folha.referencia = competencia.substr(4, 2) + "/" + competencia.substr(0, 4);
