@@ -83,7 +83,9 @@ TEST_F(ImportaFolhaTest, StoresTheNineFilesAndReportsEachAfterItsCommit) {
     Registro observador;
     observador.aoConcluir = [&](const ResultadoArquivo& r) {
         // What the observer hears as stored is already committed.
-        if (r.situacao == Situacao::Gravado) EXPECT_EQ(linhasDe(r.arquivo->tabela), 3) << r.arquivo->tabela;
+        if (r.situacao == Situacao::Gravado) {
+            EXPECT_EQ(linhasDe(r.arquivo->tabela), 3) << r.arquivo->tabela;
+        }
     };
     const ResultadoImportacao r =
         ImportaFolha(db.database(), {pasta.path(), 2026, 1, true, "057"}, observador);
@@ -205,6 +207,36 @@ TEST_F(ImportaFolhaTest, AValueLongerThanItsColumnIsRejectedWithItsLineBeforeAny
     EXPECT_EQ(r.arquivos[7].situacao, Situacao::Rejeitado);
     ASSERT_EQ(r.arquivos[7].rejeicoes.size(), 1u);
     EXPECT_EQ(r.arquivos[7].rejeicoes[0].linha, 2);
+    EXPECT_EQ(db.scalar("SELECT LIST(TPFOPAGAME) FROM SIM958"), "ANTES");
+}
+
+TEST_F(ImportaFolhaTest, RowsTheDatabaseRefusesAreListedAndNothingOfTheFileIsStored) {
+    // A rule of the host's own table that the file breaks on two lines.
+    db.execute("ALTER TABLE SIM958 ADD CONSTRAINT CK_TESTE_TIPO CHECK (TPFOPAGAME <> 'NAO')");
+    db.execute(
+        "INSERT INTO SIM958 (TPDOCUMENT, CDTCMCE, DTREFEDOCU, TPFOPAGAME) VALUES ('958', '057', '202601', 'ANTES')");
+    const ArquivoFolha& fp = *ArquivoFolhaDe(958);
+    escreve(pasta.path() / NomeDoArquivo(fp, 2026, 1),
+            linhaValida(fp) + "\n" + linhaValida(fp, "057", "202601", "NAO") + "\n" + linhaValida(fp) + "\n" +
+                linhaValida(fp, "057", "202601", "NAO") + "\n");
+    Registro observador;
+    bool sucessoAnunciado = false;
+    observador.aoConcluir = [&](const ResultadoArquivo& r) {
+        sucessoAnunciado |= r.situacao == Situacao::Gravado;
+    };
+    const ResultadoImportacao r =
+        ImportaFolha(db.database(), {pasta.path(), 2026, 1, true, "057"}, observador);
+    const ResultadoArquivo& folhas = r.arquivos[7];
+    EXPECT_EQ(folhas.situacao, Situacao::Rejeitado);
+    EXPECT_FALSE(sucessoAnunciado);
+    EXPECT_EQ(folhas.totalRejeicoes, 2);
+    ASSERT_EQ(folhas.rejeicoes.size(), 2u);
+    EXPECT_EQ(folhas.rejeicoes[0].linha, 2);
+    EXPECT_EQ(folhas.rejeicoes[1].linha, 4);
+    EXPECT_NE(folhas.rejeicoes[0].motivo.find("CK_TESTE_TIPO"), std::string::npos)
+        << folhas.rejeicoes[0].motivo;
+    EXPECT_EQ(folhas.registrosGravados, 0);
+    // The deletion of the month went with the rest.
     EXPECT_EQ(db.scalar("SELECT LIST(TPFOPAGAME) FROM SIM958"), "ANTES");
 }
 
