@@ -17,8 +17,11 @@
 
 #include "config/Settings.h"
 #include "gui/BarraLateral.h"
+#include "gui/ExibeModal.h"
 #include "gui/Icones.h"
+#include "gui/JanelaComparaFolha.h"
 #include "gui/JanelaGeracao.h"
+#include "gui/JanelaImportaFolha.h"
 #include "gui/Programas.h"
 #include "gui/Sessao.h"
 #include "platform/Platform.h"
@@ -104,6 +107,20 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
     QAction* acerta = utilitarios->addAction(QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
     acerta->setObjectName(QStringLiteral("acAcertaCadastros"));
     connect(acerta, &QAction::triggered, this, [this] { AcertaCadastros(this); });
+    QAction* importaFolha =
+        utilitarios->addAction(QStringLiteral("Importação dos Arquivos da Folha de Pagto (.CPF)"));
+    importaFolha->setObjectName(QStringLiteral("acImportaFolha"));
+    connect(importaFolha, &QAction::triggered, this, [this] {
+        JanelaImportaFolha janela(sessao_, this);
+        ExibeModal(&janela);
+    });
+    QAction* comparaFolha =
+        utilitarios->addAction(QStringLiteral("Comparar Arquivo Externo da Folha de Pagamento"));
+    comparaFolha->setObjectName(QStringLiteral("acComparaFolha"));
+    connect(comparaFolha, &QAction::triggered, this, [this] {
+        JanelaComparaFolha janela(sessao_, this);
+        ExibeModal(&janela);
+    });
     auto* canto = new QWidget(this);
     auto* lCanto = new QHBoxLayout(canto);
     lCanto->setContentsMargins(0, 0, 4, 0);
