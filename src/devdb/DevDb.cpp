@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "db/Database.h"
+#include "devdb/FolhaDemo.h"
 #include "devdb/Loader.h"
 #include "devdb/Municipio.h"
 #include "devdb/SchemaScripts.h"
@@ -137,7 +138,9 @@ std::string DevdbUsage() {
            ")\n"
            "  --seed S     semente dos dados (padrão 1): a mesma semente gera os mesmos dados\n"
            "  --year AAAA  exercício (padrão 2026)\n"
-           "  Sem --demo nem --scale, cria só o esquema.\n";
+           "  Sem --demo nem --scale, cria só o esquema.\n"
+           "Uso: simce devdb folha CAMINHO --mes MM --pasta DIR [--year AAAA]\n"
+           "  Grava em DIR os nove arquivos .CPF do mês a partir das tabelas SIM951 a SIM959 da base.\n";
 }
 
 int RunDevdbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -146,6 +149,7 @@ int RunDevdbCommand(const std::vector<std::string>& args, std::ostream& out, std
         return options::kExitUsage;
     };
     if (args.empty()) return usage("Falta a ação de \"devdb\".");
+    if (args[0] == "folha") return RunFolhaDemoCommand({args.begin() + 1, args.end()}, out, err);
     if (args[0] != "create") return usage("Ação desconhecida de \"devdb\": " + args[0]);
 
     DevDbOptions wanted;
