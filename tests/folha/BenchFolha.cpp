@@ -94,12 +94,14 @@ int main(int argc, char** argv) {
     // The floor's rows: the same files read by the import's own reader, outside the timing.
     std::vector<folha::ArquivoLido> lidos;
     long total = 0;
+    const auto inicioLeitura = std::chrono::steady_clock::now();
     for (const folha::ArquivoFolha& a : folha::ArquivosFolha()) {
         const platform::FileRead r = platform::readRegularFile(
             folha::CaminhoDoArquivo(dir.path() / "folha", a, 2026, 1), 512u * 1024u * 1024u);
         lidos.push_back(folha::LeArquivoFolha(r.bytes, a, 2026, 1));
         total += static_cast<long>(lidos.back().registros.size());
     }
+    const double leitura = segundos(std::chrono::steady_clock::now() - inicioLeitura);
 
     std::vector<double> importacao, piso;
     for (int vez = 0; vez < 5; ++vez) {
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
     std::cout << agentes << " agentes, " << total << " linhas nos nove arquivos\n"
               << "importação (ler, conferir, substituir o mês, gravar): " << i << " s\n"
               << "piso (só as inserções, mesma transação por arquivo): " << p << " s\n"
+              << "  dos quais ler e conferir os arquivos, fora da base: " << leitura << " s\n"
               << "razão: " << i / p << (i / p <= 1.5 ? " (dentro de 1,5)" : " (ACIMA de 1,5)") << "\n";
     return 0;
 }
