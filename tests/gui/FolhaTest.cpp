@@ -240,7 +240,8 @@ class FolhaTest : public QObject {
         r.outro = [&](QDialog* d) {
             auto* copia = qobject_cast<JanelaCopiaArquivo*>(d);
             if (!copia) return false;
-            if (!destino.isEmpty()) return true;
+            // Once the copy is under way the responder goes on to the message it shows.
+            if (!destino.isEmpty()) return false;
             destino = copia->destino()->text();
             // Out of the responder's own pass, so that it can answer the message the copy shows.
             QTimer::singleShot(0, copia, [copia] {
