@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "db/Database.h"
+#include "devdb/FolhaDemo.h"
 #include "devdb/Loader.h"
 #include "devdb/Municipio.h"
 #include "devdb/SchemaScripts.h"
@@ -138,7 +139,9 @@ std::string DevdbUsage() {
            ")\n"
            "  --seed S     semente dos dados (padrão 1): a mesma semente gera os mesmos dados\n"
            "  --year AAAA  exercício (padrão 2026)\n"
-           "Saída: 0 criada, 1 falha (o arquivo já existe, a base não pôde ser criada), 64 uso incorreto.\n";
+           "Saída: 0 criada, 1 falha (o arquivo já existe, a base não pôde ser criada), 64 uso incorreto.\n"
+           "uso: simce devdb folha CAMINHO --mes MM --pasta DIR [--year AAAA]\n"
+           "Grava em DIR os nove arquivos .CPF do mês a partir das tabelas SIM951 a SIM959 da base.\n";
 }
 
 int RunDevdbCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -152,6 +155,7 @@ int RunDevdbCommand(const std::vector<std::string>& args, std::ostream& out, std
         return out.flush() ? 0 : 1;
     };
     if (args[0] == "--help" || args[0] == "-h") return help();
+    if (args[0] == "folha") return RunFolhaDemoCommand({args.begin() + 1, args.end()}, out, err);
     if (args[0] != "create") return usage("Ação desconhecida de \"devdb\": " + args[0]);
 
     DevDbOptions wanted;

@@ -22,7 +22,9 @@
 #include "gui/CaminhoNotas.h"
 #include "gui/ExibeModal.h"
 #include "gui/Icones.h"
+#include "gui/JanelaComparaFolha.h"
 #include "gui/JanelaGeracao.h"
+#include "gui/JanelaImportaFolha.h"
 #include "gui/Programas.h"
 #include "gui/Sessao.h"
 #include "platform/Platform.h"
@@ -143,6 +145,20 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
     editor->setObjectName(QStringLiteral("acCaminhoNotas"));
     connect(editor, &QAction::triggered, this, [this] {
         CaminhoNotas janela(cadastros::ArquivoDoUsuario(), sessao_.arquivoParametros(), this);
+        ExibeModal(&janela);
+    });
+    QAction* importaFolha =
+        utilitarios->addAction(QStringLiteral("Importação dos Arquivos da Folha de Pagto (.CPF)"));
+    importaFolha->setObjectName(QStringLiteral("acImportaFolha"));
+    connect(importaFolha, &QAction::triggered, this, [this] {
+        JanelaImportaFolha janela(sessao_, this);
+        ExibeModal(&janela);
+    });
+    QAction* comparaFolha =
+        utilitarios->addAction(QStringLiteral("Comparar Arquivo Externo da Folha de Pagamento"));
+    comparaFolha->setObjectName(QStringLiteral("acComparaFolha"));
+    connect(comparaFolha, &QAction::triggered, this, [this] {
+        JanelaComparaFolha janela(sessao_, this);
         ExibeModal(&janela);
     });
     connect(ajuda, &QToolButton::clicked, this,

@@ -54,6 +54,15 @@ struct Somas612 {
     std::array<std::int64_t, 10> folha{};
 };
 
+// Adds a settlement to the payroll sums: one with a payroll type (neither blank nor "00") counts in
+// the total and, for one of the nine types, in that type's sum. True when it counted.
+bool somaFolha(std::array<std::int64_t, 10>& folha, std::string_view tipo, std::int64_t centavos) {
+    if (Trim(tipo).empty() || Trim(tipo) == "00") return false;
+    folha[0] += centavos;
+    if (const int i = IndiceTipoFolha612(tipo); i > 0) folha[i] += centavos;
+    return true;
+}
+
 void start612(LayoutContext& c) {
     c.store<Folha612>() = Folha612{.lida = true};
 }
@@ -83,14 +92,10 @@ void row612(LayoutContext& c, const db::Row& row) {
 
     Somas612& somas = c.scratch<Somas612>();
     somas.total += Centavos(vadem);
-    if (folha) {
+    if (somaFolha(somas.folha, tipo, Centavos(vadem))) {
         Folha612& paraO958 = c.store<Folha612>();
-        somas.folha[0] += Centavos(vadem);
-        paraO958.somas[0] = EmReais(somas.folha[0]);
-        if (const int i = IndiceTipoFolha612(tipo); i > 0) {
-            somas.folha[i] += Centavos(vadem);
+        for (std::size_t i = 0; i < somas.folha.size(); ++i)
             paraO958.somas[i] = EmReais(somas.folha[i]);
-        }
     }
     VerificaTamanhoTexto(c, 10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA", gestor.nome, 40, "");
 }
@@ -403,6 +408,19 @@ const Layout k612{.code = 612, .query = kQuery612, .start = start612, .row = row
 const Layout k613{.code = 613, .query = kQuery613, .row = row613};
 
 }  // namespace
+
+Folha612 SomasFolha612(LayoutContext& c) {
+    const engine::BoundQuery query = engine::ExpandQuery(kQuery612, c.values());
+    db::Statement statement(c.database(), query.sql);
+    db::Cursor cursor = c.open(statement, query.params);
+    std::array<std::int64_t, 10> folha{};
+    while (cursor.next())
+        somaFolha(folha, cursor.row().text("TIPO"), Centavos(cursor.row().decimal("VADEM")));
+    Folha612 somas;
+    for (std::size_t i = 0; i < folha.size(); ++i)
+        somas.somas[i] = EmReais(folha[i]);
+    return somas;
+}
 
 void AddDcdPagamentos(engine::LayoutSet& set) {
     for (const Layout* layout : {&k604, &k605, &k609, &k610, &k611, &k612, &k613})

@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <string_view>
 
+namespace simce::engine {
+class LayoutContext;
+}
+
 namespace simce::layouts {
 
 // 301's revenue of the month, checked by 401.
@@ -32,5 +36,9 @@ struct Folha612 {
     bool lida = false;  // 612 read settlements in this run; otherwise the sums stay at zero
     std::array<double, 10> somas{};
 };
+
+// 612's payroll sums computed with 612's own query and the run's values, for a run in which 612 read
+// nothing: the same figures 612 would have left. `lida` stays false.
+Folha612 SomasFolha612(engine::LayoutContext& c);
 
 }  // namespace simce::layouts

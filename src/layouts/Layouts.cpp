@@ -21,6 +21,7 @@ const engine::LayoutSet& All() {
         AddContratos(s);
         AddLco(s);
         AddRpp(s);
+        AddFolha(s);
         return s;
     }();
     return set;

@@ -34,5 +34,7 @@ void AddContratos(engine::LayoutSet& set);
 void AddLco(engine::LayoutSet& set);
 // The pension scheme: 965 to 974.
 void AddRpp(engine::LayoutSet& set);
+// Payroll files: 951 to 959.
+void AddFolha(engine::LayoutSet& set);
 
 }  // namespace simce::layouts

@@ -14,7 +14,10 @@
 #include "QueryFiles.h"
 #include "db/Database.h"
 #include "devdb/DevDb.h"
+#include "devdb/FolhaDemo.h"
 #include "engine/RunValues.h"
+#include "folha/ArquivosFolha.h"
+#include "folha/ImportaFolha.h"
 #include "layouts/Layouts.h"
 #include "support/TestSupport.h"
 
@@ -267,6 +270,34 @@ TEST_F(Demo, TheLayoutsWrittenSoFarHaveRecordsInTheirRuns) {
     for (int code : {980, 981, 983, 984})
         EXPECT_GT(layoutRows(demo().database(), code, 1, {1, 3, 4}), 0)
             << code << " has no record in January";
+}
+
+TEST_F(Demo, PayrollFilesOfAMonthReadBackAsTheRowsTheyCameFrom) {
+    // What "devdb folha" writes is what the payroll import reads into the same rows.
+    test::TempDir pasta;
+    const long linhas = EscreveArquivosFolha(demo().database(), kYear, 3, pasta.path());
+    EXPECT_GT(linhas, 0);
+    long lidas = 0;
+    for (const folha::ArquivoFolha& a : folha::ArquivosFolha()) {
+        const std::string bytes = test::ReadFile(folha::CaminhoDoArquivo(pasta.path(), a, kYear, 3));
+        const folha::ArquivoLido lido = folha::LeArquivoFolha(bytes, a, kYear, 3);
+        EXPECT_EQ(lido.totalRejeicoes, 0)
+            << a.tabela << (lido.rejeicoes.empty() ? "" : ": " + lido.rejeicoes[0].motivo);
+        std::vector<std::vector<std::string>> esperados;
+        db::Statement statement(demo().database(),
+                                "SELECT * FROM " + std::string(a.tabela) + " WHERE DTREFEDOCU = '202603'");
+        db::Transaction transaction(demo().database(), true);
+        db::Cursor cursor = statement.open(transaction);
+        while (cursor.next()) {
+            std::vector<std::string> linha;
+            for (int i = 0; i < cursor.columnCount(); ++i)
+                linha.push_back(cursor.row().text(i));
+            esperados.push_back(std::move(linha));
+        }
+        EXPECT_EQ(lido.registros, esperados) << a.tabela;
+        lidas += lido.linhasLidas;
+    }
+    EXPECT_EQ(lidas, linhas);
 }
 
 struct Invariant {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "QueryFiles.h"
 #include "db/Database.h"
+#include "folha/ArquivosFolha.h"
+#include "layouts/Layouts.h"
 #include "support/TestSupport.h"
 
 namespace simce::devdb {
@@ -79,28 +80,27 @@ TEST(Schema, TextIsVaryingAndDatesAreDates) {
 }
 
 // The import stores item n of a payroll line in column n, so each table must have exactly the
-// columns of its file, in the file's order: the same list the payroll layouts select.
+// columns of its file, in the file's order: the import's list, which the payroll layouts select too.
 TEST(Schema, PayrollTablesHaveTheFileColumnsInOrder) {
     test::FreshDatabase db;
-    for (const char* layout : {"951", "952", "953", "954", "955", "956", "957", "958", "959"}) {
-        const std::string text = testing_support::LoadQueryFile(std::string(layout) + "-payroll.sql").text;
-        const std::smatch m = [&] {
-            std::smatch match;
-            std::regex_search(text, match, std::regex("SELECT\\s+(.*?)\\s+FROM"));
-            return match;
-        }();
-        std::vector<std::string> expected;
+    for (const folha::ArquivoFolha& arquivo : folha::ArquivosFolha()) {
+        const std::vector<std::string> expected(arquivo.colunas.begin(), arquivo.colunas.end());
+        EXPECT_EQ(
+            column(db, "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '" +
+                           std::string(arquivo.tabela) + "' ORDER BY RDB$FIELD_POSITION"),
+            expected)
+            << arquivo.tabela;
+        const std::string query(layouts::All().at(arquivo.codigo)->query);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(query, m, std::regex("SELECT\\s+([\\s\\S]*?)\\s+FROM")))
+            << arquivo.codigo;
+        std::vector<std::string> selected;
         const std::string list = m[1].str();
         const std::regex item("[A-Z_0-9]+");
         for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator();
-             ++it) {
-            expected.push_back(it->str());
-        }
-        EXPECT_EQ(
-            column(db, "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'SIM" +
-                           std::string(layout) + "' ORDER BY RDB$FIELD_POSITION"),
-            expected)
-            << "SIM" << layout;
+             ++it)
+            selected.push_back(it->str());
+        EXPECT_EQ(selected, expected) << "layout " << arquivo.codigo;
     }
 }
 

@@ -1,1 +1,0 @@
-delete from SIM958 where dtrefedocu = {ANO}{MES}
