@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Proprietary
 // A work and a per-diem saved through the registration windows' data side reach the next run's
-// files: the work in OS.OSE (901, in the month of its accountability date, and 902 for the
-// commitment of the month on it), the per-diem in DA.OUT (805, its settlement paid in the month).
+// files: the work in OS.OSE (901, in the month of its accountability date) and in MO.OSE (902,
+// for the commitment of the month on it), the per-diem in DA.OUT (805, its settlement paid in the month).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,7 +91,10 @@ TEST(ObrasPontaAPonta, AWorkAndAPerDiemSavedAreInTheNextRunsFiles) {
               std::string::npos)
         << os;
     EXPECT_NE(os.find("9000.00"), std::string::npos) << os;
-    EXPECT_NE(os.find("\"902\",\"057\",202600,\"01\",\"06\",20260108"), std::string::npos) << os;
+    const std::string mo = arquivoQueComeca(saida, "MO");
+    EXPECT_NE(mo.find("\"902\",\"057\",202600,\"01\",\"06\",20260108,\"6002\",20260102,\"O\",\"0077\""),
+              std::string::npos)
+        << mo;
     const std::string da = arquivoQueComeca(saida, "DA");
     EXPECT_NE(da.find("\"12345678909\",\"12/2026\",20260103,202601,\"CURSO DE CAPACITACAO\",\"FORTALEZA\",\"CE\","
                       "20260106,20260107,2.5,180.00,450.00"),
