@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include "gui/JanelaCadastro.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,9 +48,9 @@ QString EstiloDaLista() {
 QString ValorDoControle(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) {
         if (!e->inputMask().isEmpty()) {
-            // A masked date left empty reads as its separators only.
-            QString t = e->text();
-            return t.remove(QLatin1Char('/')).trimmed().isEmpty() ? QString() : e->text();
+            // A masked field left empty (a date, a time) reads as its separators only.
+            const QString t = e->text();
+            return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); }) ? t : QString();
         }
         return e->text();
     }

@@ -212,9 +212,10 @@ JanelaPesquisaTce::JanelaPesquisaTce(fs::path pasta, tabelas::Lista lista, const
             Avisa(this, "Existe um registro sendo inserido. Verifique!");
             return;
         }
-        selecionar();
+        this->selecionar();
     });
     connect(modelo_, &QStandardItemModel::itemChanged, this, [this] {
+        if (carregando_) return;
         pendente_ = true;
         salvar_->setEnabled(true);
     });
@@ -224,7 +225,7 @@ JanelaPesquisaTce::JanelaPesquisaTce(fs::path pasta, tabelas::Lista lista, const
 }
 
 void JanelaPesquisaTce::carrega() {
-    const QSignalBlocker bloqueio(modelo_);
+    carregando_ = true;
     modelo_->removeRows(0, modelo_->rowCount());
     pendente_ = false;
     salvar_->setEnabled(false);
@@ -238,6 +239,7 @@ void JanelaPesquisaTce::carrega() {
     }
     for (const tabelas::Codigo& c : lida.codigos)
         modelo_->appendRow({new QStandardItem(q(c.codigo)), new QStandardItem(q(c.descricao))});
+    carregando_ = false;
     if (filtro_->rowCount() > 0) tabela_->setCurrentIndex(filtro_->index(0, 0));
     tabela_->viewport()->update();
 }
@@ -294,9 +296,10 @@ bool JanelaPesquisaTce::salvar() {
         salvar_->setEnabled(false);
         return true;
     }
-    // The value being typed goes into the row first.
-    if (QWidget* editor = tabela_->indexWidget(tabela_->currentIndex())) tabela_->commitData(editor);
-    tabela_->setCurrentIndex(tabela_->currentIndex());
+    // The value being typed goes into the row first (leaving the cell commits its editor).
+    const QModelIndex atual = tabela_->currentIndex();
+    tabela_->setCurrentIndex(QModelIndex());
+    tabela_->setCurrentIndex(atual);
     std::vector<tabelas::Codigo> codigos;
     for (tabelas::Codigo& c : linhas(false)) {
         if (c.codigo.empty() && c.descricao.empty()) continue;  // a row added and left empty

@@ -87,6 +87,7 @@ class JanelaPesquisaTce : public QDialog {
     Extras extras_;
     bool ilegivel_ = false;
     bool pendente_ = false;
+    bool carregando_ = false;
     QStandardItemModel* modelo_;
     FiltroTce* filtro_;
     QLineEdit* pesquisa_;

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "../cadastros/Fixture.h"
 #include "gui/Apoio.h"
@@ -108,12 +109,14 @@ class RelacionamentosTest : public QObject {
                                                  {"555", "SÓ NA BASE"}}));
 
         // Imported back (after the confirmation), the table holds the same rows and the third.
-        r.outro = [](QDialog* d) {
-            if (auto* importa = qobject_cast<JanelaImportaTabela*>(d)) {
-                importa->importa();
-                return true;
-            }
-            return false;
+        // Its message box needs the responder again: the import runs after this pass.
+        bool importando = false;
+        r.outro = [&importando](QDialog* d) {
+            auto* importa = qobject_cast<JanelaImportaTabela*>(d);
+            if (!importa || importando) return false;
+            importando = true;
+            QTimer::singleShot(0, importa, [importa] { importa->importa(); });
+            return true;
         };
         janela.importar();
         QVERIFY2(r.viu(QStringLiteral("Importação Concluida!")), qPrintable(r.textos()));
@@ -146,9 +149,9 @@ class RelacionamentosTest : public QObject {
         QCOMPARE(tabelas::LeTabela(arquivo).codigos.size(), std::size_t(1));
         // A double click while a row is being added is refused.
         janela.inserir();
-        QTest::mouseDClick(janela.tabela()->viewport(), Qt::LeftButton, {},
-                           janela.tabela()->visualRect(janela.tabela()->model()->index(0, 0)).center());
+        Q_EMIT janela.tabela()->doubleClicked(janela.tabela()->model()->index(0, 0));
         QVERIFY(r.viu(QStringLiteral("Existe um registro sendo inserido. Verifique!")));
+        QCOMPARE(janela.result(), 0);
     }
 
     void importacaoDeArquivoRuim() {
@@ -341,7 +344,7 @@ class RelacionamentosTest : public QObject {
         auto* motivo = janela.formulario()->findChild<QPlainTextEdit*>(QStringLiteral("memoMOTIVO"));
         motivo->setPlainText(QString(300, QLatin1Char('m')));
         QCOMPARE(motivo->toPlainText().size(), 255);
-        QVERIFY(janela.ok());
+        QVERIFY2(janela.ok(), qPrintable(r.textos()));
         QCOMPARE(base->scalar("SELECT CHAR_LENGTH(MOTIVO) FROM TCMCE_DIARIA"), std::string("255"));
         QCOMPARE(janela.contagem()->text(), QStringLiteral(".: 1 Registros encontrados."));
         QCOMPARE(janela.grade()->item(0, 0)->text(), QStringLiteral("601"));
