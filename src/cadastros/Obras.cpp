@@ -102,7 +102,8 @@ LEFT JOIN DESPES S ON S.PKEMP = D.PKEMP
 WHERE D.PKEMP = ? AND D.NUMSUB = ?)sql";
 
 // Only per-diems whose settlement still exists: the list and the record agree.
-constexpr std::string_view kListaDiarias = R"sql(SELECT S.NEMPG, V.PKEMP, V.NUMSUB, S.VADEM, T.NOME, T.DT_SAIDA, T.CIDADE
+constexpr std::string_view kListaDiarias =
+    R"sql(SELECT S.NEMPG, V.PKEMP, V.NUMSUB, S.VADEM, T.NOME, T.DT_SAIDA, T.CIDADE
 FROM VIEWLIQ V
 INNER JOIN DESPES S ON S.PKEMP = V.PKEMP
 INNER JOIN TCMCE_DIARIA T ON T.PKEMP = V.PKEMP AND T.NUMSUB = V.NUMSUB)sql";
@@ -180,7 +181,8 @@ std::vector<std::string> Obras::verifica(const Registro& r) const {
         return erros;
     }
     if (chaveDeOutro(r, "CODIGO_OBR") &&
-        !LeLinhas(base(), R"sql(SELECT CODIGO_OBR FROM TCMCE_OBRA WHERE CODIGO_OBR = ?)sql", {*codigo}).empty())
+        !LeLinhas(base(), R"sql(SELECT CODIGO_OBR FROM TCMCE_OBRA WHERE CODIGO_OBR = ?)sql", {*codigo})
+             .empty())
         erros.push_back("Já existe uma Obra com o Código " + std::to_string(*codigo) + ".");
     return erros;
 }
@@ -200,7 +202,8 @@ const DescricaoDeCadastro& Diarias::descricaoDeDiarias() {
 bool Diarias::liquidacaoExiste(std::string_view pkemp, std::string_view numsub) const {
     const auto p = inteiro(pkemp), n = inteiro(numsub);
     if (!p || !n) return false;
-    return !LeLinhas(base(), R"sql(SELECT PKEMP, NUMSUB FROM VIEWLIQ WHERE PKEMP = ? AND NUMSUB = ?)sql", {*p, *n})
+    return !LeLinhas(base(), R"sql(SELECT PKEMP, NUMSUB FROM VIEWLIQ WHERE PKEMP = ? AND NUMSUB = ?)sql",
+                     {*p, *n})
                 .empty();
 }
 
@@ -212,11 +215,13 @@ std::vector<std::string> Diarias::verifica(const Registro& r) const {
         return erros;
     }
     if (!liquidacaoExiste(r.texto("PKEMP"), r.texto("NUMSUB"))) {
-        erros.push_back("A Liquidação " + std::to_string(*p) + "/" + std::to_string(*n) + " não foi encontrada.");
+        erros.push_back("A Liquidação " + std::to_string(*p) + "/" + std::to_string(*n) +
+                        " não foi encontrada.");
         return erros;
     }
     if ((chaveDeOutro(r, "PKEMP") || chaveDeOutro(r, "NUMSUB")) &&
-        !LeLinhas(base(), R"sql(SELECT PKEMP FROM TCMCE_DIARIA WHERE PKEMP = ? AND NUMSUB = ?)sql", {*p, *n}).empty())
+        !LeLinhas(base(), R"sql(SELECT PKEMP FROM TCMCE_DIARIA WHERE PKEMP = ? AND NUMSUB = ?)sql", {*p, *n})
+             .empty())
         erros.emplace_back("Já existe uma Diária cadastrada para esta Liquidação.");
     return erros;
 }

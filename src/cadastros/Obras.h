@@ -27,7 +27,13 @@ inline constexpr std::int64_t kMaiorCodigoDeObra = 9999;
 
 class Obras : public Cadastro {
   public:
-    enum ColunaDaLista : std::size_t { ColunaCodigo, ColunaInicio, ColunaDescricao, ColunaValor, ColunaEngenheiro };
+    enum ColunaDaLista : std::size_t {
+        ColunaCodigo,
+        ColunaInicio,
+        ColunaDescricao,
+        ColunaValor,
+        ColunaEngenheiro
+    };
     explicit Obras(db::Database& base);
     static const DescricaoDeCadastro& descricaoDeObras();
     Registro novo() const override;

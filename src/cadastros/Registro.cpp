@@ -49,7 +49,8 @@ std::optional<double> NumeroDe(std::string_view texto) {
     }
     const std::size_t sinal = !t.empty() && t[0] == '-' ? 1 : 0;
     const std::size_t ponto = t.find('.');
-    const std::string inteira = t.substr(sinal, ponto == std::string::npos ? std::string::npos : ponto - sinal);
+    const std::string inteira =
+        t.substr(sinal, ponto == std::string::npos ? std::string::npos : ponto - sinal);
     const std::string decimais = ponto == std::string::npos ? "" : t.substr(ponto + 1);
     if (!digitos(inteira) || (ponto != std::string::npos && !digitos(decimais)) || inteira.size() > 15)
         return std::nullopt;
@@ -70,7 +71,8 @@ std::optional<std::string> HoraDe(std::string_view texto) {
     const int limites[3] = {23, 59, 59};
     std::string out;
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!digitos(partes[i]) || partes[i].size() > 2 || std::stoi(partes[i]) > limites[i]) return std::nullopt;
+        if (!digitos(partes[i]) || partes[i].size() > 2 || std::stoi(partes[i]) > limites[i])
+            return std::nullopt;
         out += (i ? ":" : "") + std::string(partes[i].size() == 1 ? "0" : "") + partes[i];
     }
     return out;
@@ -156,7 +158,8 @@ std::vector<std::string> VerificaCampos(const Registro& registro) {
                 break;
             case TipoCampo::Numero:
                 if (!NumeroDe(*v))
-                    erros.push_back("O Campo \"" + nomeNaMensagem(c) + "\" deve ser um número (ex.: 1.234,56).");
+                    erros.push_back("O Campo \"" + nomeNaMensagem(c) +
+                                    "\" deve ser um número (ex.: 1.234,56).");
                 break;
             case TipoCampo::Hora:
                 if (!HoraDe(*v))

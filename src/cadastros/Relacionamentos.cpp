@@ -133,8 +133,8 @@ TiposDeFolha::Gravacao TiposDeFolha::adiciona(std::string_view categoria, std::s
     if (!erros.empty()) throw ErroDeVerificacao(std::move(erros));
     db::Transaction transacao(base_);
     const std::string t(tipo), f(tipoFolha);
-    const std::int64_t alteradas = transacao.execute(R"sql(UPDATE TCMCE_FOLHA SET TIPO_FOLHA = ? WHERE CATEC = ? AND TIPO = ?)sql",
-                                            {f, *padrao, t});
+    const std::int64_t alteradas = transacao.execute(
+        R"sql(UPDATE TCMCE_FOLHA SET TIPO_FOLHA = ? WHERE CATEC = ? AND TIPO = ?)sql", {f, *padrao, t});
     if (alteradas == 0)
         transacao.execute(R"sql(INSERT INTO TCMCE_FOLHA (CATEC, TIPO, TIPO_FOLHA) VALUES (?, ?, ?))sql",
                           {*padrao, t, f});

@@ -32,7 +32,7 @@ class FontesDeRecurso : public Grade {
     static const DescricaoDeGrade& descricaoDaGrade();
 };
 
-extern const std::array<Opcao, 2> kTiposDaFolha;               // TIPO: F, D
+extern const std::array<Opcao, 2> kTiposDaFolha;             // TIPO: F, D
 extern const std::array<Opcao, 8> kTiposDeFolhaDePagamento;  // TIPO_FOLHA: AN ... PC
 
 // A category pattern typed in the mask 9.9.99.99.99: every blank (or "_") becomes "_", the SQL

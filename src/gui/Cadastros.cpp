@@ -492,11 +492,14 @@ const std::vector<EntradaDeCadastro>& EntradasDeCadastro() {
          [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaContasExtra(b, PastaDeDados(), p); },
          Grupo::Relacionamentos},
         {QStringLiteral("Fontes de Recurso"), QStringLiteral("Fonte de Recurso"),
-         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaFontesRecurso(b, PastaDeDados(), p); },
+         [](db::Database& b, QWidget* p) -> QDialog* {
+             return new JanelaFontesRecurso(b, PastaDeDados(), p);
+         },
          Grupo::Relacionamentos},
         {QStringLiteral("Configuração dos Tipos de Folha de Pagamento / Diárias"),
          QStringLiteral("Folha de Pagamento"),
-         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaTiposFolha(b, p); }, Grupo::Relacionamentos},
+         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaTiposFolha(b, p); },
+         Grupo::Relacionamentos},
     };
     return entradas;
 }

@@ -11,11 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "gui/Edicao.h"
@@ -50,7 +50,8 @@ QString ValorDoControle(const QWidget* w) {
         if (!e->inputMask().isEmpty()) {
             // A masked field left empty (a date, a time) reads as its separators only.
             const QString t = e->text();
-            return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); }) ? t : QString();
+            return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); }) ? t
+                                                                                                 : QString();
         }
         return e->text();
     }
@@ -205,7 +206,8 @@ void JanelaCadastro::instalaNavegacao() {
         connect(memo, &QPlainTextEdit::textChanged, memo, [memo, tamanho] {
             const QList<uint> letras = memo->toPlainText().toUcs4();
             if (letras.size() <= tamanho) return;
-            const QString cortado = QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData()), tamanho);
+            const QString cortado =
+                QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData()), tamanho);
             const QSignalBlocker bloqueio(memo);
             memo->setPlainText(cortado);
             memo->moveCursor(QTextCursor::End);

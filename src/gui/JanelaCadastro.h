@@ -41,8 +41,8 @@ struct DescricaoDaJanela {
     QString nome;                  // the object name
     std::vector<QString> colunas;  // the list's column titles in its query's order; "" hides a column
     QString topicoAjuda;
-    bool insere = true;  // "&Inserir"
-    bool exclui = true;  // "&Excluir"
+    bool insere = true;              // "&Inserir"
+    bool exclui = true;              // "&Excluir"
     bool setasNavegam = true;        // Up and Down move between the fields (else they keep their meaning)
     bool enterNoMemoAvanca = false;  // Enter in a memo moves on too (it never starts a new line)
 };

@@ -114,11 +114,11 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
             ExibeModal(janela.get());
         };
         const bool relacionamento = entrada.grupo == Grupo::Relacionamentos;
-        connect((relacionamento ? relacionamentoMenu : cadastrosMenu)->addAction(entrada.menu), &QAction::triggered,
-                this, abre);
+        connect((relacionamento ? relacionamentoMenu : cadastrosMenu)->addAction(entrada.menu),
+                &QAction::triggered, this, abre);
         if (!entrada.barraLateral.isEmpty())
-            connect(barra_->adicionaBotao(relacionamento ? grupoRelacionamentos : grupoCadastros, entrada.barraLateral,
-                                          entrada.menu, IconePesquisa()),
+            connect(barra_->adicionaBotao(relacionamento ? grupoRelacionamentos : grupoCadastros,
+                                          entrada.barraLateral, entrada.menu, IconePesquisa()),
                     &QToolButton::clicked, this, abre);
     }
     QMenu* utilitarios = menuBar()->addMenu(QStringLiteral("   Utilitários"));

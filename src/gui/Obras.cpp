@@ -94,16 +94,17 @@ QLabel* nomeAoLado(QWidget* pai, const char* nome) {
 // ---- works ----
 
 JanelaObras::JanelaObras(db::Database& base, QWidget* pai)
-    : JanelaCadastro(std::make_unique<cadastros::Obras>(base),
-                     {.titulo = QStringLiteral(
-                          "Cadastro de Obras Municipais ou Serviços de Engenharia - Arquivo \"OS.OSE - 901\""),
-                      .nome = QStringLiteral("TFrmCadObras"),
-                      .colunas = {QStringLiteral(" COD."), QStringLiteral(" INICIO"), QStringLiteral(" DESCRIÇÃO"),
-                                  QStringLiteral(" VALOR"), QStringLiteral(" ENGENHEIRO")},
-                      .topicoAjuda = QStringLiteral("::/IDH_Topic2150.htm"),
-                      .setasNavegam = false,
-                      .enterNoMemoAvanca = true},
-                     pai),
+    : JanelaCadastro(
+          std::make_unique<cadastros::Obras>(base),
+          {.titulo = QStringLiteral(
+               "Cadastro de Obras Municipais ou Serviços de Engenharia - Arquivo \"OS.OSE - 901\""),
+           .nome = QStringLiteral("TFrmCadObras"),
+           .colunas = {QStringLiteral(" COD."), QStringLiteral(" INICIO"), QStringLiteral(" DESCRIÇÃO"),
+                       QStringLiteral(" VALOR"), QStringLiteral(" ENGENHEIRO")},
+           .topicoAjuda = QStringLiteral("::/IDH_Topic2150.htm"),
+           .setasNavegam = false,
+           .enterNoMemoAvanca = true},
+          pai),
       base_(base) {
     resize(820, 640);
     QWidget* f = formulario();
@@ -126,7 +127,8 @@ JanelaObras::JanelaObras(db::Database& base, QWidget* pai)
     form->addRow(QStringLiteral("Reg. Obra/Serv. no CREA:"), edita(f, "REGISTRO_OBR", 25));
     orgao_ = edita(f, "ORGAO_OBR", 20);
     orgao_->setMaximumWidth(90);
-    auto* pesquisa = botaoDePesquisa(f, "btnPesquisaUnidade", QStringLiteral("Pesquisa de Unidades Orçamentárias"));
+    auto* pesquisa =
+        botaoDePesquisa(f, "btnPesquisaUnidade", QStringLiteral("Pesquisa de Unidades Orçamentárias"));
     nomeUnidade_ = nomeAoLado(f, "lbNomeUnidade");
     auto* linhaUnidade = new QHBoxLayout;
     linhaUnidade->addWidget(orgao_);
@@ -134,7 +136,8 @@ JanelaObras::JanelaObras(db::Database& base, QWidget* pai)
     linhaUnidade->addWidget(nomeUnidade_, 1);
     form->addRow(QStringLiteral("Unidade Orçamentária TCM pertencente à Obra: "), linhaUnidade);
     form->addRow(QStringLiteral("Descrição da Obra:"), memo(f, "DESCRICAO_OBR", 510));
-    form->addRow(QStringLiteral("Tipo de Execução:"), escolha(f, "TIPO_EXEC_OBR", cadastros::kTiposDeExecucao));
+    form->addRow(QStringLiteral("Tipo de Execução:"),
+                 escolha(f, "TIPO_EXEC_OBR", cadastros::kTiposDeExecucao));
     form->addRow(QStringLiteral("Previsão de Término:"), editaData(f, "DATA_TERMINO_OBR"));
     form->addRow(QStringLiteral("Valor da Obra/Serv.:"), editaNumero(f, "VALOR_OBR"));
 
@@ -198,7 +201,8 @@ void JanelaObras::pesquisaUnidade() {
     if (!editando()) return;
     std::unique_ptr<ListaDeEscolha> lista(PesquisaUnidadeOrcamentaria(base_, this));
     if (ExibeModal(lista.get()) == QDialog::Accepted) {
-        orgao_->setText(q(cadastros::Obras::CodigoDaUnidade(lista->valor("PODERTCE"), lista->valor("CODTCE"))));
+        orgao_->setText(
+            q(cadastros::Obras::CodigoDaUnidade(lista->valor("PODERTCE"), lista->valor("CODTCE"))));
         nomeUnidade_->setText(q(lista->valor("NOME")));
     } else {
         orgao_->clear();
@@ -210,16 +214,17 @@ void JanelaObras::pesquisaUnidade() {
 // ---- per-diems ----
 
 JanelaDiarias::JanelaDiarias(db::Database& base, QWidget* pai)
-    : JanelaCadastro(std::make_unique<cadastros::Diarias>(base),
-                     {.titulo = QStringLiteral("Cadastro de Diárias - Arquivo \"DA.OUT - 805\""),
-                      .nome = QStringLiteral("TFrmCadDiarias"),
-                      .colunas = {QStringLiteral("EMPENHO"), QStringLiteral(" LIQUIDAÇÃO"), QStringLiteral(" PARCELA"),
-                                  QStringLiteral(" VALOR"), QStringLiteral(" AGENTE"), QStringLiteral("SAÍDA"),
-                                  QStringLiteral(" CIDADE")},
-                      .topicoAjuda = QStringLiteral("::/IDH_Topic2150.htm"),
-                      .setasNavegam = false,
-                      .enterNoMemoAvanca = true},
-                     pai),
+    : JanelaCadastro(
+          std::make_unique<cadastros::Diarias>(base),
+          {.titulo = QStringLiteral("Cadastro de Diárias - Arquivo \"DA.OUT - 805\""),
+           .nome = QStringLiteral("TFrmCadDiarias"),
+           .colunas = {QStringLiteral("EMPENHO"), QStringLiteral(" LIQUIDAÇÃO"), QStringLiteral(" PARCELA"),
+                       QStringLiteral(" VALOR"), QStringLiteral(" AGENTE"), QStringLiteral("SAÍDA"),
+                       QStringLiteral(" CIDADE")},
+           .topicoAjuda = QStringLiteral("::/IDH_Topic2150.htm"),
+           .setasNavegam = false,
+           .enterNoMemoAvanca = true},
+          pai),
       base_(base) {
     resize(820, 620);
     QWidget* f = formulario();
@@ -230,7 +235,8 @@ JanelaDiarias::JanelaDiarias(db::Database& base, QWidget* pai)
     pkemp_->setMaximumWidth(100);
     numsub_ = edita(grupo, "NUMSUB", 9);
     numsub_->setMaximumWidth(70);
-    auto* pesquisa = botaoDePesquisa(grupo, "btnPesquisaLiquidacao", QStringLiteral("Pesquisa de Liquidações"));
+    auto* pesquisa =
+        botaoDePesquisa(grupo, "btnPesquisaLiquidacao", QStringLiteral("Pesquisa de Liquidações"));
     totalEmDestaque_ = nomeAoLado(grupo, "lbTotal");
     lGrupo->addWidget(pkemp_);
     lGrupo->addWidget(numsub_);

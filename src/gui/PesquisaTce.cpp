@@ -80,7 +80,7 @@ class PintorTce : public QStyledItemDelegate {
     void paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& i) const override {
         QStyleOptionViewItem o(opcao);
         const bool selecionada = opcao.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        o.backgroundBrush = selecionada       ? QColor(255, 182, 108)
+        o.backgroundBrush = selecionada        ? QColor(255, 182, 108)
                             : i.row() % 2 == 0 ? QColor(218, 218, 197)
                                                : QColor(249, 249, 247);
         o.state &= ~QStyle::State_Selected;
@@ -235,7 +235,8 @@ void JanelaPesquisaTce::carrega() {
         if (platform::FileOutcome criado = tabelas::GravaTabela(dados_, {}); !criado)
             Avisa(this, "Não foi possível criar a tabela.\r" + criado.error, "Erro");
     } else if (ilegivel_) {
-        Avisa(this, lida.motivo + "\rA tabela é mostrada vazia e o arquivo só será substituído com a sua confirmação.");
+        Avisa(this, lida.motivo +
+                        "\rA tabela é mostrada vazia e o arquivo só será substituído com a sua confirmação.");
     }
     for (const tabelas::Codigo& c : lida.codigos)
         modelo_->appendRow({new QStandardItem(q(c.codigo)), new QStandardItem(q(c.descricao))});
@@ -309,17 +310,19 @@ bool JanelaPesquisaTce::salvar() {
         }
         if (static_cast<int>(QString::fromStdString(c.codigo).size()) > tabelas::kLarguraCodigo ||
             static_cast<int>(QString::fromStdString(c.descricao).size()) > tabelas::kLarguraDescricao) {
-            Avisa(this, "O Código aceita no máximo 20 caracteres e a Descrição 250 (código \"" + c.codigo + "\").");
+            Avisa(this,
+                  "O Código aceita no máximo 20 caracteres e a Descrição 250 (código \"" + c.codigo + "\").");
             return false;
         }
         codigos.push_back(std::move(c));
     }
-    if (ilegivel_ && !Confirma(this, "O arquivo " + platform::pathToUtf8(dados_) +
-                                         " não pôde ser lido e será substituído pela tabela mostrada. Continuar?"))
+    if (ilegivel_ &&
+        !Confirma(this, "O arquivo " + platform::pathToUtf8(dados_) +
+                            " não pôde ser lido e será substituído pela tabela mostrada. Continuar?"))
         return false;
     if (platform::FileOutcome gravado = tabelas::GravaTabela(dados_, codigos); !gravado) {
-        CaixaMensagem(this, QStringLiteral("Erro ao Gravar a Informação. Tente Novamente!"), TipoMensagem::Erro,
-                      QMessageBox::Ok, QStringLiteral("Atenção"));
+        CaixaMensagem(this, QStringLiteral("Erro ao Gravar a Informação. Tente Novamente!"),
+                      TipoMensagem::Erro, QMessageBox::Ok, QStringLiteral("Atenção"));
         return false;
     }
     ilegivel_ = false;
@@ -340,10 +343,10 @@ void JanelaPesquisaTce::voltar() {
 }
 
 void JanelaPesquisaTce::importar() {
-    const auto resposta = CaixaMensagem(this, QStringLiteral("Deseja realmente importa os dados novamente deste XML?"),
-                                        TipoMensagem::Confirmacao, QMessageBox::Yes | QMessageBox::No,
-                                        QStringLiteral("Atenção"), {QStringLiteral("&Sim"), QStringLiteral("&Não")},
-                                        QMessageBox::No);
+    const auto resposta = CaixaMensagem(
+        this, QStringLiteral("Deseja realmente importa os dados novamente deste XML?"),
+        TipoMensagem::Confirmacao, QMessageBox::Yes | QMessageBox::No, QStringLiteral("Atenção"),
+        {QStringLiteral("&Sim"), QStringLiteral("&Não")}, QMessageBox::No);
     if (resposta != QMessageBox::Yes) return;
     JanelaImportaTabela janela(texto_, dados_, this);
     ExibeModal(&janela);
@@ -406,14 +409,16 @@ JanelaImportaTabela::JanelaImportaTabela(fs::path texto, fs::path dados, QWidget
     barra->addWidget(voltar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(cabecalho);
-    layout->addWidget(new QLabel(QStringLiteral("Caminho do Arquivo TXT que contem os dados a Importar"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Caminho do Arquivo TXT que contem os dados a Importar"), this));
     layout->addLayout(linha);
     layout->addWidget(progresso_);
     layout->addWidget(ajuda_, 1);
     layout->addLayout(barra);
     connect(procurar, &QPushButton::clicked, this, [this] {
-        const QString escolhido = QFileDialog::getOpenFileName(this, QStringLiteral("Arquivo TXT"), caminho_->text(),
-                                                               QStringLiteral("Arquivos TXT (*.txt *.TXT)"));
+        const QString escolhido =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Arquivo TXT"), caminho_->text(),
+                                         QStringLiteral("Arquivos TXT (*.txt *.TXT)"));
         if (!escolhido.isEmpty()) caminho_->setText(escolhido);
     });
     connect(botaoAjuda, &QPushButton::clicked, this, [this] {
@@ -435,7 +440,8 @@ bool JanelaImportaTabela::importa() {
     switch (r.resultado) {
         case tabelas::ResultadoDaImportacao::Importado: {
             progresso_->setValue(1);
-            std::string mensagem = "Importação Concluida!\r\rCódigos importados: " + std::to_string(r.importados);
+            std::string mensagem =
+                "Importação Concluida!\r\rCódigos importados: " + std::to_string(r.importados);
             if (!r.recusadas.empty()) {
                 mensagem += "\r\rLinhas não importadas:";
                 for (const tabelas::LinhaRecusada& l : r.recusadas)

@@ -40,9 +40,10 @@ QString q(std::string_view s) {
 
 }  // namespace
 
-GradeDeRelacionamento::GradeDeRelacionamento(std::unique_ptr<cadastros::Grade> grade, DescricaoDaGrade descricao,
-                                             std::filesystem::path pastaDados, tabelas::Lista lista,
-                                             QString tituloDaPesquisa, const char* campoCodigo, QWidget* pai)
+GradeDeRelacionamento::GradeDeRelacionamento(std::unique_ptr<cadastros::Grade> grade,
+                                             DescricaoDaGrade descricao, std::filesystem::path pastaDados,
+                                             tabelas::Lista lista, QString tituloDaPesquisa,
+                                             const char* campoCodigo, QWidget* pai)
     : JanelaGrade(std::move(grade), std::move(descricao), pai),
       campoCodigo_(campoCodigo),
       pasta_(std::move(pastaDados)),
@@ -73,9 +74,11 @@ void GradeDeRelacionamento::carregaLista() {
 }
 
 QColor GradeDeRelacionamento::corDaCelula(int linha, int coluna, bool selecionada) const {
-    const std::string codigo = Trim(modelo()->linhas().at(static_cast<std::size_t>(linha)).texto(campoCodigo_));
-    const bool colunaDoCodigo = std::string_view(descricao().colunas.at(static_cast<std::size_t>(coluna)).campo) ==
-                                std::string_view(campoCodigo_);
+    const std::string codigo =
+        Trim(modelo()->linhas().at(static_cast<std::size_t>(linha)).texto(campoCodigo_));
+    const bool colunaDoCodigo =
+        std::string_view(descricao().colunas.at(static_cast<std::size_t>(coluna)).campo) ==
+        std::string_view(campoCodigo_);
     if (selecionada) return codigo.empty() ? kSelecionadaSemCodigo : kSelecionada;
     if (colunaDoCodigo && codigo.empty()) return kSemCodigo;
     if (colunaDoCodigo && marcaForaDaLista_ && !codigos_.count(codigo)) return kForaDaLista;
@@ -85,8 +88,8 @@ QColor GradeDeRelacionamento::corDaCelula(int linha, int coluna, bool selecionad
 void GradeDeRelacionamento::teclaF2() {
     const int linha = tabela()->currentIndex().row();
     if (linha < 0) return;
-    JanelaPesquisaTce pesquisa(pasta_, lista_, tituloDaPesquisa_, statusDaLinha(linha), [this] { return extras(); },
-                               this);
+    JanelaPesquisaTce pesquisa(
+        pasta_, lista_, tituloDaPesquisa_, statusDaLinha(linha), [this] { return extras(); }, this);
     if (ExibeModal(&pesquisa) == QDialog::Accepted && !pesquisa.codigo().empty())
         modelo()->define(linha, campoCodigo_, pesquisa.codigo());
     carregaLista();
@@ -135,7 +138,8 @@ JanelaContasExtra::JanelaContasExtra(db::Database& base, std::filesystem::path p
 void JanelaContasExtra::celulaAtual(int linha, int) {
     QString titulo;
     if (linha >= 0 && static_cast<std::size_t>(linha) < modelo()->linhas().size()) {
-        const std::string codigo = SoNumeros(modelo()->linhas()[static_cast<std::size_t>(linha)].texto("BALCO_TCE"));
+        const std::string codigo =
+            SoNumeros(modelo()->linhas()[static_cast<std::size_t>(linha)].texto("BALCO_TCE"));
         if (const auto i = codigos_.find(codigo); !codigo.empty() && i != codigos_.end())
             titulo = QString(17, QLatin1Char(' ')) + q(i->first) + QStringLiteral("  ") + q(i->second);
     }
@@ -177,8 +181,8 @@ JanelaFontesRecurso::JanelaFontesRecurso(db::Database& base, std::filesystem::pa
            .filtro = QStringLiteral("Mostrar Somente os NÃO preenchidos"),
            .dicaFiltro = QStringLiteral("Se checado, filtra todos os Grupos NÃO parametrizados."),
            .relerAposGravar = true},
-          std::move(pastaDados), tabelas::kFonteRecurso, QStringLiteral("Relação de Fontes de Recurso do SIM"),
-          "FONGRUPOTCE", pai) {}
+          std::move(pastaDados), tabelas::kFonteRecurso,
+          QStringLiteral("Relação de Fontes de Recurso do SIM"), "FONGRUPOTCE", pai) {}
 
 QString JanelaFontesRecurso::statusDaLinha(int linha) const {
     const auto& r = modelo()->linhas().at(static_cast<std::size_t>(linha));
@@ -187,14 +191,16 @@ QString JanelaFontesRecurso::statusDaLinha(int linha) const {
 
 // ---- payroll kinds ----
 
-JanelaTiposFolha::JanelaTiposFolha(db::Database& base, QWidget* pai) : QDialog(pai), base_(base), tipos_(base) {
+JanelaTiposFolha::JanelaTiposFolha(db::Database& base, QWidget* pai)
+    : QDialog(pai), base_(base), tipos_(base) {
     setWindowTitle(QStringLiteral("Identificação dos Tipos da Folha de Pagamento"));
     setObjectName(QStringLiteral("TfrmTiposFolha"));
     setStyleSheet(QString::fromUtf8(kEstiloFoco));
     resize(620, 520);
     lista_ = new QTableWidget(0, 3, this);
     lista_->setObjectName(QStringLiteral("lista"));
-    lista_->setHorizontalHeaderLabels({QStringLiteral("CATEC"), QStringLiteral("TIPO"), QStringLiteral("TIPO_FOLHA")});
+    lista_->setHorizontalHeaderLabels(
+        {QStringLiteral("CATEC"), QStringLiteral("TIPO"), QStringLiteral("TIPO_FOLHA")});
     lista_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lista_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -203,7 +209,8 @@ JanelaTiposFolha::JanelaTiposFolha(db::Database& base, QWidget* pai) : QDialog(p
     lista_->horizontalHeader()->setStretchLastSection(true);
     lista_->setStyleSheet(EstiloDaLista());
 
-    auto* grupo = new QGroupBox(QStringLiteral(" Relacione os Campos e Clique em \"Adicionar Item\": "), this);
+    auto* grupo =
+        new QGroupBox(QStringLiteral(" Relacione os Campos e Clique em \"Adicionar Item\": "), this);
     auto* form = new QFormLayout(grupo);
     categoria_ = new QLineEdit(grupo);
     categoria_->setObjectName(QStringLiteral("edtCategoria"));
@@ -286,7 +293,8 @@ void JanelaTiposFolha::atualiza() {
     lista_->setRowCount(static_cast<int>(linhas_.size()));
     for (std::size_t i = 0; i < linhas_.size(); ++i)
         for (int c = 0; c < 3 && static_cast<std::size_t>(c) < linhas_.valores[i].size(); ++c)
-            lista_->setItem(static_cast<int>(i), c, new QTableWidgetItem(QString::fromStdString(linhas_.valores[i][c])));
+            lista_->setItem(static_cast<int>(i), c,
+                            new QTableWidgetItem(QString::fromStdString(linhas_.valores[i][c])));
 }
 
 bool JanelaTiposFolha::adicionar() {
@@ -301,7 +309,8 @@ bool JanelaTiposFolha::adicionar() {
         return false;
     }
     try {
-        tipos_.adiciona(categoria_->displayText().toStdString(), tipo_->currentData().toString().toStdString(),
+        tipos_.adiciona(categoria_->displayText().toStdString(),
+                        tipo_->currentData().toString().toStdString(),
                         tipoFolha_->currentData().toString().toStdString());
     } catch (const cadastros::ErroDeVerificacao& e) {
         Avisa(this, e.mensagens().front());
@@ -334,7 +343,8 @@ void JanelaTiposFolha::excluir() {
 void JanelaTiposFolha::copiaLinha(int linha) {
     if (linha < 0 || static_cast<std::size_t>(linha) >= linhas_.size()) return;
     const auto l = static_cast<std::size_t>(linha);
-    categoria_->setText(QString::fromStdString(linhas_.valor(l, "CATEC")).replace(QLatin1Char('_'), QLatin1Char(' ')));
+    categoria_->setText(
+        QString::fromStdString(linhas_.valor(l, "CATEC")).replace(QLatin1Char('_'), QLatin1Char(' ')));
     tipo_->setCurrentIndex(tipo_->findData(QString::fromStdString(linhas_.valor(l, "TIPO"))));
     tipoFolha_->setCurrentIndex(tipoFolha_->findData(QString::fromStdString(linhas_.valor(l, "TIPO_FOLHA"))));
 }

@@ -103,15 +103,16 @@ Leitura LeTabela(const fs::path& arquivo) {
         return out;
     }
     for (const auto& linha : pacote->rows())
-        out.codigos.push_back(
-            {semBrancos(pacote->cell(linha, kCampoCodigo)), semBrancos(pacote->cell(linha, kCampoDescricao))});
+        out.codigos.push_back({semBrancos(pacote->cell(linha, kCampoCodigo)),
+                               semBrancos(pacote->cell(linha, kCampoDescricao))});
     out.estado = EstadoDoArquivo::Lido;
     return out;
 }
 
 std::string TabelaXml(const std::vector<Codigo>& codigos) {
-    datapacket::DataPacket pacote({{std::string(kCampoCodigo), datapacket::FieldType::Text, kLarguraCodigo},
-                                   {std::string(kCampoDescricao), datapacket::FieldType::Text, kLarguraDescricao}});
+    datapacket::DataPacket pacote(
+        {{std::string(kCampoCodigo), datapacket::FieldType::Text, kLarguraCodigo},
+         {std::string(kCampoDescricao), datapacket::FieldType::Text, kLarguraDescricao}});
     for (const Codigo& c : codigos)
         pacote.append({c.codigo, c.descricao});
     return pacote.toXml();
@@ -154,7 +155,8 @@ TextoLido LeTexto(std::string_view bytes) {
 std::string EscreveTexto(const std::vector<Codigo>& codigos) {
     std::string out;
     for (const Codigo& c : codigos)
-        out += ToWindows1252(TextoLargura(c.codigo, kLarguraCodigo) + TextoLargura(c.descricao, kLarguraDescricao)) +
+        out += ToWindows1252(TextoLargura(c.codigo, kLarguraCodigo) +
+                             TextoLargura(c.descricao, kLarguraDescricao)) +
                "\r\n";
     return out;
 }
@@ -189,7 +191,8 @@ Importacao Importa(const fs::path& texto, const fs::path& dados, bool substituiI
     const Leitura atual = LeTabela(dados);
     if (atual.estado == EstadoDoArquivo::Ausente) {
         out.resultado = ResultadoDaImportacao::DadosAusentes;
-        out.motivo = "Arquivo " + nomeDe(dados) + " não foi encontrado na pasta Padrão do Banco de Dados. Verifique!";
+        out.motivo =
+            "Arquivo " + nomeDe(dados) + " não foi encontrado na pasta Padrão do Banco de Dados. Verifique!";
         return out;
     }
     if (!lido.ok()) {

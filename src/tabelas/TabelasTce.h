@@ -94,13 +94,13 @@ std::vector<Codigo> LinhasParaTexto(std::vector<Codigo> linhas, const std::vecto
 // ---- import ----
 
 enum class ResultadoDaImportacao {
-    Importado,         // the data file now holds the good lines
-    TextoAusente,      // no text file of that name
-    DadosAusentes,     // no data file to replace
-    DadosIlegiveis,    // the data file is not one this program reads, and replacing it was not allowed
-    NadaAImportar,     // the text file has no line that could be loaded: nothing was changed
-    FalhaAoLer,        // the text file could not be read
-    FalhaAoGravar,     // the data file could not be written: it keeps its earlier content
+    Importado,       // the data file now holds the good lines
+    TextoAusente,    // no text file of that name
+    DadosAusentes,   // no data file to replace
+    DadosIlegiveis,  // the data file is not one this program reads, and replacing it was not allowed
+    NadaAImportar,   // the text file has no line that could be loaded: nothing was changed
+    FalhaAoLer,      // the text file could not be read
+    FalhaAoGravar,   // the data file could not be written: it keeps its earlier content
 };
 
 struct Importacao {

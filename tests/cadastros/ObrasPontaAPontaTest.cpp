@@ -42,11 +42,14 @@ TEST(ObrasPontaAPonta, AWorkAndAPerDiemSavedAreInTheNextRunsFiles) {
         "INSERT INTO CONDIA_TCE (ID, EMPRESA, DTLAN, IE, BALCO, HISTO, VALOR) VALUES (1, 1, '01.01.2026', 1, "
         "'211110000', 'ABERTURA', 1000.00)");
     base.insertRows("DESFOR", {"CODIF", "INSMF", "NOME"}, {{600, "123.456.789-09", "ANA DIARISTA"}});
-    base.insertRows("DESPES", {"PKEMP", "FICHA", "NEMPG", "DATAE", "VADEM", "CATEC", "ELEMENTO", "CODIF", "CODOBRA"},
+    base.insertRows("DESPES",
+                    {"PKEMP", "FICHA", "NEMPG", "DATAE", "VADEM", "CATEC", "ELEMENTO", "CODIF", "CODOBRA"},
                     {{6001, 1, 601, Date{2026, 1, 5}, 450.0, "3.3.90.14.00", "14", 600, db::Null},
                      {6002, 1, 602, Date{2026, 1, 8}, 9000.0, "4.4.90.51.00", "51", 600, 77}});
-    base.insertRows("LIQUIDACAO", {"PKEMP", "NUMSUB", "DATAE", "VADEM"}, {{6001, 1, Date{2026, 1, 10}, 450.0}});
-    base.insertRows("DESSUB", {"PKEMP", "NUMSUB", "NUMLIQ", "DTPAG", "VADEM"}, {{6001, 1, 1, Date{2026, 1, 12}, 450.0}});
+    base.insertRows("LIQUIDACAO", {"PKEMP", "NUMSUB", "DATAE", "VADEM"},
+                    {{6001, 1, Date{2026, 1, 10}, 450.0}});
+    base.insertRows("DESSUB", {"PKEMP", "NUMSUB", "NUMLIQ", "DTPAG", "VADEM"},
+                    {{6001, 1, 1, Date{2026, 1, 12}, 450.0}});
     base.insertRows("SUBORD", {"PKEMP", "NUMSUB", "ORDPGSEQ"}, {{6001, 1, 3}});
 
     Obras obras(base.database());
@@ -87,8 +90,10 @@ TEST(ObrasPontaAPonta, AWorkAndAPerDiemSavedAreInTheNextRunsFiles) {
     const fs::path saida = dir.path() / "saida" / "PAAAA";
     ASSERT_TRUE(fs::exists(saida)) << observador.mensagens;
     const std::string os = arquivoQueComeca(saida, "OS");
-    EXPECT_NE(os.find("\"901\",\"057\",20260102,\"O\",\"0077\",202600,\"01\",\"06\",\"CONSTRUCAO DA ESCOLA MUNICIPAL"),
-              std::string::npos)
+    EXPECT_NE(
+        os.find(
+            "\"901\",\"057\",20260102,\"O\",\"0077\",202600,\"01\",\"06\",\"CONSTRUCAO DA ESCOLA MUNICIPAL"),
+        std::string::npos)
         << os;
     EXPECT_NE(os.find("9000.00"), std::string::npos) << os;
     const std::string mo = arquivoQueComeca(saida, "MO");
@@ -96,9 +101,10 @@ TEST(ObrasPontaAPonta, AWorkAndAPerDiemSavedAreInTheNextRunsFiles) {
               std::string::npos)
         << mo;
     const std::string da = arquivoQueComeca(saida, "DA");
-    EXPECT_NE(da.find("\"12345678909\",\"12/2026\",20260103,202601,\"CURSO DE CAPACITACAO\",\"FORTALEZA\",\"CE\","
-                      "20260106,20260107,2.5,180.00,450.00"),
-              std::string::npos)
+    EXPECT_NE(
+        da.find("\"12345678909\",\"12/2026\",20260103,202601,\"CURSO DE CAPACITACAO\",\"FORTALEZA\",\"CE\","
+                "20260106,20260107,2.5,180.00,450.00"),
+        std::string::npos)
         << da;
 }
 

@@ -15,9 +15,12 @@ namespace {
 void Liquidacoes(test::TestDatabase& base) {
     base.insertRows("DESFOR", {"CODIF", "INSMF", "NOME"}, {{600, "123.456.789-09", "ANA DIARISTA"}});
     base.insertRows("DESPES", {"PKEMP", "FICHA", "NEMPG", "DATAE", "VADEM", "ELEMENTO", "CODIF"},
-                    {{6001, 1, 601, Date{2026, 1, 5}, 450.0, "14", 600}, {6002, 1, 602, Date{2026, 1, 6}, 90.0, "30", 600}});
+                    {{6001, 1, 601, Date{2026, 1, 5}, 450.0, "14", 600},
+                     {6002, 1, 602, Date{2026, 1, 6}, 90.0, "30", 600}});
     base.insertRows("LIQUIDACAO", {"PKEMP", "NUMSUB", "DATAE", "VADEM"},
-                    {{6001, 1, Date{2026, 1, 10}, 450.0}, {6001, 2, Date{2026, 1, 11}, 10.0}, {6002, 1, Date{2026, 1, 12}, 90.0}});
+                    {{6001, 1, Date{2026, 1, 10}, 450.0},
+                     {6001, 2, Date{2026, 1, 11}, 10.0},
+                     {6002, 1, Date{2026, 1, 12}, 90.0}});
 }
 
 Registro obra(Obras& obras, const std::string& codigo, const std::string& descricao) {

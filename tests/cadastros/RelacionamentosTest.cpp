@@ -52,8 +52,9 @@ TEST(ContasExtraOrcamentarias, OnlyUnfilledAndSaving) {
 
 TEST(FontesDeRecurso, OnlyUnfilledAndSaving) {
     test::FreshDatabase base;
-    base.insertRows("FONGRUPO", {"FONGRUPO", "FONGRUPOTCE", "FONGRUPODESC", "FONTIPO"},
-                    {{"001", "101", "RECURSOS ORDINÁRIOS", 1}, {"002", db::Null, "CONVÊNIOS", 2}, {"003", "", "X", 2}});
+    base.insertRows(
+        "FONGRUPO", {"FONGRUPO", "FONGRUPOTCE", "FONGRUPODESC", "FONTIPO"},
+        {{"001", "101", "RECURSOS ORDINÁRIOS", 1}, {"002", db::Null, "CONVÊNIOS", 2}, {"003", "", "X", 2}});
     FontesDeRecurso grade(base.database());
     EXPECT_EQ(grade.le().size(), 3u);
     std::vector<Registro> vazias = grade.le(true);
@@ -69,10 +70,17 @@ TEST(TiposDeFolha, PatternOfTheMask) {
         const char* digitado;
         const char* padrao;  // nullptr: refused
     } casos[] = {
-        {"3.1.90.11.  ", "3.1.90.11.__"}, {"3.1.90.11.__", "3.1.90.11.__"}, {"3.1.90.11", "3.1.90.11.__"},
-        {"3.3.90.14.00", "3.3.90.14.00"}, {"3. .9 .  .  ", "3._.9_.__.__"}, {" . .  .  .  ", nullptr},
-        {"", nullptr},                     {"3.1.9X.11.00", nullptr},        {"3.1.90.11.000", nullptr},
-        {"3%1.90.11.00", nullptr},         {"3.1.90.11.'0", nullptr},
+        {"3.1.90.11.  ", "3.1.90.11.__"},
+        {"3.1.90.11.__", "3.1.90.11.__"},
+        {"3.1.90.11", "3.1.90.11.__"},
+        {"3.3.90.14.00", "3.3.90.14.00"},
+        {"3. .9 .  .  ", "3._.9_.__.__"},
+        {" . .  .  .  ", nullptr},
+        {"", nullptr},
+        {"3.1.9X.11.00", nullptr},
+        {"3.1.90.11.000", nullptr},
+        {"3%1.90.11.00", nullptr},
+        {"3.1.90.11.'0", nullptr},
     };
     for (const auto& c : casos) {
         const auto padrao = PadraoDaCategoriaDigitada(c.digitado);
@@ -91,7 +99,8 @@ TEST(TiposDeFolha, AddChangeAndDelete) {
     // The same pattern and kind with another payroll kind changes the row (it was lost before).
     EXPECT_EQ(tipos.adiciona("3.1.90.11.__", "F", "IN"), TiposDeFolha::Gravacao::Alterada);
     EXPECT_EQ(base.count("TCMCE_FOLHA"), 2);
-    EXPECT_EQ(base.scalar("SELECT TIPO_FOLHA FROM TCMCE_FOLHA WHERE CATEC = '3.1.90.11.__' AND TIPO = 'F'"), "IN");
+    EXPECT_EQ(base.scalar("SELECT TIPO_FOLHA FROM TCMCE_FOLHA WHERE CATEC = '3.1.90.11.__' AND TIPO = 'F'"),
+              "IN");
     const Linhas lista = tipos.lista();
     ASSERT_EQ(lista.size(), 2u);
     EXPECT_EQ(lista.valor(0, "CATEC"), "3.1.90.11.__");
@@ -109,7 +118,8 @@ TEST(TiposDeFolha, AddChangeAndDelete) {
     EXPECT_EQ(base.count("TCMCE_FOLHA"), 2);
 
     // The stored pattern marks every commitment of 3.1.90.11.xx, as 601 joins it.
-    base.insertRows("DESPES", {"PKEMP", "CATEC"}, {{1, "3.1.90.11.01"}, {2, "3.1.90.11.99"}, {3, "3.1.90.13.01"}});
+    base.insertRows("DESPES", {"PKEMP", "CATEC"},
+                    {{1, "3.1.90.11.01"}, {2, "3.1.90.11.99"}, {3, "3.1.90.13.01"}});
     EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM DESPES A INNER JOIN TCMCE_FOLHA F ON A.CATEC LIKE F.CATEC "
                           "WHERE F.TIPO = 'F'"),
               "2");

@@ -68,11 +68,11 @@ class RelacionamentosTest : public QObject {
     void pesquisaTceIdaEVolta() {
         Respondedor r;
         test::TempDir dir;
-        JanelaPesquisaTce janela(dir.path(), tabelas::kExtraOrcamentaria, QStringLiteral("Título"),
-                                 QStringLiteral("211101 - RESTOS"), [] {
-                                     return std::vector<tabelas::Codigo>{{"100002004", "JÁ NA LISTA"},
-                                                                         {"555", "SÓ NA BASE"}};
-                                 });
+        JanelaPesquisaTce janela(
+            dir.path(), tabelas::kExtraOrcamentaria, QStringLiteral("Título"),
+            QStringLiteral("211101 - RESTOS"), [] {
+                return std::vector<tabelas::Codigo>{{"100002004", "JÁ NA LISTA"}, {"555", "SÓ NA BASE"}};
+            });
         QVERIFY(std::filesystem::exists(janela.arquivoDeDados()));  // created empty
         QCOMPARE(janela.modelo()->rowCount(), 0);
         QVERIFY(!janela.botaoSalvar()->isEnabled());
@@ -105,8 +105,8 @@ class RelacionamentosTest : public QObject {
         QVERIFY(janela.gerarTxt());
         const std::string txt = test::ReadFile(janela.arquivoTexto());
         QCOMPARE(txt, tabelas::EscreveTexto({{"100002004", "Restos a Pagar 2004"},
-                                                 {"2'%", "Repasse \"50%\""},
-                                                 {"555", "SÓ NA BASE"}}));
+                                             {"2'%", "Repasse \"50%\""},
+                                             {"555", "SÓ NA BASE"}}));
 
         // Imported back (after the confirmation), the table holds the same rows and the third.
         // Its message box needs the responder again: the import runs after this pass.
@@ -187,7 +187,8 @@ class RelacionamentosTest : public QObject {
         QCOMPARE(janela.corDaCelula(0, 3, true), QColor(255, 182, 108));
         QCOMPARE(janela.corDaCelula(1, 3, true), QColor(255, 0, 0));
         janela.tabela()->setCurrentIndex(m->index(0, 0));
-        QCOMPARE(janela.cabecalho()->text(), QString(17, QLatin1Char(' ')) + QStringLiteral("100002004  Restos a Pagar 2004"));
+        QCOMPARE(janela.cabecalho()->text(),
+                 QString(17, QLatin1Char(' ')) + QStringLiteral("100002004  Restos a Pagar 2004"));
         janela.tabela()->setCurrentIndex(m->index(2, 0));
         QCOMPARE(janela.cabecalho()->text(), QString());
         QVERIFY(!m->setData(m->index(1, 3), QStringLiteral("X"), Qt::EditRole));  // only the code is typed
@@ -248,7 +249,8 @@ class RelacionamentosTest : public QObject {
         QVERIFY(r.viu(QStringLiteral("Selecione o Tipo da Folha de Pagamento!")));
         janela.tipoFolha()->setCurrentIndex(0);
         QVERIFY(janela.adicionar());
-        QCOMPARE(base->scalar("SELECT CATEC || TIPO || TIPO_FOLHA FROM TCMCE_FOLHA"), std::string("3.1.90.11.__FAN"));
+        QCOMPARE(base->scalar("SELECT CATEC || TIPO || TIPO_FOLHA FROM TCMCE_FOLHA"),
+                 std::string("3.1.90.11.__FAN"));
         QCOMPARE(janela.lista()->rowCount(), 1);
         QVERIFY(janela.categoria()->displayText().startsWith(QStringLiteral("_._.")));  // cleared
         // The row back in the inputs, another payroll kind: the row changes, no second row.
@@ -272,7 +274,8 @@ class RelacionamentosTest : public QObject {
         janela.inserir();
         QVERIFY(janela.editando());
         auto* codigo = janela.formulario()->findChild<QLineEdit*>(QStringLiteral("edtCODIGO_OBR"));
-        auto* descricao = janela.formulario()->findChild<QPlainTextEdit*>(QStringLiteral("memoDESCRICAO_OBR"));
+        auto* descricao =
+            janela.formulario()->findChild<QPlainTextEdit*>(QStringLiteral("memoDESCRICAO_OBR"));
         codigo->setText(QStringLiteral("7"));
         descricao->setPlainText(QStringLiteral("NOVA ESCOLA"));
         janela.codigoUnidade()->setText(QStringLiteral("0106"));
@@ -295,7 +298,8 @@ class RelacionamentosTest : public QObject {
         QVERIFY(janela.ok());
         QCOMPARE(base->scalar("SELECT ORGAO_OBR || ' ' || TIPO_OBR FROM TCMCE_OBRA WHERE CODIGO_OBR = 8"),
                  std::string("0105 O"));
-        QCOMPARE(base->scalar("SELECT DESCRICAO_OBR FROM TCMCE_OBRA WHERE CODIGO_OBR = 7"), std::string("PRAÇA"));
+        QCOMPARE(base->scalar("SELECT DESCRICAO_OBR FROM TCMCE_OBRA WHERE CODIGO_OBR = 7"),
+                 std::string("PRAÇA"));
 
         // The budget-unit search left without a choice clears the unit.
         janela.alterar();
@@ -320,7 +324,8 @@ class RelacionamentosTest : public QObject {
         base->insertRows("DESFOR", {"CODIF", "INSMF", "NOME"}, {{600, "123.456.789-09", "ANA DIARISTA"}});
         base->insertRows("DESPES", {"PKEMP", "FICHA", "NEMPG", "DATAE", "VADEM", "ELEMENTO", "CODIF"},
                          {{6001, 1, 601, Date{2026, 1, 5}, 450.0, "14", 600}});
-        base->insertRows("LIQUIDACAO", {"PKEMP", "NUMSUB", "DATAE", "VADEM"}, {{6001, 1, Date{2026, 1, 10}, 450.0}});
+        base->insertRows("LIQUIDACAO", {"PKEMP", "NUMSUB", "DATAE", "VADEM"},
+                         {{6001, 1, Date{2026, 1, 10}, 450.0}});
         JanelaDiarias janela(base->database());
         janela.show();
         janela.inserir();

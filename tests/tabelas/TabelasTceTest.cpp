@@ -29,22 +29,38 @@ struct CasoDeTexto {
 TEST(TextoDaTabela, ReadsLineByLine) {
     const std::string longa = linha("100002004", std::string(250, 'A') + "RESTO IGNORADO");
     const std::vector<CasoDeTexto> casos = {
-        {"CR LF lines", linha("100002004", "Restos a Pagar 2004") + "\r\n" + linha("199999999", "Repasse") + "\r\n",
-         {{"100002004", "Restos a Pagar 2004"}, {"199999999", "Repasse"}}, {}},
-        {"no final line break", linha("A", "CONVÊNIOS") + "\n" + linha("B", "SAÚDE"),
-         {{"A", "CONVÊNIOS"}, {"B", "SAÚDE"}}, {}},
+        {"CR LF lines",
+         linha("100002004", "Restos a Pagar 2004") + "\r\n" + linha("199999999", "Repasse") + "\r\n",
+         {{"100002004", "Restos a Pagar 2004"}, {"199999999", "Repasse"}},
+         {}},
+        {"no final line break",
+         linha("A", "CONVÊNIOS") + "\n" + linha("B", "SAÚDE"),
+         {{"A", "CONVÊNIOS"}, {"B", "SAÚDE"}},
+         {}},
         {"a short line is a code alone", "12345\r\n", {{"12345", ""}}, {}},
-        {"blank lines are skipped", "\r\n" + linha("A", "X") + "\r\n   \r\n\r\n" + linha("B", "Y"),
-         {{"A", "X"}, {"B", "Y"}}, {}},
+        {"blank lines are skipped",
+         "\r\n" + linha("A", "X") + "\r\n   \r\n\r\n" + linha("B", "Y"),
+         {{"A", "X"}, {"B", "Y"}},
+         {}},
         {"past 270 characters is ignored", longa, {{"100002004", std::string(250, 'A')}}, {}},
-        {"blanks around each part go", "  7  " + std::string(15, ' ') + "   desc   \r\n", {{"7", "desc"}}, {}},
-        {"Windows-1252 accents", std::string("E") + std::string(19, ' ') + "OUTROS CONV\xCANIOS ESTADUAIS\r\n",
-         {{"E", "OUTROS CONVÊNIOS ESTADUAIS"}}, {}},
+        {"blanks around each part go",
+         "  7  " + std::string(15, ' ') + "   desc   \r\n",
+         {{"7", "desc"}},
+         {}},
+        {"Windows-1252 accents",
+         std::string("E") + std::string(19, ' ') + "OUTROS CONV\xCANIOS ESTADUAIS\r\n",
+         {{"E", "OUTROS CONVÊNIOS ESTADUAIS"}},
+         {}},
         {"a tab shifts the columns", "100\tRestos\r\n" + linha("2", "Bom") + "\r\n", {{"2", "Bom"}}, {1}},
-        {"a description without code", std::string(20, ' ') + "SEM CODIGO\r\n" + linha("3", "C"), {{"3", "C"}}, {1}},
+        {"a description without code",
+         std::string(20, ' ') + "SEM CODIGO\r\n" + linha("3", "C"),
+         {{"3", "C"}},
+         {1}},
         {"a control character", linha("4", "a\x01z") + "\r\n" + linha("5", "ok"), {{"5", "ok"}}, {1}},
-        {"quotes, percent and SQL are plain text", linha("1'; DROP", "50% \"x\" OR '1'='1"),
-         {{"1'; DROP", "50% \"x\" OR '1'='1"}}, {}},
+        {"quotes, percent and SQL are plain text",
+         linha("1'; DROP", "50% \"x\" OR '1'='1"),
+         {{"1'; DROP", "50% \"x\" OR '1'='1"}},
+         {}},
         {"UTF-8 with a mark", "\xEF\xBB\xBF" + linha("Ç", "ação"), {{"Ç", "ação"}}, {}},
         {"empty", "", {}, {}},
     };
@@ -61,8 +77,8 @@ TEST(TextoDaTabela, ReadsLineByLine) {
 }
 
 TEST(TextoDaTabela, WritesFixedColumnsInWindows1252) {
-    const std::string texto =
-        EscreveTexto({{"100002004", "Restos a Pagar"}, {std::string(25, '9'), "Contribuição " + std::string(300, 'x')}});
+    const std::string texto = EscreveTexto(
+        {{"100002004", "Restos a Pagar"}, {std::string(25, '9'), "Contribuição " + std::string(300, 'x')}});
     const std::size_t fim = texto.find("\r\n");
     ASSERT_EQ(fim, 270u);
     EXPECT_EQ(texto.substr(0, 29), "100002004           Restos a ");
@@ -120,15 +136,20 @@ TEST(ArquivoDaTabela, NamesAndRoundTrip) {
     const Leitura lida = LeTabela(arquivo);
     ASSERT_EQ(lida.estado, EstadoDoArquivo::Lido);
     EXPECT_EQ(lida.codigos, codigos);
-    EXPECT_NE(test::ReadFile(arquivo).find("attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\""), std::string::npos);
+    EXPECT_NE(test::ReadFile(arquivo).find("attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\""),
+              std::string::npos);
 }
 
 TEST(ArquivoDaTabela, AFileInAnotherFormIsNamedAndKept) {
     test::TempDir dir;
     const auto arquivo = dir / "TCMCE_EXTRA_ORC.XML";
     for (const std::string& conteudo :
-         {std::string("\x96\x00\x00\x00\x03\x00\x00\x00" "binario", 15), std::string("lixo"),
-          std::string("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\"/></FIELDS></METADATA></DATAPACKET>")}) {
+         {std::string("\x96\x00\x00\x00\x03\x00\x00\x00"
+                      "binario",
+                      15),
+          std::string("lixo"),
+          std::string(
+              "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"X\"/></FIELDS></METADATA></DATAPACKET>")}) {
         test::WriteFile(arquivo, conteudo);
         const Leitura lida = LeTabela(arquivo);
         EXPECT_EQ(lida.estado, EstadoDoArquivo::Ilegivel);
@@ -152,7 +173,8 @@ TEST(Importacao, ReplacesTheTableOrChangesNothing) {
     test::WriteFile(texto, linha("A", "NOVA") + "\r\n\tRUIM\r\n" + linha("B", "OUTRA"));
     const Importacao semDados = Importa(texto, dados);
     EXPECT_EQ(semDados.resultado, ResultadoDaImportacao::DadosAusentes);
-    EXPECT_NE(semDados.motivo.find("não foi encontrado na pasta Padrão do Banco de Dados"), std::string::npos);
+    EXPECT_NE(semDados.motivo.find("não foi encontrado na pasta Padrão do Banco de Dados"),
+              std::string::npos);
 
     ASSERT_TRUE(GravaTabela(dados, {{"VELHO", "SAI"}, {"A", "ANTIGA"}}));
     const Importacao feita = Importa(texto, dados);
@@ -160,7 +182,8 @@ TEST(Importacao, ReplacesTheTableOrChangesNothing) {
     EXPECT_EQ(feita.importados, 2);
     ASSERT_EQ(feita.recusadas.size(), 1u);
     EXPECT_EQ(feita.recusadas[0].linha, 2);
-    EXPECT_EQ(LeTabela(dados).codigos, (std::vector<Codigo>{{"A", "NOVA"}, {"B", "OUTRA"}}));  // VELHO is gone
+    EXPECT_EQ(LeTabela(dados).codigos,
+              (std::vector<Codigo>{{"A", "NOVA"}, {"B", "OUTRA"}}));  // VELHO is gone
 
     // Nothing to load: the table is left as it was.
     test::WriteFile(texto, "\t\r\n\r\n");
@@ -194,8 +217,8 @@ TEST(Pesquisa, DescriptionContainsTheTextInAnyCase) {
 }
 
 TEST(Pesquisa, TextRowsInCodeOrderWithTheDatabaseCodesOnce) {
-    const auto linhas = LinhasParaTexto({{"3", "C"}, {"1", "A"}},
-                                        {{"1", "JÁ ESTÁ"}, {"  9 ", "NOVA"}, {"9", "REPETIDA"}, {"", "VAZIA"}});
+    const auto linhas = LinhasParaTexto(
+        {{"3", "C"}, {"1", "A"}}, {{"1", "JÁ ESTÁ"}, {"  9 ", "NOVA"}, {"9", "REPETIDA"}, {"", "VAZIA"}});
     EXPECT_EQ(linhas, (std::vector<Codigo>{{"1", "A"}, {"3", "C"}, {"9", "NOVA"}}));
 }
 
