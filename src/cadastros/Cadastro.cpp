@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include "cadastros/Cadastro.h"
 
+#include <algorithm>
+
 #include "funcoes/Funcoes.h"
 
 namespace simce::cadastros {
@@ -47,6 +49,19 @@ Linhas Cadastro::pesquisa(const Pesquisa& pesquisa, const Ordem& ordem) const {
 
 std::vector<std::string> Cadastro::chaveDaLinha(const Linhas& linhas, std::size_t linha) const {
     const auto& valores = linhas.valores.at(linha);
+    // The key fields by their names when the list has them all (the list may show other columns
+    // first), else the list's first columns.
+    std::vector<std::string> chave;
+    for (const Campo& c : descricao_.tabela.campos) {
+        if (!c.chave) continue;
+        const auto i = std::find(linhas.colunas.begin(), linhas.colunas.end(), c.nome);
+        if (i == linhas.colunas.end()) {
+            chave.clear();
+            break;
+        }
+        chave.push_back(valores.at(static_cast<std::size_t>(i - linhas.colunas.begin())));
+    }
+    if (!chave.empty()) return chave;
     const std::size_t n = camposDaChave(descricao_.tabela);
     return {valores.begin(), valores.begin() + static_cast<std::ptrdiff_t>(std::min(n, valores.size()))};
 }
@@ -101,8 +116,11 @@ void Cadastro::exclui(const Registro& registro) {
     transacao.commit();
 }
 
-std::vector<Registro> Grade::le() const {
-    return LeRegistros(base_, descricao_.tabela.campos, descricao_.consulta);
+std::vector<Registro> Grade::le(bool soNaoPreenchidos) const {
+    return LeRegistros(base_, descricao_.tabela.campos,
+                       soNaoPreenchidos && !descricao_.consultaNaoPreenchidos.empty()
+                           ? descricao_.consultaNaoPreenchidos
+                           : descricao_.consulta);
 }
 
 bool Grade::editavel(std::size_t campo) const {

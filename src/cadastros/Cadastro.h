@@ -43,7 +43,7 @@ Linhas LeLinhas(db::Database& base, std::string_view sql, const std::vector<db::
 struct DescricaoDeCadastro {
     DefinicaoDeTabela tabela;
     std::string_view consultaRegistro;  // one row by its key: a "?" for each key field, in their order
-    DefinicaoDeLista lista;             // the list; its first columns are the key, in the key's order
+    DefinicaoDeLista lista;             // the list: with columns named as the key fields, or the key first
     Ordem ordemInicial{};               // how the list is sorted when the window opens
 };
 
@@ -57,7 +57,8 @@ class Cadastro {
 
     // The list for a search and an order (MontaConsulta's rules).
     Linhas pesquisa(const Pesquisa& pesquisa, const Ordem& ordem) const;
-    // The key of a list row, as carrega takes it.
+    // The key of a list row, as carrega takes it: the list's columns named as the key fields, or
+    // else its first columns.
     std::vector<std::string> chaveDaLinha(const Linhas& linhas, std::size_t linha) const;
     // The record with this key (texts in the key's order); nothing when it is gone.
     std::optional<Registro> carrega(const std::vector<std::string>& chave) const;
@@ -88,6 +89,9 @@ class Cadastro {
 struct DescricaoDeGrade {
     DefinicaoDeTabela tabela;  // fields that are written and not key are the editable columns
     std::string_view consulta;
+    // The rows whose court code is still blank, for "Mostrar Somente os NÃO preenchidos"; empty when
+    // the grid has no such choice.
+    std::string_view consultaNaoPreenchidos{};
 };
 
 class Grade {
@@ -96,7 +100,8 @@ class Grade {
     virtual ~Grade() = default;
 
     const DescricaoDeGrade& descricao() const { return descricao_; }
-    std::vector<Registro> le() const;
+    db::Database& base() const { return base_; }
+    std::vector<Registro> le(bool soNaoPreenchidos = false) const;
     // Whether a column can be typed in.
     bool editavel(std::size_t campo) const;
     // The faults of every changed row, each message starting with "Linha N: " (N from 1).

@@ -25,11 +25,58 @@ std::optional<std::int64_t> inteiroDe(std::string_view texto) {
     return std::stoll(t);
 }
 
+bool digitos(std::string_view t) {
+    if (t.empty()) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 std::string nomeNaMensagem(const Campo& c) {
     return std::string(c.rotulo.empty() ? c.nome : c.rotulo);
 }
 
 }  // namespace
+
+std::optional<double> NumeroDe(std::string_view texto) {
+    std::string t = Trim(texto);
+    if (t.find(',') != std::string::npos) {
+        // Brazilian form: "." groups thousands, "," is the decimal point.
+        std::string sem;
+        for (char c : t)
+            if (c != '.') sem += c == ',' ? '.' : c;
+        t = sem;
+    }
+    const std::size_t sinal = !t.empty() && t[0] == '-' ? 1 : 0;
+    const std::size_t ponto = t.find('.');
+    const std::string inteira =
+        t.substr(sinal, ponto == std::string::npos ? std::string::npos : ponto - sinal);
+    const std::string decimais = ponto == std::string::npos ? "" : t.substr(ponto + 1);
+    if (!digitos(inteira) || (ponto != std::string::npos && !digitos(decimais)) || inteira.size() > 15)
+        return std::nullopt;
+    return std::stod(t);
+}
+
+std::optional<std::string> HoraDe(std::string_view texto) {
+    const std::string t = Trim(texto);
+    std::vector<std::string> partes(1);
+    for (char c : t) {
+        if (c == ':')
+            partes.emplace_back();
+        else
+            partes.back() += c;
+    }
+    if (partes.size() < 2 || partes.size() > 3) return std::nullopt;
+    if (partes.size() == 2) partes.emplace_back("00");
+    const int limites[3] = {23, 59, 59};
+    std::string out;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!digitos(partes[i]) || partes[i].size() > 2 || std::stoi(partes[i]) > limites[i])
+            return std::nullopt;
+        out += (i ? ":" : "") + std::string(partes[i].size() == 1 ? "0" : "") + partes[i];
+    }
+    return out;
+}
 
 Registro::Registro(std::span<const Campo> campos)
     : campos_(campos), valores_(campos.size()), originais_(campos.size()) {}
@@ -105,9 +152,18 @@ std::vector<std::string> VerificaCampos(const Registro& registro) {
                     erros.push_back("O Campo \"" + nomeNaMensagem(c) + "\" deve ser um número inteiro.");
                 break;
             case TipoCampo::Data:
-                if (!Date::parse(Trim(*v)))
+                if (const auto d = Date::parse(Trim(*v)); !d || !DataGravavel(*d))
                     erros.push_back("Data inválida no Campo \"" + nomeNaMensagem(c) +
                                     "\", favor redigitá-la.");
+                break;
+            case TipoCampo::Numero:
+                if (!NumeroDe(*v))
+                    erros.push_back("O Campo \"" + nomeNaMensagem(c) +
+                                    "\" deve ser um número (ex.: 1.234,56).");
+                break;
+            case TipoCampo::Hora:
+                if (!HoraDe(*v))
+                    erros.push_back("Hora inválida no Campo \"" + nomeNaMensagem(c) + "\" (use hh:mm).");
                 break;
         }
     }
@@ -124,6 +180,12 @@ db::Param ParametroDe(const Campo& campo, const Valor& valor) {
             break;
         case TipoCampo::Data:
             if (auto d = Date::parse(Trim(*valor))) return *d;
+            break;
+        case TipoCampo::Numero:
+            if (auto n = NumeroDe(*valor)) return *n;
+            break;
+        case TipoCampo::Hora:
+            if (auto h = HoraDe(*valor)) return *h;
             break;
     }
     throw db::DbError(db::ErrorKind::Conversion,

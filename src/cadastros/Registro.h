@@ -18,7 +18,9 @@ namespace simce::cadastros {
 enum class TipoCampo {
     Texto,    // VARCHAR: the text as typed
     Inteiro,  // INTEGER: an optional "-" and up to 18 digits
-    Data,     // DATE: "dd/mm/yyyy" (also "dd.mm.yyyy" or "yyyy-mm-dd")
+    Data,     // DATE: "dd/mm/yyyy" (also "dd.mm.yyyy" or "yyyy-mm-dd"), year 1000 to 9999
+    Numero,   // DOUBLE PRECISION or NUMERIC: "1234.56", "1234,56" or "1.234,56"
+    Hora,     // TIME: "hh:mm" or "hh:mm:ss"
 };
 
 struct Campo {
@@ -74,7 +76,8 @@ class Registro {
 };
 
 // The checks a row must pass before it is saved, one message per fault (empty: it may be saved).
-// Fields are checked by their kind: the length of a text, a whole number, a real date.
+// Fields are checked by their kind: the length of a text, a whole number, a real date whose year
+// has four digits (the court's files cannot hold another), a number, a time of the day.
 std::vector<std::string> VerificaCampos(const Registro& registro);
 
 // A save refused by the checks: the messages, one per fault, as the user reads them.
@@ -92,7 +95,12 @@ class ErroDeVerificacao : public std::runtime_error {
 std::vector<Registro> LeRegistros(db::Database& base, std::span<const Campo> campos, std::string_view sql,
                                   const std::vector<db::Param>& parametros = {});
 
-// The value bound for a field: NULL for a blank value, the integer or the date of its text.
+// The number of a Numero field's text ("1.234,56", "1234,56" or "1234.56"); nothing when it is none.
+std::optional<double> NumeroDe(std::string_view texto);
+// The "hh:mm:ss" form of a Hora field's text ("8:05" or "08:05:00"); nothing when it is no time.
+std::optional<std::string> HoraDe(std::string_view texto);
+
+// The value bound for a field: NULL for a blank value, the integer, date, number or time of its text.
 // A text that is no whole number or no date raises db::DbError(Conversion) naming the field.
 db::Param ParametroDe(const Campo& campo, const Valor& valor);
 

@@ -23,6 +23,9 @@
 #include "gui/Icones.h"
 #include "gui/ListaDeEscolha.h"
 #include "gui/Mensagens.h"
+#include "gui/Obras.h"
+#include "gui/PesquisaTce.h"
+#include "gui/Relacionamentos.h"
 #include "platform/Platform.h"
 
 namespace simce::gui {
@@ -481,6 +484,22 @@ const std::vector<EntradaDeCadastro>& EntradasDeCadastro() {
          [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaContasBancarias(b, p); }},
         {QStringLiteral("Definir Unidade Orçamentária padrão para as  Receitas"), QString(),
          [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaUnidadeReceita(b, p); }},
+        {QStringLiteral("Obras Municipais/Serviços de Engenharia (OS.OSE - 901)"), QStringLiteral("Obras"),
+         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaObras(b, p); }},
+        {QStringLiteral("Diárias (DA.OUT - 805)"), QStringLiteral("Diárias"),
+         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaDiarias(b, p); }},
+        {QStringLiteral("Contas Extra-Orçamentárias"), QStringLiteral("Extra Orçamentária"),
+         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaContasExtra(b, PastaDeDados(), p); },
+         Grupo::Relacionamentos},
+        {QStringLiteral("Fontes de Recurso"), QStringLiteral("Fonte de Recurso"),
+         [](db::Database& b, QWidget* p) -> QDialog* {
+             return new JanelaFontesRecurso(b, PastaDeDados(), p);
+         },
+         Grupo::Relacionamentos},
+        {QStringLiteral("Configuração dos Tipos de Folha de Pagamento / Diárias"),
+         QStringLiteral("Folha de Pagamento"),
+         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaTiposFolha(b, p); },
+         Grupo::Relacionamentos},
     };
     return entradas;
 }

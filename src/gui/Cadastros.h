@@ -100,11 +100,15 @@ JanelaGrade* JanelaCodigosOrgaos(db::Database& base, QWidget* pai = nullptr);
 JanelaGrade* JanelaCodigosUnidadesOrcamentarias(db::Database& base, QWidget* pai = nullptr);
 JanelaGrade* JanelaCodigosUnidadesGestoras(db::Database& base, QWidget* pai = nullptr);
 
+// The menus (and side-bar groups) of the registration windows.
+enum class Grupo { Cadastros, Relacionamentos };
+
 // The windows of the menu, by their menu entries, in order; each opens modally through ExibeModal.
 struct EntradaDeCadastro {
     QString menu;
     QString barraLateral;  // "" when the side bar has no button for it
     std::function<QDialog*(db::Database&, QWidget*)> cria;
+    Grupo grupo = Grupo::Cadastros;  // the menu and side-bar group it belongs to
 };
 const std::vector<EntradaDeCadastro>& EntradasDeCadastro();
 

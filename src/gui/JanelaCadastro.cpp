@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include "gui/JanelaCadastro.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "gui/Edicao.h"
@@ -45,9 +48,10 @@ QString EstiloDaLista() {
 QString ValorDoControle(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) {
         if (!e->inputMask().isEmpty()) {
-            // A masked date left empty reads as its separators only.
-            QString t = e->text();
-            return t.remove(QLatin1Char('/')).trimmed().isEmpty() ? QString() : e->text();
+            // A masked field left empty (a date, a time) reads as its separators only.
+            const QString t = e->text();
+            return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); }) ? t
+                                                                                                 : QString();
         }
         return e->text();
     }
@@ -192,8 +196,23 @@ void JanelaCadastro::showEvent(QShowEvent* evento) {
 }
 
 void JanelaCadastro::instalaNavegacao() {
-    for (QWidget* w : formulario_->findChildren<QWidget*>())
+    for (QWidget* w : formulario_->findChildren<QWidget*>()) {
         if (temCampo(w) || qobject_cast<QLineEdit*>(w)) w->installEventFilter(this);
+        // A memo takes no more than its column holds (property "tamanho"): what is typed or pasted
+        // past it is cut at once, so the save never fails on its length.
+        auto* memo = qobject_cast<QPlainTextEdit*>(w);
+        const int tamanho = w->property("tamanho").toInt();
+        if (!memo || tamanho <= 0) continue;
+        connect(memo, &QPlainTextEdit::textChanged, memo, [memo, tamanho] {
+            const QList<uint> letras = memo->toPlainText().toUcs4();
+            if (letras.size() <= tamanho) return;
+            const QString cortado =
+                QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData()), tamanho);
+            const QSignalBlocker bloqueio(memo);
+            memo->setPlainText(cortado);
+            memo->moveCursor(QTextCursor::End);
+        });
+    }
 }
 
 bool JanelaCadastro::eventFilter(QObject* objeto, QEvent* evento) {
@@ -201,15 +220,17 @@ bool JanelaCadastro::eventFilter(QObject* objeto, QEvent* evento) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         const bool combo = qobject_cast<QComboBox*>(objeto) != nullptr;
         const bool memo = qobject_cast<QPlainTextEdit*>(objeto) != nullptr;
-        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && !memo) {
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+            (!memo || descricao_.enterNoMemoAvanca)) {
             focusNextChild();
             return true;  // never reaches a default button
         }
-        if (!combo && !memo && tecla->key() == Qt::Key_Down) {
+        const bool setas = descricao_.setasNavegam && !combo && !memo;
+        if (setas && tecla->key() == Qt::Key_Down) {
             focusNextChild();
             return true;
         }
-        if (!combo && !memo && tecla->key() == Qt::Key_Up) {
+        if (setas && tecla->key() == Qt::Key_Up) {
             focusPreviousChild();
             return true;
         }

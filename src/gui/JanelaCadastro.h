@@ -13,7 +13,8 @@
 //   nome->setProperty("campo", "NOME");          // bound to the record's field NOME
 //   ... lay the controls out on `form`; QComboBox items carry the stored code as their data.
 //
-// Controls with the property "campo" are filled from the record and read back into it. A window with
+// Controls with the property "campo" are filled from the record and read back into it; a memo with
+// the property "tamanho" takes no more characters than that. A window with
 // rules of its own subclasses this one and overrides the hooks below.
 #pragma once
 
@@ -40,8 +41,10 @@ struct DescricaoDaJanela {
     QString nome;                  // the object name
     std::vector<QString> colunas;  // the list's column titles in its query's order; "" hides a column
     QString topicoAjuda;
-    bool insere = true;  // "&Inserir"
-    bool exclui = true;  // "&Excluir"
+    bool insere = true;              // "&Inserir"
+    bool exclui = true;              // "&Excluir"
+    bool setasNavegam = true;        // Up and Down move between the fields (else they keep their meaning)
+    bool enterNoMemoAvanca = false;  // Enter in a memo moves on too (it never starts a new line)
 };
 
 // The colours of the registration lists (rows, current row, titles).
@@ -85,6 +88,8 @@ class JanelaCadastro : public QDialog {
     QPushButton* botao(const QString& texto) const;
 
   protected:
+    // The record being shown or edited, for a window that reads controls of its own into it.
+    std::optional<cadastros::Registro>& registroAtual() { return registro_; }
     // The control focused when editing starts.
     virtual QWidget* primeiroCampo() const { return nullptr; }
     // The record's values into the form and back. The base fills every control with "campo".

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Proprietary
 #include "gui/JanelaGrade.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -91,9 +92,15 @@ QVariant ModeloDaGrade::headerData(int secao, Qt::Orientation orientacao, int pa
     return {};
 }
 
-void ModeloDaGrade::recarrega() {
+void ModeloDaGrade::recarrega(bool soNaoPreenchidos) {
     beginResetModel();
-    linhas_ = grade_.le();
+    try {
+        linhas_ = grade_.le(soNaoPreenchidos);
+    } catch (...) {
+        linhas_.clear();
+        endResetModel();
+        throw;
+    }
     endResetModel();
 }
 
@@ -109,6 +116,7 @@ JanelaGrade::JanelaGrade(std::unique_ptr<cadastros::Grade> grade, DescricaoDaGra
     setObjectName(descricao_.nome);
     resize(820, 560);
     auto* cabecalho = new QLabel(descricao_.cabecalho, this);
+    cabecalho_ = cabecalho;
     cabecalho->setObjectName(QStringLiteral("lbCabecalho"));
     cabecalho->setStyleSheet(QStringLiteral(
         "color: white; font-weight: bold; padding: 6px;"
@@ -126,7 +134,7 @@ JanelaGrade::JanelaGrade(std::unique_ptr<cadastros::Grade> grade, DescricaoDaGra
     tabela_->verticalHeader()->hide();
     tabela_->horizontalHeader()->setStretchLastSection(true);
     tabela_->setStyleSheet(EstiloDaLista());
-    auto* okBotao = new QPushButton(QStringLiteral("OK"), this);
+    auto* okBotao = new QPushButton(descricao_.textoOk, this);
     okBotao->setObjectName(QStringLiteral("btnOk"));
     auto* voltar = new QPushButton(QStringLiteral("Voltar"), this);
     voltar->setObjectName(QStringLiteral("btnVoltar"));
@@ -135,6 +143,19 @@ JanelaGrade::JanelaGrade(std::unique_ptr<cadastros::Grade> grade, DescricaoDaGra
     for (QPushButton* b : {okBotao, voltar, ajuda})
         b->setAutoDefault(false);
     auto* barra = new QHBoxLayout;
+    if (!descricao_.filtro.isEmpty()) {
+        filtro_ = new QCheckBox(descricao_.filtro, this);
+        filtro_->setObjectName(QStringLiteral("ckFiltro"));
+        filtro_->setToolTip(descricao_.dicaFiltro);
+        barra->addWidget(filtro_);
+        connect(filtro_, &QCheckBox::toggled, this, [this] {
+            try {
+                recarrega();
+            } catch (...) {
+                MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
+            }
+        });
+    }
     barra->addStretch();
     barra->addWidget(okBotao);
     barra->addWidget(ajuda);
@@ -149,6 +170,9 @@ JanelaGrade::JanelaGrade(std::unique_ptr<cadastros::Grade> grade, DescricaoDaGra
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f2, &QShortcut::activated, this, [this] { teclaF2(); });
+    connect(tabela_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual) { celulaAtual(atual.row(), atual.column()); });
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { celulaAtual(-1, -1); });
     connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ajuda, &QPushButton::clicked, this, [this] { AbreAjuda(this, descricao_.topicoAjuda); });
 }
@@ -160,11 +184,15 @@ void JanelaGrade::showEvent(QShowEvent* evento) {
     if (mostrada_) return;
     mostrada_ = true;
     try {
-        modelo_->recarrega();
+        recarrega();
     } catch (...) {
         MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
     }
     tabela_->resizeColumnsToContents();
+}
+
+void JanelaGrade::recarrega() {
+    modelo_->recarrega(filtro_ && filtro_->isChecked());
     if (modelo_->rowCount() > 0) tabela_->setCurrentIndex(modelo_->index(0, 0));
 }
 
@@ -199,7 +227,14 @@ bool JanelaGrade::ok() {
         MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
         return false;
     }
-    Informa(this, "Alteração Salva Com Sucesso!", "Informação");
+    Informa(this, descricao_.mensagemOk.toStdString(), descricao_.tituloOk.toStdString());
+    if (descricao_.relerAposGravar) {
+        try {
+            recarrega();
+        } catch (...) {
+            MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
+        }
+    }
     return true;
 }
 

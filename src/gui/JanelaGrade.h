@@ -18,6 +18,8 @@
 
 #include "cadastros/Cadastro.h"
 
+class QCheckBox;
+class QLabel;
 class QTableView;
 
 namespace simce::gui {
@@ -36,6 +38,15 @@ struct DescricaoDaGrade {
     std::vector<int> destacadas;    // columns (of `colunas`) drawn green or red
     bool destaqueConjunto = false;  // the highlighted columns are green only when all of them are filled
     QString topicoAjuda;
+    QString textoOk = QStringLiteral("OK");
+    QString mensagemOk = QStringLiteral("Alteração Salva Com Sucesso!");
+    QString tituloOk = QStringLiteral("Informação");
+    // The check box that lists only the rows whose code is blank (the data side's
+    // consultaNaoPreenchidos), with its hint; none when empty.
+    QString filtro{};
+    QString dicaFiltro{};
+    // Whether the grid is read again after a save (so that a filled row leaves the filtered list).
+    bool relerAposGravar = false;
 };
 
 // The rows of a cadastros::Grade as a table model: editable columns as the data side says.
@@ -51,7 +62,7 @@ class ModeloDaGrade : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
 
-    void recarrega();
+    void recarrega(bool soNaoPreenchidos = false);
     std::vector<cadastros::Registro>& linhas() { return linhas_; }
     // Sets a field of a row (F2 in the bank accounts, say).
     void define(int linha, const char* campo, const std::string& valor);
@@ -76,9 +87,15 @@ class JanelaGrade : public QDialog {
     QTableView* tabela() const { return tabela_; }
     const DescricaoDaGrade& descricao() const { return descricao_; }
     // The colour a cell is drawn with (background).
-    QColor corDaCelula(int linha, int coluna, bool selecionada) const;
+    virtual QColor corDaCelula(int linha, int coluna, bool selecionada) const;
+    QLabel* cabecalho() const { return cabecalho_; }
+    QCheckBox* filtro() const { return filtro_; }
+    // Reads the rows again (with the filter's choice).
+    void recarrega();
 
   protected:
+    // The current cell moved to another row or column (-1: none).
+    virtual void celulaAtual(int /*linha*/, int /*coluna*/) {}
     // F2 in the grid; nothing by default.
     virtual void teclaF2() {}
     void showEvent(QShowEvent* evento) override;
@@ -91,6 +108,8 @@ class JanelaGrade : public QDialog {
     DescricaoDaGrade descricao_;
     ModeloDaGrade* modelo_;
     QTableView* tabela_;
+    QLabel* cabecalho_;
+    QCheckBox* filtro_ = nullptr;
     bool mostrada_ = false;
 };
 

@@ -125,17 +125,21 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
 
     // Menu.
     QMenu* cadastrosMenu = menuBar()->addMenu(QStringLiteral("   Cadastros"));
+    QMenu* relacionamentoMenu = menuBar()->addMenu(QStringLiteral("Relacionamento"));
     const int grupoCadastros = barra_->adicionaGrupo(QStringLiteral("Cadastros"));
+    const int grupoRelacionamentos = barra_->adicionaGrupo(QStringLiteral("Relacionamentos"));
     for (const EntradaDeCadastro& entrada : EntradasDeCadastro()) {
         const auto abre = [this, cria = entrada.cria] {
             std::unique_ptr<QDialog> janela(cria(sessao_.base(), this));
             ExibeModal(janela.get());
         };
-        connect(cadastrosMenu->addAction(entrada.menu), &QAction::triggered, this, abre);
+        const bool relacionamento = entrada.grupo == Grupo::Relacionamentos;
+        connect((relacionamento ? relacionamentoMenu : cadastrosMenu)->addAction(entrada.menu),
+                &QAction::triggered, this, abre);
         if (!entrada.barraLateral.isEmpty())
-            connect(
-                barra_->adicionaBotao(grupoCadastros, entrada.barraLateral, entrada.menu, IconePesquisa()),
-                &QToolButton::clicked, this, abre);
+            connect(barra_->adicionaBotao(relacionamento ? grupoRelacionamentos : grupoCadastros,
+                                          entrada.barraLateral, entrada.menu, IconePesquisa()),
+                    &QToolButton::clicked, this, abre);
     }
     QMenu* utilitarios = menuBar()->addMenu(QStringLiteral("   Utilitários"));
     QAction* acerta = utilitarios->addAction(QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
