@@ -231,6 +231,13 @@ std::string digitosSemZeros(const std::string& v) {
     return primeiro == std::string::npos ? "0" : d.substr(primeiro);
 }
 
+// The year of a date field (AAAAMMDD); 0 when it is not one.
+int anoDe(const std::string& data) {
+    const std::string t = Trim(data);
+    if (t.size() != 8 || SoNumeros(t) != t) return 0;
+    return std::stoi(t.substr(0, 4));
+}
+
 std::optional<std::int64_t> centavos(const std::string& v) {
     const auto d = Decimal::parse(Trim(v));
     if (!d) return std::nullopt;
@@ -265,6 +272,7 @@ struct Referencia {
     std::string mostra;           // as the finding shows it
     bool soNumero = false;        // deductions name the commitment by its number only
     bool aceitaAnulacao = false;  // payment reversals point to the annulling commitment of 606
+    int anoEmpenho = 0;           // the year of the commitment's date; 0 when unreadable
 };
 
 constexpr std::array<std::string_view, 9> kTiposFolha = {"AN", "AC", "AD", "IN", "IC",
@@ -297,6 +305,7 @@ class Passagem {
     std::set<std::string> empenhos_, numeros_, anulacoes_;
     std::vector<Referencia> referencias_;
     std::map<std::string, Soma> pagos604_, cheques605_;
+    std::set<std::string> chequesDeOutroExercicio_;
     std::optional<Soma> mes301_, mes401_;
     std::map<std::string, std::int64_t> folha612_, folha958_;
     std::optional<Soma> total612_, total958_;
@@ -484,6 +493,7 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
         ref.mostra = soNumero ? "EMPENHO " + v[6] : mostra(4, 5, 6, 7);
         ref.soNumero = soNumero;
         ref.aceitaAnulacao = anulacao;
+        ref.anoEmpenho = anoDe(v[5]);
         referencias_.push_back(std::move(ref));
     };
     auto soma = [&](std::map<std::string, Soma>& mapa, const std::string& chave, int campo) {
@@ -498,6 +508,9 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
     };
     // A payment: its commitment, sub-number and commitment key (604 and 605 only).
     auto pagamento = [&] { return empenho(4, 5, 6, 7) + "|" + v[7] + "|" + digitosSemZeros(v[8]); };
+    // Commitments of an earlier exercise paid in this one (restos a pagar): their cheques are kept apart,
+    // since 604 lists the payments of this exercise's commitments only.
+    auto deOutroExercicio = [&] { return anoDe(v[5]) != 0 && anoDe(v[5]) < r_.periodo.ano; };
     if (codigo == "601") {
         empenhos_.insert(empenho(4, 5, 6, 7));
         numeros_.insert(digitosSemZeros(v[6]));
@@ -510,6 +523,7 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
     } else if (codigo == "605") {
         refere(7, false, false);
         soma(cheques605_, pagamento(), 16);
+        if (deOutroExercicio()) chequesDeOutroExercicio_.insert(pagamento());
     } else if (codigo == "609") {
         refere(7, true, false);
     } else if (codigo == "610" || codigo == "612" || codigo == "613") {
@@ -547,6 +561,10 @@ void Passagem::cruza() {
     };
     const bool tem601 = nomes_.count("601") > 0;
     for (const Referencia& ref : referencias_) {
+        // A commitment dated in an earlier exercise (restos a pagar) was sent in that exercise's 601, which
+        // is no earlier month of this one: it is not looked for. Deductions name a commitment by its
+        // number only and carry no date of it.
+        if (ref.anoEmpenho != 0 && ref.anoEmpenho < r_.periodo.ano) continue;
         const bool achou = ref.soNumero ? numeros_.count(ref.numero) > 0
                                         : empenhos_.count(ref.chave) > 0 ||
                                               (ref.aceitaAnulacao && anulacoes_.count(ref.chave) > 0);
@@ -561,14 +579,23 @@ void Passagem::cruza() {
         const Local& l = cheques.primeira;
         auto pago = pagos604_.find(chave);
         if (pago == pagos604_.end()) {
+            if (chequesDeOutroExercicio_.count(chave)) continue;
             acha(tipo("605"), 16, onde(l.arquivo, l.linha, 16),
                  "CHEQUES DE UM PAGAMENTO QUE NÃO ESTÁ NO ARQUIVO 604 (" + nome("604") + ")",
                  reais(cheques.centavos),
                  "uma nota de pagamento do 604 com o mesmo empenho, parcela e chave");
         } else if (pago->second.centavos != cheques.centavos) {
+            // Every difference is reported; one below the payment may be a part paid in cash, which has
+            // no cheque, and the user is told so to check it rather than correct it blindly.
             const Local& p = pago->second.primeira;
+            const bool menor = cheques.centavos < pago->second.centavos;
             acha(tipo("605"), 16, onde(l.arquivo, l.linha, 16),
-                 "A SOMA DOS CHEQUES DO PAGAMENTO DIFERE DO VALOR PAGO EM " + onde(p.arquivo, p.linha, 13),
+                 (menor ? "A SOMA DOS CHEQUES DO PAGAMENTO É MENOR QUE O VALOR PAGO EM "
+                        : "A SOMA DOS CHEQUES DO PAGAMENTO É MAIOR QUE O VALOR PAGO EM ") +
+                     onde(p.arquivo, p.linha, 13) +
+                     (menor ? " (A DIFERENÇA DE " + reais(pago->second.centavos - cheques.centavos) +
+                                  " PODE SER UMA PARTE PAGA EM DINHEIRO; CONFIRA)"
+                            : ""),
                  reais(cheques.centavos), reais(pago->second.centavos));
         }
     }

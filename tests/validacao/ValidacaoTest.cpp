@@ -137,6 +137,21 @@ TEST(Validacao, EachBreakGivesExactlyItsFindings) {
            "20260204,\"00000041\",\"001\",\"9301\""}},
          false,
          {"604|7|NP202602.DCD, linha 1, campo 7", "605|16|CP202602.DCD, linha 1, campo 16"}},
+        {"restos a pagar: empenhos de um exercício anterior não são procurados no 601 nem no 604",
+         {{"CP202602.DCD", ",100.00,2",
+           ",100.00,2\n\"605\",\"057\",202600,\"01\",\"01\",20251110,\"00000900\",\"001\",\"00009302\",\"0001\","
+           "\"012345\",\"0000123456\",\"00009302\",202602,20260207,250.00,2"},
+          {"NP202602.DCD", ",100.00,0.00,\"52998224725\",\"MARIA DA SILVA\"",
+           ",100.00,0.00,\"52998224725\",\"MARIA DA SILVA\"\n\"604\",\"057\",202600,\"01\",\"01\",20251201,"
+           "\"00000901\",\"001\",\"9303\",202602,\"9303\",20260209,90.00,0.00,\"52998224725\",\"MARIA DA SILVA\""}},
+         false,
+         {}},
+        {"o mesmo empenho datado neste exercício é procurado",
+         {{"CP202602.DCD", ",100.00,2",
+           ",100.00,2\n\"605\",\"057\",202600,\"01\",\"01\",20260110,\"00000900\",\"001\",\"00009302\",\"0001\","
+           "\"012345\",\"0000123456\",\"00009302\",202602,20260207,250.00,2"}},
+         false,
+         {"605|7|CP202602.DCD, linha 4, campo 7", "605|16|CP202602.DCD, linha 4, campo 16"}},
         {"agente de folha que não existe",
          {{"AF202602.CPF", "\"AN\",20260225", "\"AC\",20260225"}},
          false,
@@ -182,6 +197,24 @@ TEST(Validacao, TheFindingNamesBothValues) {
     EXPECT_EQ(r.achados[0].solucao, "ESPERADO: 800.00");
     EXPECT_NE(r.achados[0].erro.find("NP202602.DCD, linha 1, campo 13"), std::string::npos);
     EXPECT_EQ(r.achados[0].tipo, "605 - CHEQUES DAS NOTAS DE PAGAMENTOS");
+    EXPECT_EQ(r.achados[0].erro.find("DINHEIRO"), std::string::npos) << r.achados[0].erro;
+}
+
+// Cheques that sum to less than the payment are still an error, worded so that the user sees the
+// difference may be a part paid in cash.
+TEST(Validacao, ChequesBelowThePaymentMayBeACashPart) {
+    Montagem m({{"CP202602.DCD", ",500.00,2", ",499.00,2"}});
+    const auto r = Valida(m.mes(), comAnterior(m));
+    ASSERT_EQ(r.achados.size(), 1u) << descreve(r.achados);
+    EXPECT_EQ(r.achados[0].status, "ERRO");
+    EXPECT_EQ(r.achados[0].corrigir, "799.00");
+    EXPECT_EQ(r.achados[0].solucao, "ESPERADO: 800.00");
+    EXPECT_NE(r.achados[0].erro.find("MENOR QUE O VALOR PAGO EM NP202602.DCD, linha 1, campo 13"),
+              std::string::npos)
+        << r.achados[0].erro;
+    EXPECT_NE(r.achados[0].erro.find("A DIFERENÇA DE 1.00 PODE SER UMA PARTE PAGA EM DINHEIRO"),
+              std::string::npos)
+        << r.achados[0].erro;
 }
 
 TEST(Validacao, LineEndsAndUnknownFiles) {
