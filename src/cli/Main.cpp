@@ -8,6 +8,7 @@
 
 #include "cli/Failure.h"
 #include "cli/GerarCommand.h"
+#include "cli/HistoricoCommand.h"
 #include "cli/ReportHandOff.h"
 #include "cli/ValidarCommand.h"
 #include "devdb/DevDb.h"
@@ -20,6 +21,7 @@ const char* kUsage =
     "comandos:\n"
     "  gerar     gera os arquivos do SIM (simce gerar --help)\n"
     "  validar   confere os arquivos do SIM de um mês (simce validar --help)\n"
+    "  historico lista os envios gravados e o que mudou num novo envio (simce historico --help)\n"
     "  devdb     cria a base de desenvolvimento (simce devdb create PATH [--demo] [--scale N])\n"
     "  oficio    grava o ofício da última geração em PDF (simce oficio --pdf FILE [--home DIR])\n"
     "  etiquetas grava as etiquetas da última geração em PDF (simce etiquetas --pdf FILE [--home DIR])\n"
@@ -35,6 +37,7 @@ int dispatch(const std::vector<std::string>& args) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (verb == "gerar") return cli::RunGerar(rest, std::cout, std::cerr);
     if (verb == "validar") return cli::RunValidar(rest, std::cout, std::cerr);
+    if (verb == "historico") return cli::RunHistorico(rest, std::cout, std::cerr);
     if (verb == "devdb") return devdb::RunDevdbCommand(rest, std::cout, std::cerr);
     if (cli::IsReportVerb(verb))
         return cli::HandOffReport(verb, rest, std::cerr, platform::executableFolder());

@@ -371,6 +371,7 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
             ++r_.outrosMeses;
             continue;
         }
+        if (opcoes_.arquivos && !opcoes_.arquivos->count(UpperCase(item->nome))) continue;
         algum = true;
         const engine::SimFileSpec* spec = specDoNome(nome.prefixo);
         if (!spec) {
@@ -560,7 +561,13 @@ void Passagem::cruza() {
         return it != nomes_.end() ? it->second : codigo;
     };
     const bool tem601 = nomes_.count("601") > 0;
+    // After a generation, a check against a layout the run did not go through is left out: the user
+    // chose not to generate that file now.
+    auto gerou = [&](const char* codigo) {
+        return !opcoes_.layoutsDaGeracao || opcoes_.layoutsDaGeracao->count(codigo) > 0;
+    };
     for (const Referencia& ref : referencias_) {
+        if (!gerou("601")) break;
         // A commitment dated in an earlier exercise (restos a pagar) was sent in that exercise's 601, which
         // is no earlier month of this one: it is not looked for. Deductions name a commitment by its
         // number only and carry no date of it.
@@ -576,6 +583,7 @@ void Passagem::cruza() {
              ref.mostra, "um empenho do 601 deste mês ou de um mês anterior (--anteriores PASTA)");
     }
     for (const auto& [chave, cheques] : cheques605_) {
+        if (!gerou("604")) break;
         const Local& l = cheques.primeira;
         auto pago = pagos604_.find(chave);
         if (pago == pagos604_.end()) {
@@ -599,7 +607,7 @@ void Passagem::cruza() {
                  reais(cheques.centavos), reais(pago->second.centavos));
         }
     }
-    if (mes401_ || mes301_) {
+    if ((mes401_ || mes301_) && gerou("401") && gerou("301")) {
         const std::int64_t a = mes401_ ? mes401_->centavos : 0, b = mes301_ ? mes301_->centavos : 0;
         if (a != b)
             acha(tipo("401"), 12, nome("401") + ", campo 12 (soma)",
@@ -607,7 +615,7 @@ void Passagem::cruza() {
                      (mes301_ ? "" : ", arquivo ausente") + (mes401_ ? "" : "; 401 ausente") + ")",
                  reais(a), reais(b));
     }
-    if (total958_) {
+    if (total958_ && gerou("612")) {
         // The total is reported only for a difference the types do not explain (a sheet of another type).
         std::int64_t explicado = 0;
         for (std::string_view t : kTiposFolha) {
@@ -628,11 +636,11 @@ void Passagem::cruza() {
                  reais(total958_->centavos), reais(b));
     }
     for (const auto& [folha, l] : folhas959_)
-        if (!folhas958_.count(folha))
+        if (gerou("958") && !folhas958_.count(folha))
             acha(tipo("959"), 4, onde(l.arquivo, l.linha, 4),
                  "AGENTE DE UMA FOLHA QUE NÃO ESTÁ NO ARQUIVO 958 (" + nome("958") + ")", folha,
                  "uma folha do 958 com os mesmos órgão, unidade, competência, tipo e emissão");
-    if (!folhas959_.empty() || nomes_.count("959"))
+    if ((!folhas959_.empty() || nomes_.count("959")) && gerou("959"))
         for (const auto& [folha, l] : folhas958_)
             if (!folhas959_.count(folha))
                 acha(tipo("958"), 4, onde(l.arquivo, l.linha, 4),
@@ -652,6 +660,25 @@ ResultadoValidacao Valida(const fs::path& entrada, const OpcoesValidacao& opcoes
                           const std::function<void(const std::string&)>& progresso) {
     Passagem passagem(opcoes, progresso);
     return passagem.executa(entrada);
+}
+
+std::vector<engine::LogRow> ConfereGeracao(const engine::ConsistencyInput& entrada) {
+    OpcoesValidacao opcoes;
+    opcoes.periodo = Periodo::de(entrada.period);
+    if (!opcoes.periodo || entrada.files.empty()) return {};
+    opcoes.arquivos.emplace();
+    for (const std::string& nome : entrada.files)
+        opcoes.arquivos->insert(UpperCase(nome));
+    opcoes.layoutsDaGeracao.emplace(entrada.layouts.begin(), entrada.layouts.end());
+    ResultadoValidacao r;
+    try {
+        r = Valida(entrada.folder, opcoes);
+    } catch (const ErroDeEntrada&) {
+        return {};
+    }
+    for (engine::LogRow& row : r.achados)
+        row.status = std::string(engine::kStatusAdvertencia);
+    return std::move(r.achados);
 }
 
 }  // namespace simce::validacao
