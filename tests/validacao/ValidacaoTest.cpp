@@ -300,3 +300,45 @@ TEST(Validacao, LineReaderKeepsEachLineEnd) {
     EXPECT_FALSE(leitor.proxima(linha));
     EXPECT_FALSE(leitor.falhou());
 }
+
+// The pass after a generation: only the run's files of the month, earlier months of the same folder,
+// checks against layouts the run did not go through left out, findings as warnings.
+TEST(Validacao, ThePassAfterAGenerationRun) {
+    test::TempDir dir;
+    const fs::path pasta = dir / "PAAAA";
+    copia(kFixtures / "fevereiro", pasta, {{"CP202602.DCD", ",500.00,2", ",500.01,2"}});
+    copia(kFixtures / "janeiro", pasta);
+    // A file of the month the run did not write (left by an earlier run) is not read.
+    test::WriteFile(pasta / "XE202602.DCD", "nada\r\n");
+    const std::vector<std::string> todos = {"AF202602.CPF", "BR202602.BAL", "CP202602.DCD",
+                                            "FP202602.CPF", "LQ202602.DCD", "NE202602.DCD",
+                                            "NP202602.DCD", "RC202602.CTR", "TR202602.DCR"};
+    const std::vector<std::string> layouts = {"301", "401", "601", "604", "605", "612", "958", "959", "999"};
+    auto ids = [](const std::vector<engine::LogRow>& achados) {
+        std::vector<std::string> t;
+        for (const auto& a : achados) {
+            EXPECT_EQ(a.status, "ADVERTENCIA");
+            t.push_back(a.tipo.substr(0, 3) + "|" + a.id);
+        }
+        return t;
+    };
+    EXPECT_EQ(ids(ConfereGeracao({pasta, todos, layouts, "202602"})),
+              std::vector<std::string>{"605|CP202602.DCD, linha 1, campo 16"});
+
+    // Without 601 in the run its commitments are not looked for; without 604, the cheques not summed.
+    std::vector<std::string> sem601 = todos;
+    std::erase(sem601, "NE202602.DCD");
+    EXPECT_EQ(
+        ids(ConfereGeracao({pasta, sem601, {"301", "401", "605", "612", "958", "959", "999"}, "202602"})),
+        std::vector<std::string>{});
+    // 601 went through the run and wrote nothing: the commitments are missing.
+    EXPECT_EQ(ids(ConfereGeracao({pasta, sem601, layouts, "202602"})),
+              (std::vector<std::string>{
+                  "605|CP202602.DCD, linha 1, campo 7", "605|CP202602.DCD, linha 2, campo 7",
+                  "612|LQ202602.DCD, linha 1, campo 7", "612|LQ202602.DCD, linha 2, campo 7",
+                  "604|NP202602.DCD, linha 1, campo 7", "605|CP202602.DCD, linha 1, campo 16"}));
+
+    // The budget run and a run that wrote nothing give nothing.
+    EXPECT_TRUE(ConfereGeracao({pasta, todos, layouts, "202600"}).empty());
+    EXPECT_TRUE(ConfereGeracao({pasta, {}, layouts, "202602"}).empty());
+}
