@@ -6,6 +6,7 @@
 //   simce-bench run --db FILE --home DIR --reference RR [--record FILE]
 //   simce-bench floor --db FILE --queries FILE
 //   simce-bench create --db FILE --scale N --seed S --year YYYY
+//   simce-bench validate --dir FOLDER --month AAAAMM
 #pragma once
 
 #include <string>
@@ -21,6 +22,9 @@ int RunChild(const std::vector<std::string>& args);
 int FloorChild(const std::vector<std::string>& args);
 // Creates the development database of a scale (its rows are the report's records).
 int CreateChild(const std::vector<std::string>& args);
+// The pass of "simce validar" over a month's files written by a run (its lines are the report's
+// records, its findings the report's findings).
+int ValidateChild(const std::vector<std::string>& args);
 // Creates or reuses the databases, measures and prints the table.
 int RunParent(const std::vector<std::string>& args);
 

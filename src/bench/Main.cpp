@@ -16,6 +16,7 @@ const char* kUsage =
     "  then measures a December monthly run of every group and a budget run against their floor,\n"
     "  the same queries through the database layer with every row fetched and discarded. Each\n"
     "  figure is the median of N runs (default 7; --large-repeats for scales of 30 and more).\n"
+    "  The December files of each scale are then validated as simce validar does, N times.\n"
     "  --fresh creates the databases again.\n";
 
 }  // namespace
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         if (!args.empty() && args[0] == "run") return simce::bench::RunChild({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "floor")
             return simce::bench::FloorChild({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "validate")
+            return simce::bench::ValidateChild({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "create")
             return simce::bench::CreateChild({args.begin() + 1, args.end()});
         return simce::bench::RunParent(args);
