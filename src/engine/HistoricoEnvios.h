@@ -3,7 +3,8 @@
 // SHA-256 of the archive, and its files with their line counts) in "HISTORICO_ENVIOS.XML" in the
 // exercise's data folder. Each file also keeps a 32-bit hash of every line, so that a new package of a
 // month already sent can be compared line by line with the earlier one after that archive has been
-// replaced (a package of the same month and entity has the same archive name).
+// replaced (a package of the same month and entity has the same archive name). The file is plain XML
+// (packages holding their files), not the flat rows of the side files' datapacket form.
 #pragma once
 
 #include <cstdint>
