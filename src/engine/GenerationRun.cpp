@@ -402,6 +402,7 @@ void GenerationRun::checkConsistency() {
     ConsistencyInput input;
     input.folder = st.outputFolder;
     input.period = st.values.periodo;
+    input.archiveName = platform::pathToUtf8(st.archive.filename());
     for (const StatusRow& row : st.status) {
         input.layouts.push_back(row.codeDescription.substr(0, row.codeDescription.find('-')));
         if (!row.path.empty() && row.hasDetails()) input.files.push_back(row.fileName);

@@ -64,12 +64,14 @@ class SideFileError : public std::runtime_error {
 };
 
 // What the consistency pass of a run reads: the run's files that hold records, in the output folder,
-// the layouts the run went through and the month ("202601"; "202600" for the budget run).
+// the layouts the run went through, the month ("202601"; "202600" for the budget run) and the name of
+// the run's archive ("057202601P000001.zip", whether or not it zips).
 struct ConsistencyInput {
     std::filesystem::path folder;
     std::vector<std::string> files;
     std::vector<std::string> layouts;
     std::string period;
+    std::string archiveName;
 };
 // Reads a run's files again, as they will be sent, and gives its findings; the run logs them as
 // warnings. The engine knows no such pass: the front ends install the validation's.

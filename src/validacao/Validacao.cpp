@@ -273,6 +273,7 @@ struct Referencia {
     bool soNumero = false;        // deductions name the commitment by its number only
     bool aceitaAnulacao = false;  // payment reversals point to the annulling commitment of 606
     int anoEmpenho = 0;           // the year of the commitment's date; 0 when unreadable
+    int mesEmpenho = 0;           // its month
 };
 
 constexpr std::array<std::string_view, 9> kTiposFolha = {"AN", "AC", "AD", "IN", "IC",
@@ -303,6 +304,7 @@ class Passagem {
     std::map<std::string, std::string> nomes_;  // layout code -> file name in this month
 
     std::set<std::string> empenhos_, numeros_, anulacoes_;
+    std::set<int> mesesLidos_;  // months of the exercise whose 601 was read
     std::vector<Referencia> referencias_;
     std::map<std::string, Soma> pagos604_, cheques605_;
     std::set<std::string> chequesDeOutroExercicio_;
@@ -356,7 +358,14 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
     for (const auto& [item, nome] : doSim)
         if (nome.periodo < *periodo && nome.periodo.ano == periodo->ano) leAnterior(*entrada, *item);
     for (const fs::path& outro : opcoes_.anteriores) {
-        auto anterior = abreEntrada(outro);
+        std::unique_ptr<Entrada> anterior;
+        try {
+            anterior = abreEntrada(outro);
+        } catch (const ErroDeEntrada&) {
+            // After a generation, an archive of the folder that cannot be read only leaves its months out.
+            if (!opcoes_.aposGeracao) throw;
+            continue;
+        }
         for (const Item& item : anterior->itens()) {
             auto nome = leNome(item.nome);
             if (item.inseguro.empty() && nome && nome->periodo < *periodo &&
@@ -393,6 +402,7 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
 void Passagem::leAnterior(Entrada& entrada, const Item& item) {
     const auto nome = leNome(item.nome);
     if (!nome || (nome->prefixo != "NE.DCD" && nome->prefixo != "AE.DCD")) return;
+    if (nome->prefixo == "NE.DCD") mesesLidos_.insert(nome->periodo.mes);
     auto [leitura, dono] = entrada.abre(item);
     LeitorLinhas leitor(leitura);
     LeitorLinhas::Linha linha;
@@ -495,6 +505,7 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
         ref.soNumero = soNumero;
         ref.aceitaAnulacao = anulacao;
         ref.anoEmpenho = anoDe(v[5]);
+        ref.mesEmpenho = ref.anoEmpenho ? std::stoi(Trim(v[5]).substr(4, 2)) : 0;
         referencias_.push_back(std::move(ref));
     };
     auto soma = [&](std::map<std::string, Soma>& mapa, const std::string& chave, int campo) {
@@ -566,12 +577,25 @@ void Passagem::cruza() {
     auto gerou = [&](const char* codigo) {
         return !opcoes_.layoutsDaGeracao || opcoes_.layoutsDaGeracao->count(codigo) > 0;
     };
+    // After a generation, this month's 601 is whole when its layout ran (even with no record); an earlier
+    // month whose 601 is in neither the folder nor its archives is unknown, not missing.
+    if (gerou("601")) mesesLidos_.insert(r_.periodo.mes);
+    auto mesConhecido = [&](const Referencia& ref) {
+        if (!opcoes_.aposGeracao) return true;
+        if (ref.soNumero) {
+            for (int m = 1; m <= r_.periodo.mes; ++m)
+                if (!mesesLidos_.count(m)) return false;
+            return true;
+        }
+        return ref.mesEmpenho != 0 && mesesLidos_.count(ref.mesEmpenho) > 0;
+    };
     for (const Referencia& ref : referencias_) {
         if (!gerou("601")) break;
         // A commitment dated in an earlier exercise (restos a pagar) was sent in that exercise's 601, which
         // is no earlier month of this one: it is not looked for. Deductions name a commitment by its
         // number only and carry no date of it.
         if (ref.anoEmpenho != 0 && ref.anoEmpenho < r_.periodo.ano) continue;
+        if (!mesConhecido(ref)) continue;
         const bool achou = ref.soNumero ? numeros_.count(ref.numero) > 0
                                         : empenhos_.count(ref.chave) > 0 ||
                                               (ref.aceitaAnulacao && anulacoes_.count(ref.chave) > 0);
@@ -670,6 +694,22 @@ std::vector<engine::LogRow> ConfereGeracao(const engine::ConsistencyInput& entra
     for (const std::string& nome : entrada.files)
         opcoes.arquivos->insert(UpperCase(nome));
     opcoes.layoutsDaGeracao.emplace(entrada.layouts.begin(), entrada.layouts.end());
+    opcoes.aposGeracao = true;
+    // Earlier months sent as archives of this municipality and entity ("057" + "202601" + "P000001.zip"):
+    // a run that zips its files leaves no other trace of them in the folder.
+    if (entrada.archiveName.size() == 20) {
+        const std::string prefixo = UpperCase(entrada.archiveName.substr(0, 3));
+        const std::string sufixo = UpperCase(entrada.archiveName.substr(9));
+        std::error_code ec;
+        for (fs::directory_iterator it(entrada.folder, ec), fim; !ec && it != fim; it.increment(ec)) {
+            const std::string nome = UpperCase(platform::pathToUtf8(it->path().filename()));
+            std::error_code ec2;
+            if (nome.size() == 20 && nome.substr(0, 3) == prefixo && nome.substr(9) == sufixo &&
+                nome.substr(3, 6) != entrada.period && it->is_regular_file(ec2) && !it->is_symlink(ec2))
+                opcoes.anteriores.push_back(it->path());
+        }
+        std::sort(opcoes.anteriores.begin(), opcoes.anteriores.end());
+    }
     ResultadoValidacao r;
     try {
         r = Valida(entrada.folder, opcoes);

@@ -304,6 +304,7 @@ TEST(Validacao, LineReaderKeepsEachLineEnd) {
 // The pass after a generation: only the run's files of the month, earlier months of the same folder,
 // checks against layouts the run did not go through left out, findings as warnings.
 TEST(Validacao, ThePassAfterAGenerationRun) {
+    const std::string kZip = "057202602P000001.zip";
     test::TempDir dir;
     const fs::path pasta = dir / "PAAAA";
     copia(kFixtures / "fevereiro", pasta, {{"CP202602.DCD", ",500.00,2", ",500.01,2"}});
@@ -322,23 +323,42 @@ TEST(Validacao, ThePassAfterAGenerationRun) {
         }
         return t;
     };
-    EXPECT_EQ(ids(ConfereGeracao({pasta, todos, layouts, "202602"})),
+    EXPECT_EQ(ids(ConfereGeracao({pasta, todos, layouts, "202602", kZip})),
               std::vector<std::string>{"605|CP202602.DCD, linha 1, campo 16"});
 
     // Without 601 in the run its commitments are not looked for; without 604, the cheques not summed.
     std::vector<std::string> sem601 = todos;
     std::erase(sem601, "NE202602.DCD");
-    EXPECT_EQ(
-        ids(ConfereGeracao({pasta, sem601, {"301", "401", "605", "612", "958", "959", "999"}, "202602"})),
-        std::vector<std::string>{});
+    EXPECT_EQ(ids(ConfereGeracao(
+                  {pasta, sem601, {"301", "401", "605", "612", "958", "959", "999"}, "202602", kZip})),
+              std::vector<std::string>{});
     // 601 went through the run and wrote nothing: the commitments are missing.
-    EXPECT_EQ(ids(ConfereGeracao({pasta, sem601, layouts, "202602"})),
+    EXPECT_EQ(ids(ConfereGeracao({pasta, sem601, layouts, "202602", kZip})),
               (std::vector<std::string>{
                   "605|CP202602.DCD, linha 1, campo 7", "605|CP202602.DCD, linha 2, campo 7",
                   "612|LQ202602.DCD, linha 1, campo 7", "612|LQ202602.DCD, linha 2, campo 7",
                   "604|NP202602.DCD, linha 1, campo 7", "605|CP202602.DCD, linha 1, campo 16"}));
 
     // The budget run and a run that wrote nothing give nothing.
-    EXPECT_TRUE(ConfereGeracao({pasta, todos, layouts, "202600"}).empty());
-    EXPECT_TRUE(ConfereGeracao({pasta, {}, layouts, "202602"}).empty());
+    EXPECT_TRUE(ConfereGeracao({pasta, todos, layouts, "202600", kZip}).empty());
+    EXPECT_TRUE(ConfereGeracao({pasta, {}, layouts, "202602", kZip}).empty());
+
+    // January sent as an archive (the run that zipped it left no file): its commitments are read from
+    // there. Here its commitment 7 has another date, so the February payment of it is missing.
+    const fs::path semJaneiro = dir / "semJaneiro";
+    copia(kFixtures / "fevereiro", semJaneiro);
+    copia(kFixtures / "janeiro", dir / "jan",
+          {{"NE202601.DCD", "20260115,\"00000007\"", "20260116,\"00000007\""}});
+    zipa(dir / "jan", semJaneiro / "057202601P000001.zip");
+    test::WriteFile(semJaneiro / "057202511P000001.zip", "PK danificado");  // skipped, not an error
+    // An archive of another entity is not this one's January.
+    zipa(kFixtures / "janeiro", semJaneiro / "057202601C000002.zip");
+    EXPECT_EQ(ids(ConfereGeracao({semJaneiro, todos, layouts, "202602", kZip})),
+              (std::vector<std::string>{"605|CP202602.DCD, linha 3, campo 7",
+                                        "604|NP202602.DCD, linha 2, campo 7"}));
+    // Without January anywhere, a commitment of January is unknown, not missing.
+    fs::remove(semJaneiro / "057202601P000001.zip");
+    EXPECT_EQ(ids(ConfereGeracao({semJaneiro, todos, layouts, "202602", kZip})), std::vector<std::string>{});
+    // simce validar itself still asks for it.
+    EXPECT_EQ(Valida(semJaneiro, {}).achados.size(), 2u);
 }
