@@ -7,6 +7,7 @@
 //   simce-bench floor --db FILE --queries FILE
 //   simce-bench create --db FILE --scale N --seed S --year YYYY
 //   simce-bench balancete --db FILE [--repeats N] [--year YYYY] [--month M]
+//   simce-bench validate --dir FOLDER --month AAAAMM
 #pragma once
 
 #include <string>
@@ -25,6 +26,9 @@ int CreateChild(const std::vector<std::string>& args);
 // The expense balance table against the line-by-line yardstick on one database: times, ratio and
 // whether the figures are identical (exit status 1 when they are not).
 int BalanceteChild(const std::vector<std::string>& args);
+// The pass of "simce validar" over a month's files written by a run (its lines are the report's
+// records, its findings the report's findings).
+int ValidateChild(const std::vector<std::string>& args);
 // Creates or reuses the databases, measures and prints the table.
 int RunParent(const std::vector<std::string>& args);
 

@@ -16,6 +16,7 @@
 #include "layouts/Layouts.h"
 #include "options/Options.h"
 #include "platform/Platform.h"
+#include "validacao/Validacao.h"
 
 namespace simce::bench {
 
@@ -201,6 +202,28 @@ int FloorChild(const std::vector<std::string>& args) {
         }
     }
     report.seconds = secondsSince(start);
+    std::cout << FormatReport(report) << std::flush;
+    return 0;
+}
+
+int ValidateChild(const std::vector<std::string>& args) {
+    const Options options(args, {"dir", "month"});
+    const fs::path folder = platform::pathFromUtf8(options.required("dir"));
+    validacao::OpcoesValidacao opcoes;
+    opcoes.periodo = validacao::Periodo::de(options.required("month"));
+    if (!opcoes.periodo) throw options::UsageError("--month must be AAAAMM");
+    const auto start = Clock::now();
+    const validacao::ResultadoValidacao r = validacao::Valida(folder, opcoes);
+    ChildReport report;
+    report.seconds = secondsSince(start);
+    report.outcome = "validated";
+    for (const auto& a : r.arquivos) {
+        report.records += a.linhas;
+        std::error_code ec;
+        const auto size = fs::file_size(folder / platform::pathFromUtf8(a.nome), ec);
+        if (!ec) report.bytes += static_cast<std::int64_t>(size);
+    }
+    report.findings = static_cast<std::int64_t>(r.achados.size());
     std::cout << FormatReport(report) << std::flush;
     return 0;
 }

@@ -18,6 +18,7 @@ const char* kUsage =
     "  figure is the median of N runs (default 7; --large-repeats for scales of 30 and more).\n"
     "  Then times the expense balance table of scale N (default 8, about 5,000 budget lines; 0 skips\n"
     "  it) against its line-by-line queries and checks that the figures are identical.\n"
+    "  The December files of each scale are then validated as simce validar does, N times.\n"
     "  --fresh creates the databases again.\n";
 
 }  // namespace
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         if (!args.empty() && args[0] == "run") return simce::bench::RunChild({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "floor")
             return simce::bench::FloorChild({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "validate")
+            return simce::bench::ValidateChild({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "create")
             return simce::bench::CreateChild({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "balancete")

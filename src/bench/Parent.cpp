@@ -32,6 +32,7 @@ struct Series {
     int reference = 0;
     std::vector<Sample> runs;
     std::vector<Sample> floors;
+    std::vector<Sample> validations;  // December: the pass of "simce validar" over the run's files
 };
 
 constexpr double kMiB = 1024.0 * 1024.0;
@@ -196,6 +197,28 @@ void printTable(std::ostream& out, const std::vector<Series>& all) {
             << fixed((b / a - 1) * 100, 1) << "%)\n";
     }
 
+    out << "\nValidation of the December files, as \"simce validar\" reads them (every line against its layout,\n"
+           "then the files against each other), against the December run that wrote them. Wall and CPU of\n"
+           "the child processes (attach and start included on the run's side), medians.\n\n";
+    out << std::setw(6) << "scale"
+        << " |" << std::setw(10) << "lines" << std::setw(10) << "in MiB" << std::setw(10) << "findings"
+        << " |" << std::setw(12) << "validate s" << std::setw(16) << "[min-max]" << std::setw(8) << "CPU s"
+        << std::setw(8) << "MiB"
+        << " |" << std::setw(8) << "run s" << std::setw(18) << "validate/run"
+        << "\n";
+    for (const Series& s : all) {
+        if (s.validations.empty()) continue;
+        const double v = median(s.validations, wall);
+        const double r = median(s.runs, wall);
+        out << std::setw(6) << s.scale << " |" << std::setw(10) << s.validations.front().report.records
+            << std::setw(10) << fixed(double(s.validations.front().report.bytes) / kMiB, 1) << std::setw(10)
+            << s.validations.front().report.findings << " |" << std::setw(12) << fixed(v, 2) << std::setw(16)
+            << ("[" + range(collect(s.validations, wall), 2) + "]") << std::setw(8)
+            << fixed(median(s.validations, cpu), 2) << std::setw(8)
+            << fixed(median(s.validations, peakMiB), 1) << " |" << std::setw(8) << fixed(r, 2)
+            << std::setw(18) << fixed(r > 0 ? v / r : 0, 2) << "\n";
+    }
+
     for (const Series& s : all) {
         // Per layout: medians of the time from the layout's start to its final status (run), and of
         // the time its queries took in the floor.
@@ -299,6 +322,18 @@ int RunParent(const std::vector<std::string>& args) {
                 std::cerr << "  " << i + 1 << "/" << n << ": run "
                           << fixed(s.runs.back().process.wallSeconds, 2) << " s, floor "
                           << fixed(s.floors.back().process.wallSeconds, 2) << " s\n";
+            }
+            // The December files of this scale, validated as "simce validar" does, before the next scale
+            // writes over them.
+            if (reference == 12) {
+                const std::vector<std::string> validateArgs = {
+                    "validate", "--dir",
+                    platform::pathToUtf8(platform::pathFromUtf8(home) / "saida" / "PAAAA"), "--month",
+                    std::to_string(year) + "12"};
+                for (int i = 0; i < n; ++i)
+                    s.validations.push_back(measure(self, validateArgs));
+                std::cerr << "  validation of the December files: " << fixed(median(s.validations, wall), 2)
+                          << " s\n";
             }
             all.push_back(std::move(s));
         }

@@ -18,6 +18,7 @@
 #include "layouts/Layouts.h"
 #include "options/Options.h"
 #include "platform/Platform.h"
+#include "validacao/Validacao.h"
 
 namespace simce::cli {
 
@@ -202,6 +203,7 @@ int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     TerminalObserver observer(err, platform::isTerminal(2), zipar);
     engine::GenerationRun run(*database, layouts::All(), observer);
+    run.setConsistencyPass(validacao::ConfereGeracao);
     engine::RunResult result;
     {
         gActiveRun = &run;

@@ -10,6 +10,7 @@
 #include "cli/Failure.h"
 #include "cli/FolhaCommand.h"
 #include "cli/GerarCommand.h"
+#include "cli/HistoricoCommand.h"
 #include "cli/ReportHandOff.h"
 #include "cli/ValidarCommand.h"
 #include "devdb/DevDb.h"
@@ -25,6 +26,7 @@ const char* kUsage =
     "comandos:\n"
     "  gerar      gera os arquivos do SIM de uma referência\n"
     "  validar    confere os arquivos do SIM de um mês, numa pasta ou num arquivo zip\n"
+    "  historico  lista os envios gravados e o que mudou num novo envio de um mês\n"
     "  folha      importa os arquivos .CPF da folha de pagamento de um mês\n"
     "  devdb      cria uma base de desenvolvimento: só o esquema, a demonstração ou um município sintético\n"
     "  oficio     grava em PDF o ofício da última geração\n"
@@ -46,6 +48,7 @@ int dispatch(const std::vector<std::string>& args) {
     if (verb == "gerar") return cli::RunGerar(rest, std::cout, std::cerr);
     if (verb == "validar") return cli::RunValidar(rest, std::cout, std::cerr);
     if (verb == "folha") return cli::RunFolha(rest, std::cout, std::cerr);
+    if (verb == "historico") return cli::RunHistorico(rest, std::cout, std::cerr);
     if (verb == "devdb") return devdb::RunDevdbCommand(rest, std::cout, std::cerr);
     if (cli::IsReportVerb(verb))
         return cli::HandOffReport(verb, rest, std::cerr, platform::executableFolder());

@@ -237,6 +237,7 @@ ModuleSettings ModuleSettings::load(const fs::path& file) {
         s.unidadeGestorLicitacao = std::move(unidade);
     for (const char* name : kModuleCheckNames)
         s.checks[name] = ini.boolValue(kModuleSection, std::string("Check") + name, true);
+    s.conferirAposGerar = ini.boolValue(kModuleSection, "CONFERIR_APOS_GERAR", true);
     return s;
 }
 

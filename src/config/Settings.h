@@ -124,6 +124,10 @@ struct ModuleSettings {
     // UNIDADE_GESTOR_LICITACAO: the unit whose manager signs the procurement processes (layout 501)
     // as legal adviser and as the one who homologated; blank or absent reads as the default.
     std::string unidadeGestorLicitacao = std::string(kUnidadeGestorLicitacaoPadrao);
+    // CONFERIR_APOS_GERAR: after a generation run, its files are read again and checked against the
+    // layouts and each other, and what is found is logged as warnings; 0 turns it off. Absent reads as
+    // on. Read only: the program never writes it.
+    bool conferirAposGerar = true;
     // CheckConsolidar, CheckORC, CheckCPF, CheckBAS, CheckBAL, CheckDCR, CheckLCO, CheckDCD,
     // CheckCRD, CheckCTR, CheckPAT, CheckOSE, CheckOUT, CheckTOD, CheckRPP, keyed by the part after
     // "Check" ("Consolidar", "ORC", ..., "TOD"); absent keys read as true.

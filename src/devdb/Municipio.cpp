@@ -330,17 +330,17 @@ void Municipio::gestores() {
         const std::string ato = zeros(static_cast<int>(i) + 1, 3) + "/" + std::to_string(inicio.year);
         const bool semAto = demo_ && u.codlo() == "080101";  // gap 3
         const std::string cargo = i == 0 ? "03" : i == 1 ? "01" : "02";
-        w.add({integer(++codigo), u.codlo(), NewCpf(random_), PersonName(random_).substr(0, 40), "C", "E",
-               semAto ? Param{Null} : Param{ato}, semAto ? Param{Null} : Param{ato}, inicio, Null, cargo,
-               "1"});
+        w.add({integer(++codigo), u.codlo(), onlyDigits(NewCpf(random_)), PersonName(random_).substr(0, 40),
+               "C", "E", semAto ? Param{Null} : Param{ato}, semAto ? Param{Null} : Param{ato}, inicio, Null,
+               cargo, "1"});
         if (u.codlo() == "030110") {
             // The administration also keeps the heads of assets and procurement.
-            w.add({integer(++codigo), u.codlo(), NewCpf(random_), PersonName(random_).substr(0, 40), "N", "E",
-                   "101/" + std::to_string(year_ - 1), "101/" + std::to_string(year_ - 1), inicio, Null, "04",
-                   "2"});
-            w.add({integer(++codigo), u.codlo(), NewCpf(random_), PersonName(random_).substr(0, 40), "N", "E",
-                   "102/" + std::to_string(year_ - 1), "102/" + std::to_string(year_ - 1), inicio, Null, "04",
-                   "3"});
+            w.add({integer(++codigo), u.codlo(), onlyDigits(NewCpf(random_)),
+                   PersonName(random_).substr(0, 40), "N", "E", "101/" + std::to_string(year_ - 1),
+                   "101/" + std::to_string(year_ - 1), inicio, Null, "04", "2"});
+            w.add({integer(++codigo), u.codlo(), onlyDigits(NewCpf(random_)),
+                   PersonName(random_).substr(0, 40), "N", "E", "102/" + std::to_string(year_ - 1),
+                   "102/" + std::to_string(year_ - 1), inicio, Null, "04", "3"});
         }
     }
     TableWriter resp(loader_, "TCMCE_RESP",

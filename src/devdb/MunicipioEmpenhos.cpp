@@ -403,7 +403,7 @@ void Municipio::gravaObras() {
                   PersonName(random_).substr(0, 40),
                   onlyDigits(NewCpf(random_)),
                   o.inicio,
-                  text(f.documento),
+                  text(onlyDigits(f.documento)),
                   f.nome.substr(0, 60),
                   "CE" + random_.digits(6),
                   "88" + random_.digits(9),
@@ -1028,6 +1028,19 @@ void Municipio::numera() {
     }
 }
 
+namespace {
+
+// A commitment of an earlier exercise paid in this one (restos a pagar) keeps the date it has in its
+// own exercise, as the payments' files show it; it is planned, numbered and paid by its payment
+// date. Its annulment (the cancelled rest) is this exercise's act and keeps its own date.
+Date dataGravada(const Empenho& e) {
+    if (e.anoResto.empty() || e.pkempa != 0) return e.data;
+    const int ano = std::stoi(e.anoResto);
+    return Date{ano, e.data.month, std::min(e.data.day, LastDayOfMonth(ano, e.data.month).day)};
+}
+
+}  // namespace
+
 void Municipio::gravaEmpenhos() {
     // The allocation balance after each commitment or annulment, line by line in date order.
     std::vector<std::vector<std::size_t>> porLinha(linhas_.size());
@@ -1080,7 +1093,7 @@ void Municipio::gravaEmpenhos() {
         despes.add({integer(e.pkemp),
                     integer(e.ficha),
                     integer(e.nempg),
-                    e.data,
+                    dataGravada(e),
                     money(e.valor),
                     e.linha >= 0 ? money(e.saldo) : Param{Null},
                     optionalInt(e.pkempa),

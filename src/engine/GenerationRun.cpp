@@ -2,6 +2,7 @@
 #include "engine/GenerationRun.h"
 
 #include "engine/GenerationRunCurrent.h"
+#include "engine/HistoricoEnvios.h"
 #include "engine/RunMessages.h"
 #include "engine/ZipArchive.h"
 
@@ -115,6 +116,7 @@ RunResult GenerationRun::run(const RunRequest& request) {
         saveSideFile(EntidadePacket(st.entidades), kEntidadeFile);
 
         runLayouts();
+        checkConsistency();
 
         buildLabels();
         saveSideFile(
@@ -125,6 +127,7 @@ RunResult GenerationRun::run(const RunRequest& request) {
 
         if (st.log.errorCount() == 0) {
             if (request.zipar) zipWritten = writeArchive(result.archiveError);
+            if (zipWritten) recordDelivery();
             result.outcome = st.hasData ? RunOutcome::Success : RunOutcome::NothingToExport;
             result.message =
                 st.hasData ? "Arquivos Gerados Com Sucesso!" : "Nenhum Arquivo para Ser Exportado....!";
@@ -393,6 +396,42 @@ void GenerationRun::buildLabels() {
     st.etiqueta = std::move(label);
 }
 
+void GenerationRun::checkConsistency() {
+    State& st = *state_;
+    if (!consistencyPass_ || !st.request->settings.conferirAposGerar) return;
+    ConsistencyInput input;
+    input.folder = st.outputFolder;
+    input.period = st.values.periodo;
+    input.archiveName = platform::pathToUtf8(st.archive.filename());
+    for (const StatusRow& row : st.status) {
+        input.layouts.push_back(row.codeDescription.substr(0, row.codeDescription.find('-')));
+        if (!row.path.empty() && row.hasDetails()) input.files.push_back(row.fileName);
+    }
+    if (input.files.empty()) return;
+    Progress p;
+    p.label = "Conferindo os arquivos gerados";
+    p.totalDone = st.totalDone;
+    p.totalMax = st.totalMax;
+    observer_.progress(p);
+    std::vector<LogRow> rows;
+    try {
+        rows = consistencyPass_(input);
+    } catch (const std::exception& e) {
+        LogRow row;
+        row.status = std::string(kStatusAdvertencia);
+        row.tipo = row.id = "CONFERÊNCIA DOS ARQUIVOS";
+        row.erro = "A CONFERÊNCIA DOS ARQUIVOS GERADOS NÃO PÔDE SER FEITA";
+        row.corrigir = e.what();
+        rows.push_back(std::move(row));
+    }
+    for (const LogRow& row : rows) {
+        const Finding finding{
+            .coluna = row.seq, .id = row.id, .erro = row.erro, .valor = row.corrigir, .solucao = row.solucao};
+        const LogRow& logged = st.log.add(row.tipo, finding, ValidationLog::Kind::Advertencia, row.linha);
+        observer_.finding(logged, st.log.errorCount());
+    }
+}
+
 bool GenerationRun::writeArchive(std::string& error) {
     const State& st = *state_;
     const fs::path& archive = st.archive;
@@ -435,6 +474,28 @@ bool GenerationRun::writeArchive(std::string& error) {
         return false;
     }
     return true;
+}
+
+void GenerationRun::recordDelivery() {
+    const State& st = *state_;
+    const RunRequest& r = *st.request;
+    // The history lives beside the run's settings, in the exercise's data folder.
+    if (r.settingsFile.empty()) return;
+    const fs::path historico = ArquivoHistorico(r.settingsFile.parent_path());
+    std::string erro;
+    try {
+        const Envio envio =
+            DescreveEnvio(st.values.periodo, kTipoEnvioItens[static_cast<std::size_t>(st.values.tipoEnvio)],
+                          st.archive, st.zipList);
+        erro = RegistraEnvio(historico, envio).error;
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    // The archive is written and whole: a history that could not be kept is told, not a failed run.
+    if (!erro.empty())
+        observer_.message(
+            MessageKind::Warning, kAtencao,
+            "O envio não foi registrado no histórico (" + platform::pathToUtf8(historico) + "): " + erro);
 }
 
 void GenerationRun::zipAtEnd(bool runWroteArchive) {

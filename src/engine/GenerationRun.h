@@ -63,6 +63,20 @@ class SideFileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the consistency pass of a run reads: the run's files that hold records, in the output folder,
+// the layouts the run went through, the month ("202601"; "202600" for the budget run) and the name of
+// the run's archive ("057202601P000001.zip", whether or not it zips).
+struct ConsistencyInput {
+    std::filesystem::path folder;
+    std::vector<std::string> files;
+    std::vector<std::string> layouts;
+    std::string period;
+    std::string archiveName;
+};
+// Reads a run's files again, as they will be sent, and gives its findings; the run logs them as
+// warnings. The engine knows no such pass: the front ends install the validation's.
+using ConsistencyPass = std::function<std::vector<LogRow>(const ConsistencyInput&)>;
+
 // Injected randomness for the batch number, so that tests can fix it.
 using BatchNumberSource = std::function<long()>;
 
@@ -80,6 +94,8 @@ class GenerationRun {
     // Where the bytes of each layout file go (tests inject failing sinks); by default a FileSink.
     using SinkFactory = std::function<std::unique_ptr<ByteSink>(const std::filesystem::path&)>;
     void setSinkFactory(SinkFactory factory) { sinkFactory_ = std::move(factory); }
+    // The pass run over the files once every layout is written (unless the settings turn it off).
+    void setConsistencyPass(ConsistencyPass pass) { consistencyPass_ = std::move(pass); }
 
     // What the last run left, until the next one starts.
     const ValidationLog& log() const { return state_->log; }
@@ -156,7 +172,11 @@ class GenerationRun {
     void discardLayoutFile();
     void publishStatus();
     void buildLabels();
+    // The consistency pass over the run's files; its findings are warnings and never block the archive.
+    void checkConsistency();
     void zipAtEnd(bool runWroteArchive);
+    // Records the archive just written in the exercise's delivery history (HistoricoEnvios.h).
+    void recordDelivery();
     // Writes the archive of the run's files; false with the reason when it did not.
     bool writeArchive(std::string& error);
     // Empties the four side files at the start of a run.
@@ -180,6 +200,7 @@ class GenerationRun {
     RunObserver& observer_;
     BatchNumberSource batchNumber_;
     SinkFactory sinkFactory_;
+    ConsistencyPass consistencyPass_;
     std::atomic<bool> cancel_{false};
     std::unique_ptr<State> state_;
 };

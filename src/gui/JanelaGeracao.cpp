@@ -47,6 +47,7 @@
 #include "reports/RelatorioErros.h"
 #include "reports/RelatorioEtiquetas.h"
 #include "reports/RelatorioOficio.h"
+#include "validacao/Validacao.h"
 
 namespace simce::gui {
 
@@ -706,6 +707,7 @@ void JanelaGeracao::gerarArquivos() {
 
     sessao_.ocupa();
     execucao_ = std::make_unique<engine::GenerationRun>(sessao_.base(), layouts::All(), *observador_);
+    execucao_->setConsistencyPass(validacao::ConfereGeracao);
     engine::GenerationRun* execucao = execucao_.get();
     thread_ = QThread::create([this, execucao] {
         try {

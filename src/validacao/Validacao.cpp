@@ -231,6 +231,13 @@ std::string digitosSemZeros(const std::string& v) {
     return primeiro == std::string::npos ? "0" : d.substr(primeiro);
 }
 
+// The year of a date field (AAAAMMDD); 0 when it is not one.
+int anoDe(const std::string& data) {
+    const std::string t = Trim(data);
+    if (t.size() != 8 || SoNumeros(t) != t) return 0;
+    return std::stoi(t.substr(0, 4));
+}
+
 std::optional<std::int64_t> centavos(const std::string& v) {
     const auto d = Decimal::parse(Trim(v));
     if (!d) return std::nullopt;
@@ -265,6 +272,8 @@ struct Referencia {
     std::string mostra;           // as the finding shows it
     bool soNumero = false;        // deductions name the commitment by its number only
     bool aceitaAnulacao = false;  // payment reversals point to the annulling commitment of 606
+    int anoEmpenho = 0;           // the year of the commitment's date; 0 when unreadable
+    int mesEmpenho = 0;           // its month
 };
 
 constexpr std::array<std::string_view, 9> kTiposFolha = {"AN", "AC", "AD", "IN", "IC",
@@ -295,8 +304,10 @@ class Passagem {
     std::map<std::string, std::string> nomes_;  // layout code -> file name in this month
 
     std::set<std::string> empenhos_, numeros_, anulacoes_;
+    std::set<int> mesesLidos_;  // months of the exercise whose 601 was read
     std::vector<Referencia> referencias_;
     std::map<std::string, Soma> pagos604_, cheques605_;
+    std::set<std::string> chequesDeOutroExercicio_;
     std::optional<Soma> mes301_, mes401_;
     std::map<std::string, std::int64_t> folha612_, folha958_;
     std::optional<Soma> total612_, total958_;
@@ -347,7 +358,14 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
     for (const auto& [item, nome] : doSim)
         if (nome.periodo < *periodo && nome.periodo.ano == periodo->ano) leAnterior(*entrada, *item);
     for (const fs::path& outro : opcoes_.anteriores) {
-        auto anterior = abreEntrada(outro);
+        std::unique_ptr<Entrada> anterior;
+        try {
+            anterior = abreEntrada(outro);
+        } catch (const ErroDeEntrada&) {
+            // After a generation, an archive of the folder that cannot be read only leaves its months out.
+            if (!opcoes_.aposGeracao) throw;
+            continue;
+        }
         for (const Item& item : anterior->itens()) {
             auto nome = leNome(item.nome);
             if (item.inseguro.empty() && nome && nome->periodo < *periodo &&
@@ -362,6 +380,7 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
             ++r_.outrosMeses;
             continue;
         }
+        if (opcoes_.arquivos && !opcoes_.arquivos->count(UpperCase(item->nome))) continue;
         algum = true;
         const engine::SimFileSpec* spec = specDoNome(nome.prefixo);
         if (!spec) {
@@ -383,6 +402,7 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
 void Passagem::leAnterior(Entrada& entrada, const Item& item) {
     const auto nome = leNome(item.nome);
     if (!nome || (nome->prefixo != "NE.DCD" && nome->prefixo != "AE.DCD")) return;
+    if (nome->prefixo == "NE.DCD") mesesLidos_.insert(nome->periodo.mes);
     auto [leitura, dono] = entrada.abre(item);
     LeitorLinhas leitor(leitura);
     LeitorLinhas::Linha linha;
@@ -484,6 +504,8 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
         ref.mostra = soNumero ? "EMPENHO " + v[6] : mostra(4, 5, 6, 7);
         ref.soNumero = soNumero;
         ref.aceitaAnulacao = anulacao;
+        ref.anoEmpenho = anoDe(v[5]);
+        ref.mesEmpenho = ref.anoEmpenho ? std::stoi(Trim(v[5]).substr(4, 2)) : 0;
         referencias_.push_back(std::move(ref));
     };
     auto soma = [&](std::map<std::string, Soma>& mapa, const std::string& chave, int campo) {
@@ -498,6 +520,9 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
     };
     // A payment: its commitment, sub-number and commitment key (604 and 605 only).
     auto pagamento = [&] { return empenho(4, 5, 6, 7) + "|" + v[7] + "|" + digitosSemZeros(v[8]); };
+    // Commitments of an earlier exercise paid in this one (restos a pagar): their cheques are kept apart,
+    // since 604 lists the payments of this exercise's commitments only.
+    auto deOutroExercicio = [&] { return anoDe(v[5]) != 0 && anoDe(v[5]) < r_.periodo.ano; };
     if (codigo == "601") {
         empenhos_.insert(empenho(4, 5, 6, 7));
         numeros_.insert(digitosSemZeros(v[6]));
@@ -510,6 +535,7 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
     } else if (codigo == "605") {
         refere(7, false, false);
         soma(cheques605_, pagamento(), 16);
+        if (deOutroExercicio()) chequesDeOutroExercicio_.insert(pagamento());
     } else if (codigo == "609") {
         refere(7, true, false);
     } else if (codigo == "610" || codigo == "612" || codigo == "613") {
@@ -546,7 +572,30 @@ void Passagem::cruza() {
         return it != nomes_.end() ? it->second : codigo;
     };
     const bool tem601 = nomes_.count("601") > 0;
+    // After a generation, a check against a layout the run did not go through is left out: the user
+    // chose not to generate that file now.
+    auto gerou = [&](const char* codigo) {
+        return !opcoes_.layoutsDaGeracao || opcoes_.layoutsDaGeracao->count(codigo) > 0;
+    };
+    // After a generation, this month's 601 is whole when its layout ran (even with no record); an earlier
+    // month whose 601 is in neither the folder nor its archives is unknown, not missing.
+    if (gerou("601")) mesesLidos_.insert(r_.periodo.mes);
+    auto mesConhecido = [&](const Referencia& ref) {
+        if (!opcoes_.aposGeracao) return true;
+        if (ref.soNumero) {
+            for (int m = 1; m <= r_.periodo.mes; ++m)
+                if (!mesesLidos_.count(m)) return false;
+            return true;
+        }
+        return ref.mesEmpenho != 0 && mesesLidos_.count(ref.mesEmpenho) > 0;
+    };
     for (const Referencia& ref : referencias_) {
+        if (!gerou("601")) break;
+        // A commitment dated in an earlier exercise (restos a pagar) was sent in that exercise's 601, which
+        // is no earlier month of this one: it is not looked for. Deductions name a commitment by its
+        // number only and carry no date of it.
+        if (ref.anoEmpenho != 0 && ref.anoEmpenho < r_.periodo.ano) continue;
+        if (!mesConhecido(ref)) continue;
         const bool achou = ref.soNumero ? numeros_.count(ref.numero) > 0
                                         : empenhos_.count(ref.chave) > 0 ||
                                               (ref.aceitaAnulacao && anulacoes_.count(ref.chave) > 0);
@@ -558,21 +607,31 @@ void Passagem::cruza() {
              ref.mostra, "um empenho do 601 deste mês ou de um mês anterior (--anteriores PASTA)");
     }
     for (const auto& [chave, cheques] : cheques605_) {
+        if (!gerou("604")) break;
         const Local& l = cheques.primeira;
         auto pago = pagos604_.find(chave);
         if (pago == pagos604_.end()) {
+            if (chequesDeOutroExercicio_.count(chave)) continue;
             acha(tipo("605"), 16, onde(l.arquivo, l.linha, 16),
                  "CHEQUES DE UM PAGAMENTO QUE NÃO ESTÁ NO ARQUIVO 604 (" + nome("604") + ")",
                  reais(cheques.centavos),
                  "uma nota de pagamento do 604 com o mesmo empenho, parcela e chave");
         } else if (pago->second.centavos != cheques.centavos) {
+            // Every difference is reported; one below the payment may be a part paid in cash, which has
+            // no cheque, and the user is told so to check it rather than correct it blindly.
             const Local& p = pago->second.primeira;
+            const bool menor = cheques.centavos < pago->second.centavos;
             acha(tipo("605"), 16, onde(l.arquivo, l.linha, 16),
-                 "A SOMA DOS CHEQUES DO PAGAMENTO DIFERE DO VALOR PAGO EM " + onde(p.arquivo, p.linha, 13),
+                 (menor ? "A SOMA DOS CHEQUES DO PAGAMENTO É MENOR QUE O VALOR PAGO EM "
+                        : "A SOMA DOS CHEQUES DO PAGAMENTO É MAIOR QUE O VALOR PAGO EM ") +
+                     onde(p.arquivo, p.linha, 13) +
+                     (menor ? " (A DIFERENÇA DE " + reais(pago->second.centavos - cheques.centavos) +
+                                  " PODE SER UMA PARTE PAGA EM DINHEIRO; CONFIRA)"
+                            : ""),
                  reais(cheques.centavos), reais(pago->second.centavos));
         }
     }
-    if (mes401_ || mes301_) {
+    if ((mes401_ || mes301_) && gerou("401") && gerou("301")) {
         const std::int64_t a = mes401_ ? mes401_->centavos : 0, b = mes301_ ? mes301_->centavos : 0;
         if (a != b)
             acha(tipo("401"), 12, nome("401") + ", campo 12 (soma)",
@@ -580,7 +639,7 @@ void Passagem::cruza() {
                      (mes301_ ? "" : ", arquivo ausente") + (mes401_ ? "" : "; 401 ausente") + ")",
                  reais(a), reais(b));
     }
-    if (total958_) {
+    if (total958_ && gerou("612")) {
         // The total is reported only for a difference the types do not explain (a sheet of another type).
         std::int64_t explicado = 0;
         for (std::string_view t : kTiposFolha) {
@@ -601,11 +660,11 @@ void Passagem::cruza() {
                  reais(total958_->centavos), reais(b));
     }
     for (const auto& [folha, l] : folhas959_)
-        if (!folhas958_.count(folha))
+        if (gerou("958") && !folhas958_.count(folha))
             acha(tipo("959"), 4, onde(l.arquivo, l.linha, 4),
                  "AGENTE DE UMA FOLHA QUE NÃO ESTÁ NO ARQUIVO 958 (" + nome("958") + ")", folha,
                  "uma folha do 958 com os mesmos órgão, unidade, competência, tipo e emissão");
-    if (!folhas959_.empty() || nomes_.count("959"))
+    if ((!folhas959_.empty() || nomes_.count("959")) && gerou("959"))
         for (const auto& [folha, l] : folhas958_)
             if (!folhas959_.count(folha))
                 acha(tipo("958"), 4, onde(l.arquivo, l.linha, 4),
@@ -625,6 +684,41 @@ ResultadoValidacao Valida(const fs::path& entrada, const OpcoesValidacao& opcoes
                           const std::function<void(const std::string&)>& progresso) {
     Passagem passagem(opcoes, progresso);
     return passagem.executa(entrada);
+}
+
+std::vector<engine::LogRow> ConfereGeracao(const engine::ConsistencyInput& entrada) {
+    OpcoesValidacao opcoes;
+    opcoes.periodo = Periodo::de(entrada.period);
+    if (!opcoes.periodo || entrada.files.empty()) return {};
+    opcoes.arquivos.emplace();
+    for (const std::string& nome : entrada.files)
+        opcoes.arquivos->insert(UpperCase(nome));
+    opcoes.layoutsDaGeracao.emplace(entrada.layouts.begin(), entrada.layouts.end());
+    opcoes.aposGeracao = true;
+    // Earlier months sent as archives of this municipality and entity ("057" + "202601" + "P000001.zip"):
+    // a run that zips its files leaves no other trace of them in the folder.
+    if (entrada.archiveName.size() == 20) {
+        const std::string prefixo = UpperCase(entrada.archiveName.substr(0, 3));
+        const std::string sufixo = UpperCase(entrada.archiveName.substr(9));
+        std::error_code ec;
+        for (fs::directory_iterator it(entrada.folder, ec), fim; !ec && it != fim; it.increment(ec)) {
+            const std::string nome = UpperCase(platform::pathToUtf8(it->path().filename()));
+            std::error_code ec2;
+            if (nome.size() == 20 && nome.substr(0, 3) == prefixo && nome.substr(9) == sufixo &&
+                nome.substr(3, 6) != entrada.period && it->is_regular_file(ec2) && !it->is_symlink(ec2))
+                opcoes.anteriores.push_back(it->path());
+        }
+        std::sort(opcoes.anteriores.begin(), opcoes.anteriores.end());
+    }
+    ResultadoValidacao r;
+    try {
+        r = Valida(entrada.folder, opcoes);
+    } catch (const ErroDeEntrada&) {
+        return {};
+    }
+    for (engine::LogRow& row : r.achados)
+        row.status = std::string(engine::kStatusAdvertencia);
+    return std::move(r.achados);
 }
 
 }  // namespace simce::validacao

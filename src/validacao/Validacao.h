@@ -11,10 +11,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/GenerationRun.h"
 #include "engine/ValidationLog.h"
 #include "validacao/Registro.h"
 
@@ -58,6 +60,14 @@ struct OpcoesValidacao {
     std::optional<Periodo> periodo;
     // Folders or archives of earlier months, where commitments of earlier months are looked up.
     std::vector<std::filesystem::path> anteriores;
+    // Only these files (plain names, upper case) are the month's; other files of the month are left out.
+    std::optional<std::set<std::string>> arquivos;
+    // The layouts a generation run went through: a check between files is left out when the file it
+    // checks against is of a layout not among them. Unset: every check is made.
+    std::optional<std::set<std::string>> layoutsDaGeracao;
+    // After a generation: a commitment of an earlier month whose 601 was not found (in the input or in
+    // `anteriores`) is not looked for, and an earlier archive that cannot be read is left out.
+    bool aposGeracao = false;
 };
 
 struct ArquivoValidado {
@@ -78,5 +88,12 @@ struct ResultadoValidacao {
 // is read. Throws ErroDeEntrada when the input cannot be read.
 ResultadoValidacao Valida(const std::filesystem::path& entrada, const OpcoesValidacao& opcoes,
                           const std::function<void(const std::string&)>& progresso = {});
+
+// The same pass over a generation run's files, as GenerationRun::setConsistencyPass takes it: the
+// month's files the run wrote; earlier months' files of the output folder, and the folder's archives of
+// the same municipality and entity, as earlier months (months found in neither are not asked for); the
+// checks between files limited to the layouts the run went through. Its findings come back as warnings; a run
+// of no month (the budget) or whose files cannot be read gives none.
+std::vector<engine::LogRow> ConfereGeracao(const engine::ConsistencyInput& entrada);
 
 }  // namespace simce::validacao

@@ -446,7 +446,8 @@ TEST_F(GerarTest, ProgressCountsOnlyTheFilesThatRun) {
         ++progressLines;
         EXPECT_EQ(std::stoi(m[2]), 1) << text;
         EXPECT_LE(std::stoi(m[1]), 1) << text;
-        EXPECT_EQ(m[3], "101 - GESTORES") << text;
+        // The layout, then the consistency pass over the run's files.
+        EXPECT_TRUE(m[3] == "101 - GESTORES" || m[3] == "Conferindo os arquivos gerados") << text;
     }
     EXPECT_GT(progressLines, 0) << stderrText.str();
 }

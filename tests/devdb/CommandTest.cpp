@@ -140,8 +140,13 @@ TEST(DevdbCommand, TheYearOptionSetsTheExercise) {
     test::TestDatabase db(file);
     EXPECT_EQ(db.scalar("SELECT MEXER FROM CADCLI"), "2025");
     // Movements of the exercise only (the opening balances of assets bought in earlier years
-    // aside).
-    for (const char* sql : {"SELECT COUNT(*) FROM DESPES WHERE EXTRACT(YEAR FROM DATAE) <> 2025",
+    // aside, and the commitments of the year before paid in this one, restos a pagar, which keep
+    // their own exercise's date; their cancellations are this exercise's).
+    EXPECT_NE(db.scalar("SELECT COUNT(*) FROM DESPES WHERE ANO_RESTO = '2024' AND PKEMPA IS NULL AND "
+                        "EXTRACT(YEAR FROM DATAE) = 2024"),
+              "0");
+    for (const char* sql : {"SELECT COUNT(*) FROM DESPES WHERE EXTRACT(YEAR FROM DATAE) <> 2025 AND NOT "
+                            "(ANO_RESTO = '2024' AND PKEMPA IS NULL AND EXTRACT(YEAR FROM DATAE) = 2024)",
                             "SELECT COUNT(*) FROM VIEWLIQ WHERE EXTRACT(YEAR FROM DATAE) <> 2025",
                             "SELECT COUNT(*) FROM DESSUB WHERE EXTRACT(YEAR FROM DTPAG) <> 2025",
                             "SELECT COUNT(*) FROM RECEIT WHERE EXTRACT(YEAR FROM DTLAN) <> 2025",

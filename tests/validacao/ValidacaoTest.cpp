@@ -137,6 +137,21 @@ TEST(Validacao, EachBreakGivesExactlyItsFindings) {
            "20260204,\"00000041\",\"001\",\"9301\""}},
          false,
          {"604|7|NP202602.DCD, linha 1, campo 7", "605|16|CP202602.DCD, linha 1, campo 16"}},
+        {"restos a pagar: empenhos de um exercício anterior não são procurados no 601 nem no 604",
+         {{"CP202602.DCD", ",100.00,2",
+           ",100.00,2\n\"605\",\"057\",202600,\"01\",\"01\",20251110,\"00000900\",\"001\",\"00009302\",\"0001\","
+           "\"012345\",\"0000123456\",\"00009302\",202602,20260207,250.00,2"},
+          {"NP202602.DCD", ",100.00,0.00,\"52998224725\",\"MARIA DA SILVA\"",
+           ",100.00,0.00,\"52998224725\",\"MARIA DA SILVA\"\n\"604\",\"057\",202600,\"01\",\"01\",20251201,"
+           "\"00000901\",\"001\",\"9303\",202602,\"9303\",20260209,90.00,0.00,\"52998224725\",\"MARIA DA SILVA\""}},
+         false,
+         {}},
+        {"o mesmo empenho datado neste exercício é procurado",
+         {{"CP202602.DCD", ",100.00,2",
+           ",100.00,2\n\"605\",\"057\",202600,\"01\",\"01\",20260110,\"00000900\",\"001\",\"00009302\",\"0001\","
+           "\"012345\",\"0000123456\",\"00009302\",202602,20260207,250.00,2"}},
+         false,
+         {"605|7|CP202602.DCD, linha 4, campo 7", "605|16|CP202602.DCD, linha 4, campo 16"}},
         {"agente de folha que não existe",
          {{"AF202602.CPF", "\"AN\",20260225", "\"AC\",20260225"}},
          false,
@@ -182,6 +197,24 @@ TEST(Validacao, TheFindingNamesBothValues) {
     EXPECT_EQ(r.achados[0].solucao, "ESPERADO: 800.00");
     EXPECT_NE(r.achados[0].erro.find("NP202602.DCD, linha 1, campo 13"), std::string::npos);
     EXPECT_EQ(r.achados[0].tipo, "605 - CHEQUES DAS NOTAS DE PAGAMENTOS");
+    EXPECT_EQ(r.achados[0].erro.find("DINHEIRO"), std::string::npos) << r.achados[0].erro;
+}
+
+// Cheques that sum to less than the payment are still an error, worded so that the user sees the
+// difference may be a part paid in cash.
+TEST(Validacao, ChequesBelowThePaymentMayBeACashPart) {
+    Montagem m({{"CP202602.DCD", ",500.00,2", ",499.00,2"}});
+    const auto r = Valida(m.mes(), comAnterior(m));
+    ASSERT_EQ(r.achados.size(), 1u) << descreve(r.achados);
+    EXPECT_EQ(r.achados[0].status, "ERRO");
+    EXPECT_EQ(r.achados[0].corrigir, "799.00");
+    EXPECT_EQ(r.achados[0].solucao, "ESPERADO: 800.00");
+    EXPECT_NE(r.achados[0].erro.find("MENOR QUE O VALOR PAGO EM NP202602.DCD, linha 1, campo 13"),
+              std::string::npos)
+        << r.achados[0].erro;
+    EXPECT_NE(r.achados[0].erro.find("A DIFERENÇA DE 1.00 PODE SER UMA PARTE PAGA EM DINHEIRO"),
+              std::string::npos)
+        << r.achados[0].erro;
 }
 
 TEST(Validacao, LineEndsAndUnknownFiles) {
@@ -266,4 +299,66 @@ TEST(Validacao, LineReaderKeepsEachLineEnd) {
     }
     EXPECT_FALSE(leitor.proxima(linha));
     EXPECT_FALSE(leitor.falhou());
+}
+
+// The pass after a generation: only the run's files of the month, earlier months of the same folder,
+// checks against layouts the run did not go through left out, findings as warnings.
+TEST(Validacao, ThePassAfterAGenerationRun) {
+    const std::string kZip = "057202602P000001.zip";
+    test::TempDir dir;
+    const fs::path pasta = dir / "PAAAA";
+    copia(kFixtures / "fevereiro", pasta, {{"CP202602.DCD", ",500.00,2", ",500.01,2"}});
+    copia(kFixtures / "janeiro", pasta);
+    // A file of the month the run did not write (left by an earlier run) is not read.
+    test::WriteFile(pasta / "XE202602.DCD", "nada\r\n");
+    const std::vector<std::string> todos = {"AF202602.CPF", "BR202602.BAL", "CP202602.DCD",
+                                            "FP202602.CPF", "LQ202602.DCD", "NE202602.DCD",
+                                            "NP202602.DCD", "RC202602.CTR", "TR202602.DCR"};
+    const std::vector<std::string> layouts = {"301", "401", "601", "604", "605", "612", "958", "959", "999"};
+    auto ids = [](const std::vector<engine::LogRow>& achados) {
+        std::vector<std::string> t;
+        for (const auto& a : achados) {
+            EXPECT_EQ(a.status, "ADVERTENCIA");
+            t.push_back(a.tipo.substr(0, 3) + "|" + a.id);
+        }
+        return t;
+    };
+    EXPECT_EQ(ids(ConfereGeracao({pasta, todos, layouts, "202602", kZip})),
+              std::vector<std::string>{"605|CP202602.DCD, linha 1, campo 16"});
+
+    // Without 601 in the run its commitments are not looked for; without 604, the cheques not summed.
+    std::vector<std::string> sem601 = todos;
+    std::erase(sem601, "NE202602.DCD");
+    EXPECT_EQ(ids(ConfereGeracao(
+                  {pasta, sem601, {"301", "401", "605", "612", "958", "959", "999"}, "202602", kZip})),
+              std::vector<std::string>{});
+    // 601 went through the run and wrote nothing: the commitments are missing.
+    EXPECT_EQ(ids(ConfereGeracao({pasta, sem601, layouts, "202602", kZip})),
+              (std::vector<std::string>{
+                  "605|CP202602.DCD, linha 1, campo 7", "605|CP202602.DCD, linha 2, campo 7",
+                  "612|LQ202602.DCD, linha 1, campo 7", "612|LQ202602.DCD, linha 2, campo 7",
+                  "604|NP202602.DCD, linha 1, campo 7", "605|CP202602.DCD, linha 1, campo 16"}));
+
+    // The budget run and a run that wrote nothing give nothing.
+    EXPECT_TRUE(ConfereGeracao({pasta, todos, layouts, "202600", kZip}).empty());
+    EXPECT_TRUE(ConfereGeracao({pasta, {}, layouts, "202602", kZip}).empty());
+
+    // January sent as an archive (the run that zipped it left no file): its commitments are read from
+    // there. Here its commitment 7 has another date, so the February payment of it is missing.
+    const fs::path semJaneiro = dir / "semJaneiro";
+    copia(kFixtures / "fevereiro", semJaneiro);
+    copia(kFixtures / "janeiro", dir / "jan",
+          {{"NE202601.DCD", "20260115,\"00000007\"", "20260116,\"00000007\""}});
+    zipa(dir / "jan", semJaneiro / "057202601P000001.zip");
+    test::WriteFile(semJaneiro / "057202511P000001.zip", "PK danificado");  // skipped, not an error
+    // An archive of another entity is not this one's January.
+    zipa(kFixtures / "janeiro", semJaneiro / "057202601C000002.zip");
+    EXPECT_EQ(ids(ConfereGeracao({semJaneiro, todos, layouts, "202602", kZip})),
+              (std::vector<std::string>{"605|CP202602.DCD, linha 3, campo 7",
+                                        "604|NP202602.DCD, linha 2, campo 7"}));
+    // Without January anywhere, a commitment of January is unknown, not missing.
+    fs::remove(semJaneiro / "057202601P000001.zip");
+    EXPECT_EQ(ids(ConfereGeracao({semJaneiro, todos, layouts, "202602", kZip})), std::vector<std::string>{});
+    // simce validar itself still asks for it.
+    EXPECT_EQ(Valida(semJaneiro, {}).achados.size(), 2u);
 }
