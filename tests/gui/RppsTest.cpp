@@ -351,8 +351,8 @@ class RppsTest : public QObject {
         QCOMPARE(base->count("RPPS_INVESTIMENTO"), 0);
         janela.defineTexto(QStringLiteral("VALOR_APLIC"), QStringLiteral("1.234,56"));
         QVERIFY2(janela.confirmar(), qPrintable(r.textos()));
-        QCOMPARE(base->scalar("SELECT ALOCACAO || ' ' || VALOR_APLIC FROM RPPS_INVESTIMENTO"),
-                 std::string("204 1234.56"));
+        QCOMPARE(base->scalar("SELECT ALOCACAO || ' ' || CAST(VALOR_APLIC * 100 AS INTEGER) FROM RPPS_INVESTIMENTO"),
+                 std::string("204 123456"));
         QCOMPARE(janela.grade()->item(0, 7)->text(), QStringLiteral("1.234,56"));
         QVERIFY(!alocacao->isEnabled());  // browsing
     }
