@@ -496,7 +496,9 @@ void JanelaRpps::saiDoEditor(const QString& coluna) {
     saindo_ = true;
     const rpps::Verificacao* cpf = verificacaoDeCpf(tabela());
     if (cpf != nullptr && (campo->coluna == cpf->coluna || textoLivre(*campo))) {
-        confereCpf();
+        // Back on the CPF (the check's own message puts the focus there): it is being corrected.
+        if (campo->coluna == cpf->coluna || QApplication::focusWidget() != editor(q(cpf->coluna)))
+            confereCpf();
     } else if (campo->busca != rpps::Busca::Nenhuma) {
         const std::string texto = this->texto(coluna).toStdString();
         if (!rpps::EditorVazio(*campo, texto)) {
