@@ -169,6 +169,7 @@ class RppsTest : public QObject {
         r.outro = [&](QDialog* d) { return resposta(d); };
         JanelaRpps janela(base->database(), tabela(965));
         janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
         QVERIFY(!janela.editor(QStringLiteral("ENTIDADE"))->isEnabled());  // browsing
         janela.alterar();
         QVERIFY(r.viu(QStringLiteral("Não há Registros para Alterar!")));
@@ -268,6 +269,7 @@ class RppsTest : public QObject {
         base->insertRows("RPPS_COMITE", {"COD_COMITE", "ENTIDADE"}, {{1, 4}});
         JanelaRpps janela(base->database(), tabela(966));
         janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
         janela.incluir();
         janela.defineTexto(QStringLiteral("COD_COMITE"), QStringLiteral("1"));
         janela.defineTexto(QStringLiteral("COD_MEMBRO"), QStringLiteral("1"));
