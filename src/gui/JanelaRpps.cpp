@@ -19,6 +19,7 @@
 
 #include "gui/Edicao.h"
 #include "gui/ExibeModal.h"
+#include "gui/JanelaCadastro.h"
 #include "gui/Mensagens.h"
 #include "gui/Pesquisar.h"
 
@@ -229,7 +230,7 @@ JanelaRpps::JanelaRpps(db::Database& base, const rpps::Tabela& tabela, QWidget* 
     connect(grade_, &QTableWidget::currentCellChanged, this, [this](int linha, int, int, int) {
         if (!editando_) mostraLinha(linha);
     });
-    connect(grade_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { alterar(); });
+    connect(grade_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { JanelaRpps::alterar(); });
 }
 
 QPushButton* JanelaRpps::botao(const QString& texto) const {
@@ -338,8 +339,9 @@ void JanelaRpps::estadoDeNavegacao() {
     BloqueiaEdicao(this);
     for (auto& [coluna, w] : editores_)
         if (qobject_cast<QComboBox*>(w)) w->setEnabled(false);
-    botao(QStringLiteral("Cancelar"))->setText(QStringLiteral("Fechar"));
-    botao(QStringLiteral("Fechar"))->setEnabled(true);
+    QPushButton* fechar = findChild<QPushButton*>(QStringLiteral("btnFechar"));
+    fechar->setText(QStringLiteral("Fechar"));
+    fechar->setEnabled(true);
 }
 
 void JanelaRpps::estadoDeEdicao() {
@@ -347,7 +349,7 @@ void JanelaRpps::estadoDeEdicao() {
     HabilitaEdicao(this);
     for (auto& [coluna, w] : editores_)
         if (qobject_cast<QComboBox*>(w)) w->setEnabled(true);
-    botao(QStringLiteral("Fechar"))->setText(QStringLiteral("Cancelar"));
+    findChild<QPushButton*>(QStringLiteral("btnFechar"))->setText(QStringLiteral("Cancelar"));
     if (!ordem_.empty()) ordem_.front()->setFocus();
 }
 

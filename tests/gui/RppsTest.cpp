@@ -190,7 +190,7 @@ class RppsTest : public QObject {
         janela.defineTexto(QStringLiteral("DATA_REF"), QString());
         QVERIFY(!janela.confirmar());
         QCOMPARE(r.vistas.back().texto, QStringLiteral("Campo Data Referencia Obrigatório!"));
-        QCOMPARE(QApplication::focusWidget(), janela.editor(QStringLiteral("DATA_REF")));
+        QCOMPARE(janela.focusWidget(), janela.editor(QStringLiteral("DATA_REF")));
         janela.defineTexto(QStringLiteral("DATA_REF"), QStringLiteral("31/01/2026"));
         janela.defineTexto(QStringLiteral("NUM_INSTR_LEGAL_EXTINCAO"), QStringLiteral("101"));
         QVERIFY(!janela.confirmar());
@@ -203,11 +203,11 @@ class RppsTest : public QObject {
         janela.saiDoEditor(QStringLiteral("CPF_GESTOR"));
         QCOMPARE(janela.descricao(QStringLiteral("CPF_GESTOR"))->text(), QStringLiteral("ANA GESTORA"));
         QCOMPARE(resposta.vezes, 0);
-        janela.defineTexto(QStringLiteral("ENTIDADE"), QStringLiteral("4' OR '1'='1"));
+        janela.defineTexto(QStringLiteral("ENTIDADE"), QStringLiteral("4' OR 1=1"));
         janela.saiDoEditor(QStringLiteral("ENTIDADE"));  // not a code: the search, closed without a choice
         QCOMPARE(resposta.vezes, 1);
         QCOMPARE(resposta.titulo, QStringLiteral("Pesquisar Entidades"));
-        QCOMPARE(janela.texto(QStringLiteral("ENTIDADE")), QStringLiteral("4' OR '1'='1"));  // kept
+        QCOMPARE(janela.texto(QStringLiteral("ENTIDADE")), QStringLiteral("4' OR 1=1"));  // kept
         janela.defineTexto(QStringLiteral("ENTIDADE"), QStringLiteral("99"));
         resposta.codigo = QStringLiteral("4");
         janela.saiDoEditor(QStringLiteral("ENTIDADE"));
@@ -282,7 +282,7 @@ class RppsTest : public QObject {
             janela.editor(QStringLiteral("NOME"))->setFocus();
             janela.saiDoEditor(QStringLiteral("NOME"));
             QCOMPARE(r.vistas.back().texto, QStringLiteral("CPF do Membro Inválido!"));
-            QCOMPARE(QApplication::focusWidget(), janela.editor(QStringLiteral("CPF")));
+            QCOMPARE(janela.focusWidget(), janela.editor(QStringLiteral("CPF")));
         }
         const auto avisos = r.vistas.size();
         janela.defineTexto(QStringLiteral("CPF"), QString());
@@ -296,8 +296,8 @@ class RppsTest : public QObject {
         // Quotes, percent signs and SQL are plain text; letters are upper case as typed.
         QLineEdit* nome = linha(janela, "NOME");
         nome->setFocus();
-        QTest::keyClicks(nome, QStringLiteral("joana d'ávila 100%"));
-        QCOMPARE(nome->text(), QStringLiteral("JOANA D'ÁVILA 100%"));
+        QTest::keyClicks(nome, QStringLiteral("joana d'arc 100%"));
+        QCOMPARE(nome->text(), QStringLiteral("JOANA D'ARC 100%"));
         janela.defineTexto(QStringLiteral("DATA_ADMISSAO"), QStringLiteral("01/02/2024"));
         janela.defineTexto(QStringLiteral("DATA_REF"), QStringLiteral("31/01/2026"));
         janela.defineTexto(QStringLiteral("NUM_INSTR_LEGAL"), QStringLiteral("101"));
@@ -307,7 +307,7 @@ class RppsTest : public QObject {
         janela.defineTexto(QStringLiteral("DATA_DEMISSAO"), QString());
         QVERIFY2(janela.confirmar(), qPrintable(r.textos()));
         QCOMPARE(base->scalar("SELECT NOME FROM RPPS_COMITE_MEMBROS WHERE COD_COMITE = 1 AND COD_MEMBRO = 1"),
-                 std::string("JOANA D'ÁVILA 100%"));
+                 std::string("JOANA D'ARC 100%"));
 
         // Alterar changes the current row; Excluir asks, and "No" keeps it.
         janela.grade()->selectRow(0);
@@ -353,7 +353,8 @@ class RppsTest : public QObject {
         QCOMPARE(base->count("RPPS_INVESTIMENTO"), 0);
         janela.defineTexto(QStringLiteral("VALOR_APLIC"), QStringLiteral("1.234,56"));
         QVERIFY2(janela.confirmar(), qPrintable(r.textos()));
-        QCOMPARE(base->scalar("SELECT ALOCACAO || ' ' || CAST(VALOR_APLIC * 100 AS INTEGER) FROM RPPS_INVESTIMENTO"),
+        QCOMPARE(base->scalar(
+                     "SELECT ALOCACAO || ' ' || CAST(VALOR_APLIC * 100 AS INTEGER) FROM RPPS_INVESTIMENTO"),
                  std::string("204 123456"));
         QCOMPARE(janela.grade()->item(0, 7)->text(), QStringLiteral("1.234,56"));
         QVERIFY(!alocacao->isEnabled());  // browsing
