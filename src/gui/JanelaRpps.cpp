@@ -185,6 +185,8 @@ JanelaRpps::JanelaRpps(db::Database& base, const rpps::Tabela& tabela, QWidget* 
         grade->addLayout(linha, linhaDoGrid, coluna0 + 1);
         editor->installEventFilter(this);
     }
+    // Extra height goes below the editors, never between them.
+    grade->setRowStretch(linhaInicial + static_cast<int>(porColuna), 1);
     grade->setColumnStretch(1, 1);
     if (alocacao) grade->setColumnStretch(3, 1);
     auto* rolagem = new QScrollArea(this);
@@ -295,6 +297,9 @@ void JanelaRpps::recarrega(int linhaAtual) {
             grade_->setItem(static_cast<int>(i), static_cast<int>(c), item);
         }
     grade_->blockSignals(false);
+    grade_->resizeColumnsToContents();
+    for (int c = 0; c < grade_->columnCount(); ++c)
+        grade_->setColumnWidth(c, std::min(grade_->columnWidth(c), 320));
     const int linha = linhas_.empty() ? -1 : std::clamp(linhaAtual, 0, static_cast<int>(linhas_.size()) - 1);
     if (linha >= 0) grade_->selectRow(linha);
     mostraLinha(linha);
