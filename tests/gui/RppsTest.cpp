@@ -13,10 +13,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "devdb/ScriptRunner.h"
+#include "engine/GenerationRun.h"
 #include "gui/Apoio.h"
 #include "gui/ExibeModal.h"
 #include "gui/JanelaRpps.h"
 #include "gui/Pesquisar.h"
+#include "layouts/Layouts.h"
+#include "support/RunRequests.h"
 #include "support/TestSupport.h"
 
 using namespace simce;
@@ -358,6 +362,34 @@ class RppsTest : public QObject {
                  std::string("204 123456"));
         QCOMPARE(janela.grade()->item(0, 7)->text(), QStringLiteral("1.234,56"));
         QVERIFY(!alocacao->isEnabled());  // browsing
+    }
+
+    // An act typed in the legislation window is in the next run's file.
+    void atoGravadoPelaJanelaNoArquivoDaGeracao() {
+        Respondedor r;
+        test::TempDir pasta;
+        test::FreshDatabase municipio;
+        devdb::RunScript(municipio.database(), test::ReadFile(SIMCE_GOLDEN_BASE_SQL), "base.sql");
+        {
+            JanelaRpps janela(municipio.database(), tabela(970));
+            janela.show();
+            janela.incluir();
+            QTest::keyClicks(linha(janela, "NUM_INSTR_LEGAL"), QStringLiteral("101"));
+            janela.defineTexto(QStringLiteral("FUNCAO"), QStringLiteral("1"));
+            janela.defineTexto(QStringLiteral("TIPO"), QStringLiteral("L"));
+            janela.defineTexto(QStringLiteral("DATA_PUBL"), QStringLiteral("15/01/2026"));
+            QTest::keyClicks(linha(janela, "EMENTA"), QStringLiteral("Institui o comite"));
+            QVERIFY2(janela.confirmar(), qPrintable(r.textos()));
+        }
+        engine::RunRequest pedido = test::StandardRequest(pasta.path(), 1);
+        test::TickOnly(pedido, {"970"});
+        engine::RunObserver observador;
+        engine::GenerationRun geracao(municipio.database(), layouts::All(), observador);
+        const engine::RunResult resultado = geracao.run(pedido);
+        QVERIFY2(resultado.outcome == engine::RunOutcome::Success, resultado.message.c_str());
+        QCOMPARE(test::ReadFile(pasta.path() / "saida" / "PAAAA" / "LR202601.RPP"),
+                 std::string("\"970\",\"057\",202600,\"01\",\"02\",\"101\",20260115,\"1\",\"INSTITUI O "
+                             "COMITE\",\"L\",\"          \",0\r\n"));
     }
 };
 
