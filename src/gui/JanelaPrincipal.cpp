@@ -25,6 +25,7 @@
 #include "gui/JanelaComparaFolha.h"
 #include "gui/JanelaGeracao.h"
 #include "gui/JanelaImportaFolha.h"
+#include "gui/JanelaRpps.h"
 #include "gui/Programas.h"
 #include "gui/Sessao.h"
 #include "platform/Platform.h"
@@ -141,6 +142,14 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
                                           entrada.barraLateral, entrada.menu, IconePesquisa()),
                     &QToolButton::clicked, this, abre);
     }
+    // The pension scheme's list is an MDI child, not a modal window.
+    QAction* rpps = cadastrosMenu->addAction(QStringLiteral("RPPS Manual"));
+    rpps->setObjectName(QStringLiteral("acRppsManual"));
+    connect(rpps, &QAction::triggered, this, [this] { abreListaRpps(); });
+    QToolButton* botaoRpps = barra_->adicionaBotao(grupoCadastros, QStringLiteral("RPPS"),
+                                                   QStringLiteral("RPPS Manual"), IconePesquisa());
+    botaoRpps->setObjectName(QStringLiteral("btnRpps"));
+    connect(botaoRpps, &QToolButton::clicked, this, [this] { abreListaRpps(); });
     QMenu* utilitarios = menuBar()->addMenu(QStringLiteral("   Utilitários"));
     QAction* acerta = utilitarios->addAction(QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
     acerta->setObjectName(QStringLiteral("acAcertaCadastros"));
@@ -233,6 +242,11 @@ bool JanelaPrincipal::abreMdi(QWidget* janela) {
 
 JanelaGeracao* JanelaPrincipal::abreGeracao() {
     auto* janela = new JanelaGeracao(sessao_);
+    return abreMdi(janela) ? janela : nullptr;
+}
+
+JanelaListaRpps* JanelaPrincipal::abreListaRpps() {
+    auto* janela = new JanelaListaRpps(sessao_.base());
     return abreMdi(janela) ? janela : nullptr;
 }
 

@@ -16,6 +16,7 @@ namespace simce::gui {
 
 class BarraLateral;
 class JanelaGeracao;
+class JanelaListaRpps;
 class Sessao;
 
 inline constexpr const char* kTituloPrincipal = "Tribunal de Contas dos Municípios do Estado do Ceará";
@@ -38,6 +39,8 @@ class JanelaPrincipal : public QMainWindow {
 
     // Opens the generation window as an MDI child, maximised.
     JanelaGeracao* abreGeracao();
+    // The pension scheme's list ("RPPS Manual").
+    JanelaListaRpps* abreListaRpps();
     // Opens a window as an MDI child: closes the active child first (when it refuses, nothing
     // opens), then shows the new one maximised. Returns false when it did not open.
     bool abreMdi(QWidget* janela);

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: Proprietary
+// Takes the pension scheme's screenshots of docs/screenshots (tools/screenshots runs it under Xvfb)
+// on the demo municipality: the manual list in the main window, and the committee and committee
+// members windows with their first row shown.
+//   gui_capturas_rpps WORK_DIR OUT_DIR
+#include <QEventLoop>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <iostream>
+
+#include "config/Settings.h"
+#include "gui/Aplicacao.h"
+#include "gui/BarraLateral.h"
+#include "gui/CasaDemo.h"
+#include "gui/JanelaPrincipal.h"
+#include "gui/JanelaRpps.h"
+#include "gui/Sessao.h"
+
+namespace fs = std::filesystem;
+using namespace simce;
+using namespace simce::gui;
+
+namespace {
+
+bool salva(QWidget& janela, const fs::path& arquivo) {
+    QEventLoop laco;
+    QTimer::singleShot(300, &laco, &QEventLoop::quit);
+    laco.exec();
+    const bool ok = janela.grab().save(QString::fromStdString(arquivo.string()));
+    std::cout << (ok ? "gravado " : "FALHOU ") << arquivo.string() << "\n";
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Aplicacao app(argc, argv);
+    app.carregaTraducoes();
+    if (argc != 3) {
+        std::cerr << "uso: gui_capturas_rpps WORK_DIR OUT_DIR\n";
+        return 64;
+    }
+    const fs::path trabalho = fs::absolute(argv[1]);
+    const fs::path saida = fs::absolute(argv[2]);
+    fs::create_directories(saida);
+    teste::CasaDemo casa(trabalho / "home");
+    config::SetProgramFolder(casa.raiz());
+    Sessao sessao(casa.raiz(), "MARIA");
+    sessao.conecta();
+
+    JanelaPrincipal principal(sessao);
+    principal.setGeometry(0, 0, 1280, 800);
+    principal.show();
+    principal.barraLateral()->abreGrupo(1);
+    JanelaListaRpps* lista = principal.abreListaRpps();
+    lista->arvore()->setCurrentItem(lista->arvore()->topLevelItem(0));
+    bool ok = salva(principal, saida / "rpps-lista.png");
+
+    for (const auto& [codigo, nome] : {std::pair{965, "rpps-comite"}, std::pair{966, "rpps-comite-membros"},
+                                       std::pair{971, "rpps-alocacao"}}) {
+        JanelaRpps janela(sessao.base(), *rpps::TabelaDoCodigo(codigo));
+        janela.resize(1000, 720);
+        janela.show();
+        ok = salva(janela, saida / (std::string(nome) + ".png")) && ok;
+    }
+    return ok ? 0 : 1;
+}
