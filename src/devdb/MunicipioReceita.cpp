@@ -579,13 +579,19 @@ void Municipio::folhaImportada() {
                       a.nascimento,
                       std::to_string(k % 4),
                       referencia});
+            // An agent is listed on the month's regular sheet of the unit, with that sheet's issue date
+            // (the court pairs 959 with 958 by unit, month, type and issue date); a unit with no sheet
+            // that month paid nobody through the payroll.
             const std::string tipo = "AN";
-            s959.add({"959", municipio, versao, u.poder, u.orgao, referencia, tipo, referencia + "25", a.cpf,
+            const auto folhaDaUnidade = emissao.find({m, a.unidade, tipo});
+            if (folhaDaUnidade == emissao.end()) continue;
+            const std::string emitida = yyyymmdd(folhaDaUnidade->second);
+            s959.add({"959", municipio, versao, u.poder, u.orgao, referencia, tipo, emitida, a.cpf,
                       a.efetivo ? "1" : "2", a.efetivo ? "1" : "3", nomeacao, "1001", decimalText(a.salario),
                       "1", referencia, "40"});
             if (k % 3 == 0) {
-                s959.add({"959", municipio, versao, u.poder, u.orgao, referencia, tipo, referencia + "25",
-                          a.cpf, a.efetivo ? "1" : "2", a.efetivo ? "1" : "3", nomeacao, "1002",
+                s959.add({"959", municipio, versao, u.poder, u.orgao, referencia, tipo, emitida, a.cpf,
+                          a.efetivo ? "1" : "2", a.efetivo ? "1" : "3", nomeacao, "1002",
                           decimalText(a.salario / 5), "1", referencia, "40"});
             }
         }
@@ -652,6 +658,15 @@ void Municipio::folhaImportada() {
                       yyyymmdd(emissao.at(chave)), referencia, decimalText(base), decimalText(soma.second),
                       "0.00", decimalText(base), decimalText(base * 14 / 100), decimalText(base * 22 / 100),
                       "14.00", "22.00"});
+            // The regular sheets list the agents above; a sheet of retirees or pensioners lists its
+            // beneficiary (one per sheet here, paid the sheet's whole gross).
+            if (tipo != "AN") {
+                const std::string beneficiario =
+                    CpfDigits(std::to_string(900000000 + m * 1000 + static_cast<int>(s958.rows())));
+                s959.add({"959", municipio, versao, uf.poder, uf.orgao, referencia, tipo,
+                          yyyymmdd(emissao.at(chave)), beneficiario, "1", "1", "PORT 9000", "1001",
+                          decimalText(base), "1", referencia, "40"});
+            }
         }
     }
     loader_.report("folha importada", s951.rows() + s952.rows() + s953.rows() + s954.rows() + s955.rows() +
