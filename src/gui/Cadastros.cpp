@@ -36,21 +36,6 @@ QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 
-QLineEdit* edita(QWidget* pai, const char* campo, int tamanho = 0) {
-    auto* e = new QLineEdit(pai);
-    e->setProperty("campo", campo);
-    e->setObjectName(QStringLiteral("edt") + QString::fromUtf8(campo));
-    if (tamanho > 0) e->setMaxLength(tamanho);
-    return e;
-}
-
-QLineEdit* editaData(QWidget* pai, const char* campo) {
-    QLineEdit* e = edita(pai, campo);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(110);
-    return e;
-}
-
 template <std::size_t N>
 QComboBox* escolha(QWidget* pai, const char* campo, const std::array<cadastros::Opcao, N>& opcoes,
                    bool comCodigo = false) {
@@ -88,11 +73,11 @@ JanelaGestores::JanelaGestores(db::Database& base, QWidget* pai)
       base_(base) {
     QWidget* f = formulario();
     auto* form = new QFormLayout(f);
-    QLineEdit* codigo = edita(f, "CODIGO");
+    QLineEdit* codigo = CampoDeTexto(f, "CODIGO");
     codigo->setProperty("tag", kTagNuncaEditavel);
     codigo->setMaximumWidth(90);
     form->addRow(QStringLiteral("Código:"), codigo);
-    codlo_ = edita(f, "CODLO", 8);
+    codlo_ = CampoDeTexto(f, "CODLO", 8);
     codlo_->setMaximumWidth(90);
     auto* pesquisa = new QToolButton(f);
     pesquisa->setObjectName(QStringLiteral("btnPesquisaUnidade"));
@@ -105,15 +90,15 @@ JanelaGestores::JanelaGestores(db::Database& base, QWidget* pai)
     linhaUnidade->addWidget(pesquisa);
     linhaUnidade->addWidget(unidade_, 1);
     form->addRow(QStringLiteral("Unidade Gestora:"), linhaUnidade);
-    form->addRow(QStringLiteral("CPF do Gestor:"), edita(f, "CPF", 11));
-    form->addRow(QStringLiteral("Nome do Gestor:"), edita(f, "NOME", 40));
+    form->addRow(QStringLiteral("CPF do Gestor:"), CampoDeTexto(f, "CPF", 11));
+    form->addRow(QStringLiteral("Nome do Gestor:"), CampoDeTexto(f, "NOME", 40));
     form->addRow(QStringLiteral("Forma de Ingresso no Serviço Público Municipal:"),
                  escolha(f, "INGRESSO", cadastros::kFormasDeIngresso));
     form->addRow(QStringLiteral("Vinculo com o Orgão Público:"), escolha(f, "VINCULO", cadastros::kVinculos));
-    form->addRow(QStringLiteral("Nomeação ou Posse:"), edita(f, "NOMEACAO", 10));
-    form->addRow(QStringLiteral("Número do Expediente:"), edita(f, "NUMEXP", 10));
-    form->addRow(QStringLiteral("Data Início:"), editaData(f, "DT_INICIO"));
-    form->addRow(QStringLiteral("Data Fim:"), editaData(f, "DT_FIM"));
+    form->addRow(QStringLiteral("Nomeação ou Posse:"), CampoDeTexto(f, "NOMEACAO", 10));
+    form->addRow(QStringLiteral("Número do Expediente:"), CampoDeTexto(f, "NUMEXP", 10));
+    form->addRow(QStringLiteral("Data Início:"), CampoDeData(f, "DT_INICIO"));
+    form->addRow(QStringLiteral("Data Fim:"), CampoDeData(f, "DT_FIM"));
     form->addRow(QStringLiteral("Tipo de Cargo:"), escolha(f, "CARGO", cadastros::kTiposDeCargo));
     form->addRow(QStringLiteral("Vincular ao Cargo:"), escolha(f, "TIPO", cadastros::kPapeisDoGestor, true));
     auto* lembrete = new QLabel(
@@ -217,22 +202,22 @@ JanelaResponsaveis::JanelaResponsaveis(db::Database& base, QWidget* pai)
         return new QFormLayout(g);
     };
     QFormLayout* gestor = grupo(QStringLiteral(" Dados do Gestor Responsável pela Geração dos Arquivos "));
-    primeiro_ = edita(f, "GESTOR_CPF", 11);
+    primeiro_ = CampoDeTexto(f, "GESTOR_CPF", 11);
     gestor->addRow(QStringLiteral("CPF do Gestor:"), primeiro_);
-    gestor->addRow(QStringLiteral("Nome do Gestor:"), edita(f, "GESTOR_NOME", 40));
+    gestor->addRow(QStringLiteral("Nome do Gestor:"), CampoDeTexto(f, "GESTOR_NOME", 40));
     gestor->addRow(QStringLiteral("Tipo de Cargo:"), escolha(f, "GESTOR_CARGO", cadastros::kTiposDeCargo));
     QFormLayout* cont = grupo(QStringLiteral(" Dados dos Responsáveis pelos Registros Contábeis Remetidos "));
-    cont->addRow(QStringLiteral("CPF do Responsável:"), edita(f, "CONT_CPF", 11));
-    cont->addRow(QStringLiteral("Nome do Responsável:"), edita(f, "CONT_NOME", 40));
-    cont->addRow(QStringLiteral("CRC do Responsável:"), edita(f, "CONT_CRC", 11));
-    cont->addRow(QStringLiteral("CNPJ da Empresa:"), edita(f, "EMP_CNPJ", 14));
-    cont->addRow(QStringLiteral("Nome da Empresa:"), edita(f, "EMP_NOME", 60));
+    cont->addRow(QStringLiteral("CPF do Responsável:"), CampoDeTexto(f, "CONT_CPF", 11));
+    cont->addRow(QStringLiteral("Nome do Responsável:"), CampoDeTexto(f, "CONT_NOME", 40));
+    cont->addRow(QStringLiteral("CRC do Responsável:"), CampoDeTexto(f, "CONT_CRC", 11));
+    cont->addRow(QStringLiteral("CNPJ da Empresa:"), CampoDeTexto(f, "EMP_CNPJ", 14));
+    cont->addRow(QStringLiteral("Nome da Empresa:"), CampoDeTexto(f, "EMP_NOME", 60));
     QFormLayout* inf =
         grupo(QStringLiteral(" Dados do Assessor de Informática Responsável pela Geração dos Arquivos "));
-    inf->addRow(QStringLiteral("CPF do Assessor:"), edita(f, "INF_CPF", 11));
-    inf->addRow(QStringLiteral("Nome do Assessor:"), edita(f, "INF_NOME", 40));
-    inf->addRow(QStringLiteral("CNPJ da Empresa:"), edita(f, "INF_CNPJ", 14));
-    inf->addRow(QStringLiteral("Nome da Empresa:"), edita(f, "INF_EMPRESA", 60));
+    inf->addRow(QStringLiteral("CPF do Assessor:"), CampoDeTexto(f, "INF_CPF", 11));
+    inf->addRow(QStringLiteral("Nome do Assessor:"), CampoDeTexto(f, "INF_NOME", 40));
+    inf->addRow(QStringLiteral("CNPJ da Empresa:"), CampoDeTexto(f, "INF_CNPJ", 14));
+    inf->addRow(QStringLiteral("Nome da Empresa:"), CampoDeTexto(f, "INF_EMPRESA", 60));
     l->addStretch();
 }
 
@@ -266,26 +251,26 @@ JanelaEntidades::JanelaEntidades(db::Database& base, QWidget* pai)
                      pai) {
     QWidget* f = formulario();
     auto* form = new QFormLayout(f);
-    QLineEdit* empresa = edita(f, "EMPRESA");
+    QLineEdit* empresa = CampoDeTexto(f, "EMPRESA");
     empresa->setProperty("tag", kTagNuncaEditavel);
     empresa->setMaximumWidth(90);
     form->addRow(QStringLiteral("Entidade:"), empresa);
-    form->addRow(QStringLiteral("Nome do Orgão:"), edita(f, "NOME", 80));
-    QLineEdit* municipio = edita(f, "CODMUNTCE", 9);
+    form->addRow(QStringLiteral("Nome do Orgão:"), CampoDeTexto(f, "NOME", 80));
+    QLineEdit* municipio = CampoDeTexto(f, "CODMUNTCE", 9);
     municipio->setMaximumWidth(90);
     form->addRow(QStringLiteral("Cod. Município:"), municipio);
-    form->addRow(QStringLiteral("CNPJ do Orgão:"), edita(f, "CGC", 18));
-    form->addRow(QStringLiteral("Endereço do Orgão:"), edita(f, "ENDERECO", 60));
-    primeiro_ = edita(f, "BAIRRO", 60);
+    form->addRow(QStringLiteral("CNPJ do Orgão:"), CampoDeTexto(f, "CGC", 18));
+    form->addRow(QStringLiteral("Endereço do Orgão:"), CampoDeTexto(f, "ENDERECO", 60));
+    primeiro_ = CampoDeTexto(f, "BAIRRO", 60);
     form->addRow(QStringLiteral("Bairro do Orgão:"), primeiro_);
-    form->addRow(QStringLiteral("CEP do Orgão:"), edita(f, "CEP", 9));
-    QLineEdit* fone = edita(f, "FONE");
+    form->addRow(QStringLiteral("CEP do Orgão:"), CampoDeTexto(f, "CEP", 9));
+    QLineEdit* fone = CampoDeTexto(f, "FONE");
     fone->setInputMask(QStringLiteral("(99)0000-0000;_"));
-    QLineEdit* fax = edita(f, "FAX");
+    QLineEdit* fax = CampoDeTexto(f, "FAX");
     fax->setInputMask(QStringLiteral("(99)0000-0000;_"));
     form->addRow(QStringLiteral("Fone do Orgão:"), fone);
     form->addRow(QStringLiteral("Fax do Orgão:"), fax);
-    form->addRow(QStringLiteral("Email do Orgão:"), edita(f, "EMAIL_EMPRESA", 100));
+    form->addRow(QStringLiteral("Email do Orgão:"), CampoDeTexto(f, "EMAIL_EMPRESA", 100));
     form->addRow(QStringLiteral("Tipo de Entidade:"),
                  escolha(f, "TIPO_TCE", cadastros::kTiposDeEntidade, true));
     auto* poder = new QComboBox(f);
@@ -327,7 +312,7 @@ JanelaUnidadeReceita::JanelaUnidadeReceita(db::Database& base, QWidget* pai)
         QStringLiteral("Selecione a Unidade Orçamentária que Receberá os Lançamentos de Receita"), f);
     dica->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto* form = new QFormLayout;
-    codigo_ = edita(f, "TCECE_REC", 4);
+    codigo_ = CampoDeTexto(f, "TCECE_REC", 4);
     codigo_->setProperty("tag", kTagNuncaEditavel);
     codigo_->setMaximumWidth(90);
     auto* pesquisa = new QPushButton(IconePesquisa(), QString(), f);

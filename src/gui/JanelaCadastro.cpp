@@ -385,4 +385,19 @@ void JanelaCadastro::cancelar() {
     mostra(std::move(registro_));
 }
 
+QLineEdit* CampoDeTexto(QWidget* pai, const char* campo, int tamanho) {
+    auto* e = new QLineEdit(pai);
+    e->setProperty("campo", campo);
+    e->setObjectName(QStringLiteral("edt") + QString::fromUtf8(campo));
+    if (tamanho > 0) e->setMaxLength(tamanho);
+    return e;
+}
+
+QLineEdit* CampoDeData(QWidget* pai, const char* campo) {
+    QLineEdit* e = CampoDeTexto(pai, campo);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(110);
+    return e;
+}
+
 }  // namespace simce::gui

@@ -128,6 +128,11 @@ class JanelaCadastro : public QDialog {
 
 // The record's value of a control with "campo", and back (line edits, masked dates, combo boxes by
 // their items' data, plain text edits, labels).
+// A form's line edit bound to field `campo` (property "campo", object name "edt" + campo), cut at
+// `tamanho` characters when given; the date form has the mask "99/99/9999".
+QLineEdit* CampoDeTexto(QWidget* pai, const char* campo, int tamanho = 0);
+QLineEdit* CampoDeData(QWidget* pai, const char* campo);
+
 QString ValorDoControle(const QWidget* controle);
 void DefineControle(QWidget* controle, const QString& valor);
 

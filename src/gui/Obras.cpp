@@ -30,23 +30,8 @@ QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 
-QLineEdit* edita(QWidget* pai, const char* campo, int tamanho = 0) {
-    auto* e = new QLineEdit(pai);
-    e->setProperty("campo", campo);
-    e->setObjectName(QStringLiteral("edt") + QString::fromUtf8(campo));
-    if (tamanho > 0) e->setMaxLength(tamanho);
-    return e;
-}
-
-QLineEdit* editaData(QWidget* pai, const char* campo) {
-    QLineEdit* e = edita(pai, campo);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(110);
-    return e;
-}
-
 QLineEdit* editaNumero(QWidget* pai, const char* campo) {
-    QLineEdit* e = edita(pai, campo, 20);
+    QLineEdit* e = CampoDeTexto(pai, campo, 20);
     e->setMaximumWidth(140);
     e->setAlignment(Qt::AlignRight);
     return e;
@@ -111,10 +96,10 @@ JanelaObras::JanelaObras(db::Database& base, QWidget* pai)
     auto* l = new QVBoxLayout(f);
     auto* form = new QFormLayout;
     l->addLayout(form);
-    codigo_ = edita(f, "CODIGO_OBR", 4);
+    codigo_ = CampoDeTexto(f, "CODIGO_OBR", 4);
     codigo_->setMaximumWidth(90);
     form->addRow(QStringLiteral("Código:"), codigo_);
-    form->addRow(QStringLiteral("Data Início Obra:"), editaData(f, "DATA_INI_OBR"));
+    form->addRow(QStringLiteral("Data Início Obra:"), CampoDeData(f, "DATA_INI_OBR"));
     auto* tipo = new QGroupBox(QStringLiteral(" Tipo: "), f);
     tipo->setObjectName(QStringLiteral("grpTipo"));
     auto* lTipo = new QHBoxLayout(tipo);
@@ -123,9 +108,9 @@ JanelaObras::JanelaObras(db::Database& base, QWidget* pai)
     lTipo->addWidget(obra_);
     lTipo->addWidget(servico_);
     form->addRow(tipo);
-    form->addRow(QStringLiteral("Data p/ Prestação de Contas:"), editaData(f, "DATA_PRESTACAO_OBR"));
-    form->addRow(QStringLiteral("Reg. Obra/Serv. no CREA:"), edita(f, "REGISTRO_OBR", 25));
-    orgao_ = edita(f, "ORGAO_OBR", 20);
+    form->addRow(QStringLiteral("Data p/ Prestação de Contas:"), CampoDeData(f, "DATA_PRESTACAO_OBR"));
+    form->addRow(QStringLiteral("Reg. Obra/Serv. no CREA:"), CampoDeTexto(f, "REGISTRO_OBR", 25));
+    orgao_ = CampoDeTexto(f, "ORGAO_OBR", 20);
     orgao_->setMaximumWidth(90);
     auto* pesquisa =
         botaoDePesquisa(f, "btnPesquisaUnidade", QStringLiteral("Pesquisa de Unidades Orçamentárias"));
@@ -138,29 +123,30 @@ JanelaObras::JanelaObras(db::Database& base, QWidget* pai)
     form->addRow(QStringLiteral("Descrição da Obra:"), memo(f, "DESCRICAO_OBR", 510));
     form->addRow(QStringLiteral("Tipo de Execução:"),
                  escolha(f, "TIPO_EXEC_OBR", cadastros::kTiposDeExecucao));
-    form->addRow(QStringLiteral("Previsão de Término:"), editaData(f, "DATA_TERMINO_OBR"));
+    form->addRow(QStringLiteral("Previsão de Término:"), CampoDeData(f, "DATA_TERMINO_OBR"));
     form->addRow(QStringLiteral("Valor da Obra/Serv.:"), editaNumero(f, "VALOR_OBR"));
 
     auto* internas = new QTabWidget(f);
     internas->setObjectName(QStringLiteral("abasInternas"));
     auto* engenheiro = new QWidget;
     auto* fEng = new QFormLayout(engenheiro);
-    fEng->addRow(QStringLiteral("Reg. Engenheiro. no CREA:"), edita(engenheiro, "REG_ENGENHEIRO_OBR", 15));
-    fEng->addRow(QStringLiteral("Nome do Engenheiro:"), edita(engenheiro, "NOME_ENGENHEIRO_OBR", 40));
-    fEng->addRow(QStringLiteral("CPF do Engenheiro:"), edita(engenheiro, "CPF_ENGENHEIRO_OBR", 11));
+    fEng->addRow(QStringLiteral("Reg. Engenheiro. no CREA:"),
+                 CampoDeTexto(engenheiro, "REG_ENGENHEIRO_OBR", 15));
+    fEng->addRow(QStringLiteral("Nome do Engenheiro:"), CampoDeTexto(engenheiro, "NOME_ENGENHEIRO_OBR", 40));
+    fEng->addRow(QStringLiteral("CPF do Engenheiro:"), CampoDeTexto(engenheiro, "CPF_ENGENHEIRO_OBR", 11));
     fEng->addRow(QStringLiteral("Data Início de Sua Responsábilidade na Empresa:"),
-                 editaData(engenheiro, "DATA_INI_ENGENHEIRO_OBR"));
+                 CampoDeData(engenheiro, "DATA_INI_ENGENHEIRO_OBR"));
     internas->addTab(engenheiro, QStringLiteral("   Dados do Engenheiro   "));
     auto* empresa = new QWidget;
     auto* fEmp = new QFormLayout(empresa);
-    fEmp->addRow(QStringLiteral("CNPJ da Empresa:"), edita(empresa, "CNPJ_EMP_ENGENHEIRO_OBR", 14));
-    fEmp->addRow(QStringLiteral("Nome da Empresa:"), edita(empresa, "NOME_EMP_ENGENHEIRO_OBR", 60));
-    fEmp->addRow(QStringLiteral("Reg. no CREA:"), edita(empresa, "REG_EMP_OBR", 25));
-    fEmp->addRow(QStringLiteral("Telefone da Empresa:"), edita(empresa, "FONE_EMP_OBR", 11));
-    fEmp->addRow(QStringLiteral("Endereço da Empresa:"), edita(empresa, "ENDERECO_EMP_OBR", 225));
-    fEmp->addRow(QStringLiteral("CEP:"), edita(empresa, "CEP_EMP_OBR", 8));
-    fEmp->addRow(QStringLiteral("Cidade:"), edita(empresa, "CIDADE_EMP_OBR", 30));
-    fEmp->addRow(QStringLiteral("UF:"), edita(empresa, "UF_EMP_OBR", 2));
+    fEmp->addRow(QStringLiteral("CNPJ da Empresa:"), CampoDeTexto(empresa, "CNPJ_EMP_ENGENHEIRO_OBR", 14));
+    fEmp->addRow(QStringLiteral("Nome da Empresa:"), CampoDeTexto(empresa, "NOME_EMP_ENGENHEIRO_OBR", 60));
+    fEmp->addRow(QStringLiteral("Reg. no CREA:"), CampoDeTexto(empresa, "REG_EMP_OBR", 25));
+    fEmp->addRow(QStringLiteral("Telefone da Empresa:"), CampoDeTexto(empresa, "FONE_EMP_OBR", 11));
+    fEmp->addRow(QStringLiteral("Endereço da Empresa:"), CampoDeTexto(empresa, "ENDERECO_EMP_OBR", 225));
+    fEmp->addRow(QStringLiteral("CEP:"), CampoDeTexto(empresa, "CEP_EMP_OBR", 8));
+    fEmp->addRow(QStringLiteral("Cidade:"), CampoDeTexto(empresa, "CIDADE_EMP_OBR", 30));
+    fEmp->addRow(QStringLiteral("UF:"), CampoDeTexto(empresa, "UF_EMP_OBR", 2));
     internas->addTab(empresa, QStringLiteral("   Dados da Empresa   "));
     l->addWidget(internas, 1);
 
@@ -231,9 +217,9 @@ JanelaDiarias::JanelaDiarias(db::Database& base, QWidget* pai)
     auto* l = new QVBoxLayout(f);
     auto* grupo = new QGroupBox(QStringLiteral(" Selecione a Liquidação: "), f);
     auto* lGrupo = new QHBoxLayout(grupo);
-    pkemp_ = edita(grupo, "PKEMP", 9);
+    pkemp_ = CampoDeTexto(grupo, "PKEMP", 9);
     pkemp_->setMaximumWidth(100);
-    numsub_ = edita(grupo, "NUMSUB", 9);
+    numsub_ = CampoDeTexto(grupo, "NUMSUB", 9);
     numsub_->setMaximumWidth(70);
     auto* pesquisa =
         botaoDePesquisa(grupo, "btnPesquisaLiquidacao", QStringLiteral("Pesquisa de Liquidações"));
@@ -246,16 +232,16 @@ JanelaDiarias::JanelaDiarias(db::Database& base, QWidget* pai)
     l->addWidget(grupo);
     auto* form = new QFormLayout;
     l->addLayout(form);
-    portaria_ = edita(f, "PORTARIA", 10);
+    portaria_ = CampoDeTexto(f, "PORTARIA", 10);
     portaria_->setMaximumWidth(120);
     form->addRow(QStringLiteral("Portaria:"), portaria_);
-    form->addRow(QStringLiteral("Data da Portaria:"), editaData(f, "DT_PORTARIA"));
-    form->addRow(QStringLiteral("Cidade:"), edita(f, "CIDADE", 40));
-    QLineEdit* uf = edita(f, "UF", 2);
+    form->addRow(QStringLiteral("Data da Portaria:"), CampoDeData(f, "DT_PORTARIA"));
+    form->addRow(QStringLiteral("Cidade:"), CampoDeTexto(f, "CIDADE", 40));
+    QLineEdit* uf = CampoDeTexto(f, "UF", 2);
     uf->setMaximumWidth(50);
     form->addRow(QStringLiteral("UF:"), uf);
-    form->addRow(QStringLiteral("Data da Saída:"), editaData(f, "DT_SAIDA"));
-    form->addRow(QStringLiteral("Data da Chegada:"), editaData(f, "DT_CHEGADA"));
+    form->addRow(QStringLiteral("Data da Saída:"), CampoDeData(f, "DT_SAIDA"));
+    form->addRow(QStringLiteral("Data da Chegada:"), CampoDeData(f, "DT_CHEGADA"));
     // The column holds 255 characters, as the court's field does: the input takes no more.
     form->addRow(QStringLiteral("Motivo:"), memo(f, "MOTIVO", 255));
 
@@ -263,21 +249,21 @@ JanelaDiarias::JanelaDiarias(db::Database& base, QWidget* pai)
     internas->setObjectName(QStringLiteral("abasInternas"));
     auto* agente = new QWidget;
     auto* fAg = new QFormLayout(agente);
-    fAg->addRow(QStringLiteral("Matrícula:"), edita(agente, "MATRICULA", 20));
-    fAg->addRow(QStringLiteral("Nome do Agente Público Municipal:"), edita(agente, "NOME", 80));
-    fAg->addRow(QStringLiteral("CPF do Agente:"), edita(agente, "CPF", 11));
+    fAg->addRow(QStringLiteral("Matrícula:"), CampoDeTexto(agente, "MATRICULA", 20));
+    fAg->addRow(QStringLiteral("Nome do Agente Público Municipal:"), CampoDeTexto(agente, "NOME", 80));
+    fAg->addRow(QStringLiteral("CPF do Agente:"), CampoDeTexto(agente, "CPF", 11));
     internas->addTab(agente, QStringLiteral("   Dados do Agente Público   "));
     auto* financeiros = new QWidget;
     auto* fFin = new QFormLayout(financeiros);
     for (const char* hora : {"HORA_SAIDA", "HORA_CHEGADA"}) {
-        QLineEdit* e = edita(financeiros, hora);
+        QLineEdit* e = CampoDeTexto(financeiros, hora);
         e->setInputMask(QStringLiteral("99:99;_"));
         e->setMaximumWidth(70);
         fFin->addRow(std::string_view(hora) == "HORA_SAIDA" ? QStringLiteral("Hora da Saída:")
                                                             : QStringLiteral("Hora da Chegada:"),
                      e);
     }
-    fFin->addRow(QStringLiteral("Data da Emissão:"), editaData(financeiros, "DT_EMISSAO"));
+    fFin->addRow(QStringLiteral("Data da Emissão:"), CampoDeData(financeiros, "DT_EMISSAO"));
     fFin->addRow(QStringLiteral("Quantidade:"), editaNumero(financeiros, "QTD"));
     fFin->addRow(QStringLiteral("Valor Unitário:"), editaNumero(financeiros, "VLR_UNI"));
     total_ = editaNumero(financeiros, "VLR_TOTAL");
