@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Fixture.h"
+#include "RunDeTeste.h"
 #include "cadastros/Gestores.h"
 #include "cadastros/Mapeamentos.h"
 #include "cadastros/Responsaveis.h"
@@ -19,20 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Silencioso : public engine::RunObserver {
-  public:
-    std::string mensagens;
-    void message(engine::MessageKind, std::string_view, std::string_view texto) override {
-        mensagens += std::string(texto) + "\n";
-    }
-    bool ask(std::string_view, std::string_view) override { return false; }
-};
-
-std::string arquivoQueComeca(const fs::path& pasta, const std::string& prefixo) {
-    for (const auto& e : fs::directory_iterator(pasta))
-        if (e.path().filename().string().rfind(prefixo, 0) == 0) return test::ReadFile(e.path());
-    return {};
-}
+using test::arquivoQueComeca;
+using test::Silencioso;
 
 TEST(PontaAPonta, WhatTheWindowsSaveIsWhatTheRunWrites) {
     test::TempDir dir;
