@@ -192,41 +192,46 @@ void finish302(LayoutContext& c) {
 
 // ---- 303 RX.BAL ----
 
-constexpr std::string_view kQuery303 = R"sql(SELECT
-  E.EMPRESA,
-  COALESCE(R.BALCO_TCE, R.BALCO) AS COD_TCE,
+// Each account's receipts are summed once, grouped by entity and court code: the year to date over
+// the positive receipts outside 3237, the month over every receipt of the account. The unit join
+// comes after the sums; an entity matched by several units repeats the account once per unit, and
+// its month figure counts once per unit, as a per-record lookup through the same join would.
+constexpr std::string_view kQuery303 = R"sql(WITH RECEBIDOS AS (
+  SELECT
+    R.EMPRESA,
+    COALESCE(R.BALCO_TCE, R.BALCO) AS COD_TCE,
+    SUM(CASE WHEN R.BALCO NOT LIKE '3237%' AND A.VAREC > 0 THEN A.VAREC END) AS ACUMULADO,
+    COUNT(CASE WHEN R.BALCO NOT LIKE '3237%' AND A.VAREC > 0 THEN 1 END) AS RECEBIMENTOS,
+    SUM(CASE WHEN A.DTLAN >= {DATA_INI} THEN A.VAREC END) AS MES
+  FROM
+    RECEIT A
+    INNER JOIN RECDIS     R ON R.FICHA   = A.FICHA
+    INNER JOIN RECTAB     T ON T.CODRE   = R.CODRE
+    INNER JOIN TABEMPRESA E ON E.EMPRESA = R.EMPRESA
+  WHERE
+    (R.EXTRA = 'S')
+    AND (A.DTLAN <= {DATA_FIM})
+    AND (R.EMPRESA IN ({ENTIDADES}))
+  GROUP BY 1, 2
+),
+UNIDADES AS (
+  SELECT CAST(CODTCE AS INTEGER) AS EMPRESA, COUNT(*) AS VEZES FROM TABUNIDADE GROUP BY 1
+)
+SELECT
+  X.EMPRESA,
+  X.COD_TCE,
   TU.ORGAO,
   TU.UNIDADE,
-  CAST(SUM(A.VAREC) AS DOUBLE PRECISION) AS "ACUMULADO",
-  COALESCE ((
-    SELECT
-      CAST(SUM(MA.VAREC) AS DOUBLE PRECISION)
-    FROM
-      RECEIT MA
-      INNER JOIN RECDIS     MR ON MR.FICHA = MA.FICHA
-      INNER JOIN RECTAB     MT ON MT.CODRE = MR.CODRE
-      INNER JOIN TABEMPRESA ME ON ME.EMPRESA = MR.EMPRESA
-      LEFT JOIN TABUNIDADE MTU ON CAST(MTU.CODTCE AS INTEGER) = MR.EMPRESA
-    WHERE
-      (MR.EXTRA='S')
-      AND (MA.DTLAN >= {DATA_INI} AND  MA.DTLAN <= {DATA_FIM})
-      AND (ME.EMPRESA = E.EMPRESA)
-      AND (COALESCE(MR.BALCO_TCE, MR.BALCO)= COALESCE(R.BALCO_TCE, R.BALCO))
-  ), 0) AS "MES"
+  CAST(SUM(X.ACUMULADO) AS DOUBLE PRECISION) AS "ACUMULADO",
+  COALESCE(CAST(MAX(X.MES) * MAX(COALESCE(U.VEZES, 1)) AS DOUBLE PRECISION), 0) AS "MES"
 FROM
-  RECEIT A
-  INNER JOIN RECDIS     R ON R.FICHA   = A.FICHA
-  INNER JOIN RECTAB     T ON T.CODRE   = R.CODRE
-  INNER JOIN TABEMPRESA E ON E.EMPRESA = R.EMPRESA
-  LEFT JOIN TABUNIDADE TU ON CAST(TU.CODTCE AS INTEGER) = R.EMPRESA
+  RECEBIDOS X
+  LEFT JOIN TABUNIDADE TU ON CAST(TU.CODTCE AS INTEGER) = X.EMPRESA
+  LEFT JOIN UNIDADES    U ON U.EMPRESA = X.EMPRESA
 WHERE
-  (R.EXTRA='S')
-  AND (A.DTLAN <= {DATA_FIM})
-  AND (E.EMPRESA IN ({ENTIDADES}))
-  AND R.BALCO NOT LIKE '3237%'
-  AND (A.VAREC > 0)
-GROUP BY 1, COALESCE(R.BALCO_TCE, R.BALCO), 3, 4
-ORDER BY 3, 4, 2)sql";
+  X.RECEBIMENTOS > 0
+GROUP BY 1, 2, 3, 4
+ORDER BY 3, 4, 2, 1)sql";
 
 // Fields 4 to 12 of 303 and 304: the extra-budget account with its month and year-to-date amounts.
 void rowExtra(LayoutContext& c, const db::Row& row, std::string_view anoResto) {
@@ -251,64 +256,55 @@ void row303(LayoutContext& c, const db::Row& row) {
 // ---- 304 DX.BAL ----
 
 // Both figures belong to the record's own extra-budget record and to the remainder year of the
-// commitments paid, so that no payment is counted under two records of one account.
-constexpr std::string_view kQuery304 = R"sql(SELECT
-  B.CODLO,
-  E.EMPRESA, B.FICHA_EXTRA,
-  B.ORGAO, B.UNIDADE,
-  COALESCE(B.BALCO_TCE, B.BALCO) AS COD_TCE,
-  COALESCE((
-    SELECT
-      SUM(MA.VAPAG)
-    FROM
-      VIEWVAPAG MA
-      LEFT JOIN DESDIS     MB ON MB.FICHA   = MA.FICHA
-      LEFT JOIN TABEMPRESA ME ON ME.EMPRESA = MB.EMPRESA
-      LEFT JOIN DESPES     MD ON MD.PKEMP   = MA.PKEMP
-    WHERE
-      (MB.EXTRA = 'S')
-      AND (MA.DTPAG >= {DATA_INI} AND MA.DTPAG <= {DATA_FIM})
-      AND (ME.EMPRESA = E.EMPRESA)
-      AND (MB.FICHA_EXTRA = B.FICHA_EXTRA)
-      AND (MD.ANO_RESTO IS NOT DISTINCT FROM D.ANO_RESTO)
-      AND (SUBSTRING(MB.CODLO FROM 1 FOR 2) = SUBSTRING(B.CODLO FROM 1 FOR 2))
-      AND (SUBSTRING(MB.CODLO FROM 3 FOR 2) = SUBSTRING(B.CODLO FROM 3 FOR 2))
-      AND COALESCE(MB.BALCO_TCE, MB.BALCO) = COALESCE(B.BALCO_TCE, B.BALCO)
-  ), 0) AS "MES",
-  COALESCE((
-    SELECT
-      SUM(MA.VAPAG)
-    FROM
-      VIEWVAPAG MA
-      LEFT JOIN DESDIS     MB ON MB.FICHA   = MA.FICHA
-      LEFT JOIN TABEMPRESA ME ON ME.EMPRESA = MB.EMPRESA
-      LEFT JOIN DESPES     MD ON MD.PKEMP   = MA.PKEMP
-    WHERE
-      (MB.EXTRA = 'S')
-      AND (MA.DTPAG <= {DATA_FIM})
-      AND (ME.EMPRESA = E.EMPRESA)
-      AND (MB.FICHA_EXTRA = B.FICHA_EXTRA)
-      AND (MD.ANO_RESTO IS NOT DISTINCT FROM D.ANO_RESTO)
-      AND (SUBSTRING(MB.CODLO FROM 1 FOR 2) = SUBSTRING(B.CODLO FROM 1 FOR 2))
-      AND (SUBSTRING(MB.CODLO FROM 3 FOR 2) = SUBSTRING(B.CODLO FROM 3 FOR 2))
-      AND COALESCE(MB.BALCO_TCE, MB.BALCO) = COALESCE(B.BALCO_TCE, B.BALCO)
-  ), 0) AS "ACUMULADO",
-  D.ANO_RESTO
+// commitments paid, so that no payment is counted under two records of one account. The payments are
+// summed once per record group; each group then takes the sums of every group sharing its entity,
+// extra-budget record, remainder year, organ and unit of its local code, and court code.
+constexpr std::string_view kQuery304 = R"sql(WITH PAGOS AS (
+  SELECT
+    B.CODLO, B.EMPRESA, B.FICHA_EXTRA, B.ORGAO, B.UNIDADE,
+    COALESCE(B.BALCO_TCE, B.BALCO) AS COD_TCE,
+    D.ANO_RESTO,
+    SUM(CASE WHEN A.DTPAG >= {DATA_INI} THEN A.VAPAG END) AS MES,
+    SUM(A.VAPAG) AS ACUMULADO
+  FROM
+    VIEWVAPAG A
+    INNER JOIN DESDIS     B ON B.FICHA   = A.FICHA
+    INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA
+    LEFT JOIN DESPES      D ON D.PKEMP   = A.PKEMP
+  WHERE
+    (B.EXTRA = 'S')
+    AND (A.DTPAG <= {DATA_FIM})
+    AND (B.EMPRESA IN ({ENTIDADES}))
+  GROUP BY 1, 2, 3, 4, 5, 6, 7
+),
+CONTAS AS (
+  SELECT
+    EMPRESA, FICHA_EXTRA, ANO_RESTO,
+    SUBSTRING(CODLO FROM 1 FOR 2) AS ORGAO_LO,
+    SUBSTRING(CODLO FROM 3 FOR 2) AS UNIDADE_LO,
+    COD_TCE,
+    SUM(MES) AS MES,
+    SUM(ACUMULADO) AS ACUMULADO
+  FROM PAGOS
+  GROUP BY 1, 2, 3, 4, 5, 6
+)
+SELECT
+  P.CODLO,
+  P.EMPRESA, P.FICHA_EXTRA,
+  P.ORGAO, P.UNIDADE,
+  P.COD_TCE,
+  COALESCE(C.MES, 0) AS "MES",
+  COALESCE(C.ACUMULADO, 0) AS "ACUMULADO",
+  P.ANO_RESTO
 FROM
-  VIEWVAPAG A
-  LEFT JOIN DESDIS          B ON B.FICHA      = A.FICHA
-  LEFT JOIN EXTRA           X ON X.EXTRA      = B.FICHA
-  LEFT JOIN TABEMPRESA      E ON E.EMPRESA    = B.EMPRESA
-  LEFT JOIN DESPES D ON D.PKEMP = A.PKEMP
-  LEFT JOIN TRANSFENTIDADE F ON F.TRANSFENTIDADE=D.TRANSFENTIDADE
-  LEFT JOIN TABUNIDADE TU    ON CAST(TU.CODTCE AS INTEGER) = B.EMPRESA
-WHERE
-  (B.EXTRA = 'S')
-  AND (A.DTPAG <= {DATA_FIM})
-  AND (E.EMPRESA IN ({ENTIDADES}))
-GROUP BY 1,2,3,4,5,
-COALESCE(B.BALCO_TCE, B.BALCO), D.ANO_RESTO
-ORDER BY 1,2,5)sql";
+  PAGOS P
+  LEFT JOIN CONTAS C ON C.EMPRESA = P.EMPRESA
+    AND C.FICHA_EXTRA = P.FICHA_EXTRA
+    AND C.ANO_RESTO IS NOT DISTINCT FROM P.ANO_RESTO
+    AND C.ORGAO_LO = SUBSTRING(P.CODLO FROM 1 FOR 2)
+    AND C.UNIDADE_LO = SUBSTRING(P.CODLO FROM 3 FOR 2)
+    AND C.COD_TCE = P.COD_TCE
+ORDER BY 1, 2, 5, 3, 4, 6, 9)sql";
 
 void row304(LayoutContext& c, const db::Row& row) {
     rowExtra(c, row, row.text("ANO_RESTO"));
