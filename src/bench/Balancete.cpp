@@ -10,6 +10,7 @@
 #include "bench/Report.h"
 #include "db/Database.h"
 #include "options/Options.h"
+#include "platform/Platform.h"
 #include "saldos/BalanceteDespesa.h"
 #include "saldos/ReferenciaBalancete.h"
 
@@ -57,15 +58,22 @@ int BalanceteChild(const std::vector<std::string>& args) {
     // The first computation warms the page cache for both.
     std::vector<saldos::LinhaBalancete> conjunto =
         saldos::GeraQuadro(database, transaction, entidades, ini, fim);
+    // Wall and processor time: on a machine shared with other work the processor time of this process
+    // (the embedded engine runs in it) is the steadier figure.
     std::vector<double> tempos;
+    std::vector<double> cpus;
     for (int i = 0; i < repeats; ++i) {
         const auto start = Clock::now();
+        const double cpu = platform::ownCpuSeconds();
         conjunto = saldos::GeraQuadro(database, transaction, entidades, ini, fim);
+        cpus.push_back(platform::ownCpuSeconds() - cpu);
         tempos.push_back(secondsSince(start));
     }
     const auto start = Clock::now();
+    const double cpuInicio = platform::ownCpuSeconds();
     std::vector<saldos::LinhaBalancete> linhaALinha =
         saldos::referencia::QuadroLinhaALinha(database, transaction, entidades, ini, fim);
+    const double cpuReferencia = platform::ownCpuSeconds() - cpuInicio;
     const double referencia = secondsSince(start);
 
     saldos::referencia::OrdenaPorChave(conjunto);
@@ -79,15 +87,18 @@ int BalanceteChild(const std::vector<std::string>& args) {
             movimentado += v;
     }
     const double mediana = Median(tempos);
+    const double medianaCpu = Median(cpus);
     std::cout << std::fixed << std::setprecision(3) << "expense balance, " << year << "-"
               << (month < 10 ? "0" : "") << month << ", " << entidades.size()
               << " entities: " << conjunto.size() << " budget lines\n"
-              << "  set-based  " << std::setw(9) << mediana << " s  (median of " << repeats << ", "
-              << 1 + saldos::kConsultasMovimentos.size() << " queries)\n"
-              << "  per line   " << std::setw(9) << referencia << " s  (" << 1 + 20 * linhaALinha.size()
+              << "  set-based  " << std::setw(9) << mediana << " s, CPU " << std::setw(7) << medianaCpu
+              << " s  (median of " << repeats << ", " << 1 + saldos::kConsultasMovimentos.size()
               << " queries)\n"
+              << "  per line   " << std::setw(9) << referencia << " s, CPU " << std::setw(7) << cpuReferencia
+              << " s  (" << 1 + 20 * linhaALinha.size() << " queries)\n"
               << std::setprecision(1)
-              << "  per line / set-based: " << (mediana > 0 ? referencia / mediana : 0) << " x\n"
+              << "  per line / set-based: " << (mediana > 0 ? referencia / mediana : 0) << " x by wall time, "
+              << (medianaCpu > 0 ? cpuReferencia / medianaCpu : 0) << " x by CPU time\n"
               << "  figures: " << (diferentes == 0 ? "identical" : "DIFFERENT") << " (" << conjunto.size()
               << " lines x 23 amounts, " << diferentes << " lines differ; movements add up to "
               << EmReais(movimentado) << ")\n";

@@ -554,6 +554,18 @@ ProgramRun runProgram(const fs::path& program, const std::vector<std::string>& a
 #endif
 }
 
+double ownCpuSeconds() {
+#ifdef _WIN32
+    FILETIME creation{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exited, &kernel, &user)) return 0;
+    return fileTimeSeconds(kernel) + fileTimeSeconds(user);
+#else
+    struct rusage usage {};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return timevalSeconds(usage.ru_utime) + timevalSeconds(usage.ru_stime);
+#endif
+}
+
 std::optional<int> runAndWait(const fs::path& program, const std::vector<std::string>& arguments) {
     if (!program.is_absolute() || !isExecutableFile(program)) return std::nullopt;
 #ifdef _WIN32

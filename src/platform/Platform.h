@@ -40,6 +40,9 @@ struct ProgramRun {
     std::string output;                  // everything it wrote on its standard output
 };
 
+// The user + system time this process has used so far, all its threads together.
+double ownCpuSeconds();
+
 // Starts a program with an argument list (no shell, same rules as startProgram), captures its
 // standard output, waits for it to end and measures it. Standard input and error are the caller's.
 // On Linux the peak memory cannot read below the caller's own peak: the kernel counts the memory of

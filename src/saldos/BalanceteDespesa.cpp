@@ -33,129 +33,68 @@ WHERE
 GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11
 ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)sql";
 
+// Every allocation record of the entities with its line's full key, in the line query's columns and
+// classification, and whether it is extra-budget. Movements are read per allocation record or per
+// commitment, with no join, and added up under the key of their record here in the program: reading
+// each movement once is the whole cost, where grouping the joined rows by the key in the database
+// sorted every movement of the year.
+constexpr std::string_view kRegistros = R"sql(SELECT
+  D.FICHA,
+  D.ORGAO, D.UNIDADE, D.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO, D.CATEC,
+  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END AS GRUPOFONTE,
+  FC.FONCODIGOTCE AS ESPECFONTE,
+  D.EXTRA
+FROM
+  DESDIS D
+  LEFT JOIN FONGRUPO FG      ON FG.FONGRUPO  = D.FONGRUPO
+  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO  = FG.FONTIPO
+  LEFT JOIN FONCODIGO FC     ON FC.FONCODIGO = D.FONCODIGO
+WHERE
+  (D.EMPRESA IN ({ENTIDADES})))sql";
+
 // Kinds 8 and 9 are reallocations (out of the line when negative, into it when positive); every
 // other kind is a supplementary allocation when positive and an annulment when negative.
-constexpr std::string_view kAlteracoes = R"sql(SELECT
-  D.ORGAO, D.UNIDADE, D.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO, D.CATEC,
-  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END AS GRUPOFONTE,
-  FC.FONCODIGOTCE AS ESPECFONTE,
-  SUM(X.SUPLEMENTADO_MES) AS SUPLEMENTADO_MES,
-  SUM(X.SUPLEMENTADO) AS SUPLEMENTADO,
-  SUM(X.ANULACAO_MES) AS ANULACAO_MES,
-  SUM(X.ANULACAO) AS ANULACAO,
-  SUM(X.SUBTRAIDO_MES) AS SUBTRAIDO_MES,
-  SUM(X.SUBTRAIDO) AS SUBTRAIDO,
-  SUM(X.ACRESCIMO_MES) AS ACRESCIMO_MES,
-  SUM(X.ACRESCIMO) AS ACRESCIMO
-FROM
-  (SELECT S.FICHA,
-     SUM(CASE WHEN S.DTLAN >= {DATA_INI} AND S.VALOR > 0 AND S.IE <> 8 AND S.IE <> 9 THEN S.VALOR ELSE 0 END) AS SUPLEMENTADO_MES,
-     SUM(CASE WHEN S.VALOR > 0 AND S.IE <> 8 AND S.IE <> 9 THEN S.VALOR ELSE 0 END) AS SUPLEMENTADO,
-     SUM(CASE WHEN S.DTLAN >= {DATA_INI} AND S.VALOR < 0 AND S.IE <> 8 AND S.IE <> 9 THEN -S.VALOR ELSE 0 END) AS ANULACAO_MES,
-     SUM(CASE WHEN S.VALOR < 0 AND S.IE <> 8 AND S.IE <> 9 THEN -S.VALOR ELSE 0 END) AS ANULACAO,
-     SUM(CASE WHEN S.DTLAN >= {DATA_INI} AND S.VALOR < 0 AND (S.IE = 8 OR S.IE = 9) THEN -S.VALOR ELSE 0 END) AS SUBTRAIDO_MES,
-     SUM(CASE WHEN S.VALOR < 0 AND (S.IE = 8 OR S.IE = 9) THEN -S.VALOR ELSE 0 END) AS SUBTRAIDO,
-     SUM(CASE WHEN S.DTLAN >= {DATA_INI} AND S.VALOR > 0 AND (S.IE = 8 OR S.IE = 9) THEN S.VALOR ELSE 0 END) AS ACRESCIMO_MES,
-     SUM(CASE WHEN S.VALOR > 0 AND (S.IE = 8 OR S.IE = 9) THEN S.VALOR ELSE 0 END) AS ACRESCIMO
-   FROM DESALD S
-   WHERE S.DTLAN <= {DATA_FIM}
-   GROUP BY S.FICHA) X
-  INNER JOIN DESDIS D        ON D.FICHA      = X.FICHA
-  LEFT JOIN FONGRUPO FG      ON FG.FONGRUPO  = D.FONGRUPO
-  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO  = FG.FONTIPO
-  LEFT JOIN FONCODIGO FC     ON FC.FONCODIGO = D.FONCODIGO
-WHERE
-  (D.EMPRESA IN ({ENTIDADES}))
-GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)sql";
+constexpr std::string_view kAlteracoes = R"sql(SELECT S.FICHA,
+  SUM(CASE WHEN S.DTLAN >= {DATA_INI} AND S.VALOR > 0 AND S.IE <> 8 AND S.IE <> 9 THEN S.VALOR ELSE 0 END) AS SUPLEMENTADO_MES,
+  SUM(CASE WHEN S.VALOR > 0 AND S.IE <> 8 AND S.IE <> 9 THEN S.VALOR ELSE 0 END) AS SUPLEMENTADO,
+  SUM(CASE WHEN S.DTLAN >= {DATA_INI} AND S.VALOR < 0 AND S.IE <> 8 AND S.IE <> 9 THEN -S.VALOR ELSE 0 END) AS ANULACAO_MES,
+  SUM(CASE WHEN S.VALOR < 0 AND S.IE <> 8 AND S.IE <> 9 THEN -S.VALOR ELSE 0 END) AS ANULACAO,
+  SUM(CASE WHEN S.DTLAN >= {DATA_INI} AND S.VALOR < 0 AND (S.IE = 8 OR S.IE = 9) THEN -S.VALOR ELSE 0 END) AS SUBTRAIDO_MES,
+  SUM(CASE WHEN S.VALOR < 0 AND (S.IE = 8 OR S.IE = 9) THEN -S.VALOR ELSE 0 END) AS SUBTRAIDO,
+  SUM(CASE WHEN S.DTLAN >= {DATA_INI} AND S.VALOR > 0 AND (S.IE = 8 OR S.IE = 9) THEN S.VALOR ELSE 0 END) AS ACRESCIMO_MES,
+  SUM(CASE WHEN S.VALOR > 0 AND (S.IE = 8 OR S.IE = 9) THEN S.VALOR ELSE 0 END) AS ACRESCIMO
+FROM DESALD S
+WHERE S.DTLAN <= {DATA_FIM}
+GROUP BY S.FICHA)sql";
 
-// An annulment is a commitment row with a negative amount.
-constexpr std::string_view kEmpenhos = R"sql(SELECT
-  D.ORGAO, D.UNIDADE, D.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO, D.CATEC,
-  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END AS GRUPOFONTE,
-  FC.FONCODIGOTCE AS ESPECFONTE,
-  SUM(X.EMPENHO_MES) AS EMPENHO_MES,
-  SUM(X.EMPENHO) AS EMPENHO,
-  SUM(X.ANULACAO_EMP_MES) AS ANULACAO_EMP_MES,
-  SUM(X.ANULACAO_EMP) AS ANULACAO_EMP
-FROM
-  (SELECT E.FICHA,
-     SUM(CASE WHEN E.DATAE >= {DATA_INI} AND E.VADEM > 0 THEN E.VADEM ELSE 0 END) AS EMPENHO_MES,
-     SUM(CASE WHEN E.VADEM > 0 THEN E.VADEM ELSE 0 END) AS EMPENHO,
-     SUM(CASE WHEN E.DATAE >= {DATA_INI} AND E.VADEM < 0 THEN -E.VADEM ELSE 0 END) AS ANULACAO_EMP_MES,
-     SUM(CASE WHEN E.VADEM < 0 THEN -E.VADEM ELSE 0 END) AS ANULACAO_EMP
-   FROM DESPES E
-   WHERE E.DATAE <= {DATA_FIM}
-   GROUP BY E.FICHA) X
-  INNER JOIN DESDIS D        ON D.FICHA      = X.FICHA
-  LEFT JOIN FONGRUPO FG      ON FG.FONGRUPO  = D.FONGRUPO
-  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO  = FG.FONTIPO
-  LEFT JOIN FONCODIGO FC     ON FC.FONCODIGO = D.FONCODIGO
-WHERE
-  (D.EMPRESA IN ({ENTIDADES}))
-GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)sql";
+// Every commitment: those up to the month's end are the commitment figures (an annulment is a row
+// with a negative amount), and all of them give the allocation record of their settlements and
+// payments.
+constexpr std::string_view kEmpenhos = R"sql(SELECT E.PKEMP, E.FICHA, E.DATAE, E.VADEM
+FROM DESPES E)sql";
 
-// Only the settlements of the month repeat the budget-line condition, as the court's figures have
-// always had it: a settlement of an extra-budget record sharing a line's key counts in its
-// year-to-date figure only.
-constexpr std::string_view kLiquidacoes = R"sql(SELECT
-  D.ORGAO, D.UNIDADE, D.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO, D.CATEC,
-  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END AS GRUPOFONTE,
-  FC.FONCODIGOTCE AS ESPECFONTE,
-  SUM(CASE WHEN D.EXTRA = 'N' THEN X.LIQUIDADO_MES ELSE 0 END) AS LIQUIDADO_MES,
-  SUM(X.LIQUIDADO) AS LIQUIDADO,
-  SUM(X.ESTORNO_LIQ_MES) AS ESTORNO_LIQ_MES,
-  SUM(X.ESTORNO_LIQ) AS ESTORNO_LIQ
-FROM
-  (SELECT P.FICHA,
-     SUM(CASE WHEN L.DATAE >= {DATA_INI} AND L.VADEM > 0 THEN L.VADEM ELSE 0 END) AS LIQUIDADO_MES,
-     SUM(CASE WHEN L.VADEM > 0 THEN L.VADEM ELSE 0 END) AS LIQUIDADO,
-     SUM(CASE WHEN L.DATAE >= {DATA_INI} AND L.VADEM < 0 THEN -L.VADEM ELSE 0 END) AS ESTORNO_LIQ_MES,
-     SUM(CASE WHEN L.VADEM < 0 THEN -L.VADEM ELSE 0 END) AS ESTORNO_LIQ
-   FROM VIEWLIQ L INNER JOIN DESPES P ON P.PKEMP = L.PKEMP
-   WHERE L.DATAE <= {DATA_FIM}
-   GROUP BY P.FICHA) X
-  INNER JOIN DESDIS D        ON D.FICHA      = X.FICHA
-  LEFT JOIN FONGRUPO FG      ON FG.FONGRUPO  = D.FONGRUPO
-  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO  = FG.FONTIPO
-  LEFT JOIN FONCODIGO FC     ON FC.FONCODIGO = D.FONCODIGO
-WHERE
-  (D.EMPRESA IN ({ENTIDADES}))
-GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)sql";
+// A reversal is a row with a negative amount.
+constexpr std::string_view kLiquidacoes = R"sql(SELECT L.PKEMP, L.DATAE, L.VADEM
+FROM VIEWLIQ L
+WHERE L.DATAE <= {DATA_FIM})sql";
 
-constexpr std::string_view kPagamentos = R"sql(SELECT
-  D.ORGAO, D.UNIDADE, D.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO, D.CATEC,
-  CASE WHEN FGT.FONTIPO = '1' THEN '1' ELSE '2' END AS GRUPOFONTE,
-  FC.FONCODIGOTCE AS ESPECFONTE,
-  SUM(X.PAGO_MES) AS PAGO_MES,
-  SUM(X.PAGO) AS PAGO,
-  SUM(X.ESTORNO_PAGO_MES) AS ESTORNO_PAGO_MES,
-  SUM(X.ESTORNO_PAGO) AS ESTORNO_PAGO
-FROM
-  (SELECT P.FICHA,
-     SUM(CASE WHEN L.DTPAG >= {DATA_INI} AND L.VADEM > 0 THEN L.VADEM ELSE 0 END) AS PAGO_MES,
-     SUM(CASE WHEN L.VADEM > 0 THEN L.VADEM ELSE 0 END) AS PAGO,
-     SUM(CASE WHEN L.DTPAG >= {DATA_INI} AND L.VADEM < 0 THEN -L.VADEM ELSE 0 END) AS ESTORNO_PAGO_MES,
-     SUM(CASE WHEN L.VADEM < 0 THEN -L.VADEM ELSE 0 END) AS ESTORNO_PAGO
-   FROM DESSUB L INNER JOIN DESPES P ON P.PKEMP = L.PKEMP
-   WHERE L.DTPAG <= {DATA_FIM}
-   GROUP BY P.FICHA) X
-  INNER JOIN DESDIS D        ON D.FICHA      = X.FICHA
-  LEFT JOIN FONGRUPO FG      ON FG.FONGRUPO  = D.FONGRUPO
-  LEFT JOIN FONGRUPOTIPO FGT ON FGT.FONTIPO  = FG.FONTIPO
-  LEFT JOIN FONCODIGO FC     ON FC.FONCODIGO = D.FONCODIGO
-WHERE
-  (D.EMPRESA IN ({ENTIDADES}))
-GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11)sql";
+constexpr std::string_view kPagamentos = R"sql(SELECT L.PKEMP, L.DTPAG, L.VADEM
+FROM DESSUB L
+WHERE L.DTPAG <= {DATA_FIM})sql";
 
-// The first measure each movement query fills; its sums follow in the measures' order.
-constexpr std::array<std::size_t, 5> kPrimeiraMedida = {SuplementadoMes, EmpenhoMes, LiquidadoMes, PagoMes,
-                                                        kMedidas};
+enum Fonte : std::size_t {
+    FonteRegistros,
+    FonteAlteracoes,
+    FonteEmpenhos,
+    FonteLiquidacoes,
+    FontePagamentos
+};
 
 // The line's full key as one text. The database compares codes without their trailing blanks, and a
 // null code is a group of its own, apart from an empty one.
-std::string chave(const db::Row& row) {
+std::string chave(const db::Row& row, int primeira) {
     std::string key;
-    for (int i = 0; i < kColunasDaChave; ++i) {
+    for (int i = primeira; i < primeira + kColunasDaChave; ++i) {
         if (row.isNull(i)) {
             key += '\x01';
         } else {
@@ -176,8 +115,8 @@ std::string zeros2(int n) {
 }  // namespace
 
 const std::string_view kConsultaLinhas = kLinhas;
-const std::array<std::string_view, 4> kConsultasMovimentos = {kAlteracoes, kEmpenhos, kLiquidacoes,
-                                                              kPagamentos};
+const std::array<std::string_view, 5> kConsultasMovimentos = {kRegistros, kAlteracoes, kEmpenhos,
+                                                              kLiquidacoes, kPagamentos};
 
 std::int64_t LinhaBalancete::saldoDotacao() const {
     return orcamento + medidas[Suplementado] + medidas[Acrescimo] - medidas[AnulacaoDotacao] -
@@ -203,15 +142,103 @@ std::array<std::int64_t, 23> LinhaBalancete::valores() const {
     return v;
 }
 
-QuadroEmMontagem::QuadroEmMontagem(const Date& dataIni)
-    : referencia_(std::to_string(dataIni.year) + zeros2(dataIni.month)) {}
+QuadroEmMontagem::QuadroEmMontagem(const Date& dataIni, const Date& dataFim)
+    : referencia_(std::to_string(dataIni.year) + zeros2(dataIni.month)),
+      dataIni_(dataIni),
+      dataFim_(dataFim) {}
+
+namespace {
+
+// A movement row's amount in cents and whether it falls up to the month's end and in the month;
+// rows without date or amount count nowhere, as in a conditional sum.
+struct Movimento {
+    bool conta = false;
+    bool noMes = false;
+    std::int64_t centavos = 0;
+};
+
+Movimento movimento(const db::Row& row, int data, int valor, const Date& dataIni, const Date& dataFim) {
+    Movimento m;
+    if (row.isNull(data) || row.isNull(valor)) return m;
+    const Date quando = row.date(data);
+    m.conta = quando <= dataFim;
+    m.noMes = m.conta && quando >= dataIni;
+    m.centavos = Centavos(row.decimal(valor));
+    return m;
+}
+
+// Adds an amount to the figure pair of its sign (`positivo` for a positive amount, `negativo` for the
+// magnitude of a negative one); each pair is the month's figure followed by the year-to-date one.
+void soma(std::array<std::int64_t, kMedidas>& medidas, const Movimento& m, std::size_t positivo,
+          std::size_t negativo) {
+    if (!m.conta || m.centavos == 0) return;
+    const std::size_t par = m.centavos > 0 ? positivo : negativo;
+    const std::int64_t magnitude = m.centavos > 0 ? m.centavos : -m.centavos;
+    if (m.noMes) medidas[par] += magnitude;
+    medidas[par + 1] += magnitude;
+}
+
+}  // namespace
 
 void QuadroEmMontagem::somaMovimentos(std::size_t fonte, const db::Row& row) {
-    if (fonte >= kConsultasMovimentos.size()) throw std::logic_error("unknown movement query");
-    std::array<std::int64_t, kMedidas>& medidas = movimentos_[chave(row)];
-    int coluna = kColunasDaChave;
-    for (std::size_t m = kPrimeiraMedida[fonte]; m < kPrimeiraMedida[fonte + 1]; ++m)
-        medidas[m] += Centavos(row.decimal(coluna++));
+    switch (fonte) {
+        case FonteRegistros: {
+            std::string extra = row.isNull(12) ? std::string() : row.text(12);
+            while (!extra.empty() && extra.back() == ' ')
+                extra.pop_back();
+            registros_[row.integer(0)] = {chave(row, 1), extra == "N"};
+            break;
+        }
+        case FonteAlteracoes: {
+            std::array<std::int64_t, kMedidas>& medidas = porFicha_[row.integer(0)];
+            for (std::size_t m = SuplementadoMes; m <= Acrescimo; ++m)
+                medidas[m] += Centavos(row.decimal(static_cast<int>(1 + m - SuplementadoMes)));
+            break;
+        }
+        case FonteEmpenhos: {
+            if (row.isNull(0) || row.isNull(1)) break;
+            // The figures of a record stay where they are while the map grows, so each commitment keeps
+            // its record's figures at hand for its settlements and payments.
+            std::array<std::int64_t, kMedidas>& medidas = porFicha_[row.integer(1)];
+            figurasDoEmpenho_[row.integer(0)] = &medidas;
+            soma(medidas, movimento(row, 2, 3, dataIni_, dataFim_), EmpenhoMes, AnulacaoEmpenhoMes);
+            break;
+        }
+        case FonteLiquidacoes:
+        case FontePagamentos: {
+            if (row.isNull(0)) break;
+            const auto empenho = figurasDoEmpenho_.find(row.integer(0));
+            if (empenho == figurasDoEmpenho_.end()) break;
+            const Movimento m = movimento(row, 1, 2, dataIni_, dataFim_);
+            if (fonte == FonteLiquidacoes)
+                soma(*empenho->second, m, LiquidadoMes, EstornoLiquidadoMes);
+            else
+                soma(*empenho->second, m, PagoMes, EstornoPagoMes);
+            break;
+        }
+        default:
+            throw std::logic_error("unknown movement query");
+    }
+    porChave_.reset();
+}
+
+const std::unordered_map<std::string, std::array<std::int64_t, kMedidas>>& QuadroEmMontagem::porChave()
+    const {
+    if (porChave_) return *porChave_;
+    porChave_.emplace();
+    for (const auto& [ficha, medidas] : porFicha_) {
+        const auto registro = registros_.find(ficha);
+        if (registro == registros_.end()) continue;  // a record of another entity, or none
+        std::array<std::int64_t, kMedidas>& total = (*porChave_)[registro->second.chave];
+        for (std::size_t m = 0; m < kMedidas; ++m) {
+            // Only the settlements of the month repeat the budget-line condition, as the court's
+            // figures have always had it: a settlement of an extra-budget record sharing a line's key
+            // counts in its year-to-date figure only.
+            if (m == LiquidadoMes && !registro->second.orcamentario) continue;
+            total[m] += medidas[m];
+        }
+    }
+    return *porChave_;
 }
 
 LinhaBalancete QuadroEmMontagem::linha(const db::Row& row) const {
@@ -231,7 +258,8 @@ LinhaBalancete QuadroEmMontagem::linha(const db::Row& row) const {
     l.especFonte = row.text(10);
     l.referencia = referencia_;
     l.orcamento = Centavos(row.decimal(kColunasDaChave));
-    if (auto found = movimentos_.find(chave(row)); found != movimentos_.end()) l.medidas = found->second;
+    const auto& movimentos = porChave();
+    if (auto found = movimentos.find(chave(row, 0)); found != movimentos.end()) l.medidas = found->second;
     return l;
 }
 
@@ -283,7 +311,7 @@ std::vector<LinhaBalancete> GeraQuadro(db::Database& database, db::Transaction& 
                                        const Date& dataFim) {
     std::vector<LinhaBalancete> quadro;
     if (entidades.empty()) return quadro;
-    QuadroEmMontagem montagem(dataIni);
+    QuadroEmMontagem montagem(dataIni, dataFim);
     std::unique_ptr<db::Statement> statement;
     for (std::size_t fonte = 0; fonte < kConsultasMovimentos.size(); ++fonte) {
         db::Cursor cursor = abre(database, transaction,

@@ -9,14 +9,17 @@
 // registered. Every movement counts for the line of its own allocation record's full key, so lines
 // that differ only in organ, unit or source never share a figure.
 //
-// The table comes from five set-based queries, whatever the number of lines: the lines, then one
-// per source of movements (allocation changes, commitments, settlements, payments), each grouped by
-// the full key and summing every figure of that source with conditional sums. Entities and dates are
-// bound. Amounts are whole cents, so every figure and balance is exact.
+// The table comes from six set-based queries, whatever the number of lines: the entities' allocation
+// records with their full keys, the allocation changes summed per record, the commitments, the
+// settlements and the payments as they are (each read once, with no join), then the lines. The
+// program adds every movement up under the full key of its allocation record (a settlement or payment
+// through its commitment's record). Entities and dates are bound. Amounts are whole cents, so every
+// figure and balance is exact.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -89,23 +92,42 @@ struct LinhaBalancete {
 // the table's order: organ, unit, entity, function, subfunction, programme, project/activity,
 // action, economic category, then source group and specification.
 extern const std::string_view kConsultaLinhas;
-// The four sources of movements, each grouped by the line's full key.
-extern const std::array<std::string_view, 4> kConsultasMovimentos;
+// The allocation records with their keys, then the four sources of movements, read in this order
+// before the lines.
+extern const std::array<std::string_view, 5> kConsultasMovimentos;
 
 // The figures of the lines while the movement queries are read, and the table's rows built from
-// the rows of the line query. The columns are read by position: the full key first (the line
-// query's eleven key columns, in the same order in every query), then the sums.
+// the rows of the line query. Columns are read by position; the full key is the line query's eleven
+// key columns, in the same order in the records query.
 class QuadroEmMontagem {
   public:
-    explicit QuadroEmMontagem(const Date& dataIni);
-    // A row of the movement query `fonte` (an index into kConsultasMovimentos).
+    QuadroEmMontagem(const Date& dataIni, const Date& dataFim);
+    // Not copied: it keeps pointers into its own maps (a move keeps them valid).
+    QuadroEmMontagem(const QuadroEmMontagem&) = delete;
+    QuadroEmMontagem& operator=(const QuadroEmMontagem&) = delete;
+    QuadroEmMontagem(QuadroEmMontagem&&) = default;
+    QuadroEmMontagem& operator=(QuadroEmMontagem&&) = default;
+    // A row of the query `fonte` (an index into kConsultasMovimentos), read in their order.
     void somaMovimentos(std::size_t fonte, const db::Row& row);
     // The table's row of a row of the line query.
     LinhaBalancete linha(const db::Row& row) const;
 
   private:
+    struct Registro {
+        std::string chave;
+        bool orcamentario = false;  // EXTRA = 'N'
+    };
+    // The figures added up per full key, made at the first line from those per record.
+    const std::unordered_map<std::string, std::array<std::int64_t, kMedidas>>& porChave() const;
+
     std::string referencia_;
-    std::unordered_map<std::string, std::array<std::int64_t, kMedidas>> movimentos_;
+    Date dataIni_;
+    Date dataFim_;
+    std::unordered_map<std::int64_t, Registro> registros_;
+    std::unordered_map<std::int64_t, std::array<std::int64_t, kMedidas>> porFicha_;
+    // Each commitment's allocation record's figures in porFicha_ (node-based: they do not move).
+    std::unordered_map<std::int64_t, std::array<std::int64_t, kMedidas>*> figurasDoEmpenho_;
+    mutable std::optional<std::unordered_map<std::string, std::array<std::int64_t, kMedidas>>> porChave_;
 };
 
 // A query of the table ready to prepare: "?" markers and the values to bind in order.

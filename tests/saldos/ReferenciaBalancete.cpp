@@ -102,7 +102,7 @@ std::vector<LinhaBalancete> QuadroLinhaALinha(db::Database& database, db::Transa
         lista.bind(static_cast<int>(i), linhas.params[i]);
     db::Cursor cursor = lista.open(transaction);
     // The line's own fields come from the same reading as the set-based table's, with no movement.
-    const QuadroEmMontagem semMovimentos(dataIni);
+    const QuadroEmMontagem semMovimentos(dataIni, dataFim);
     while (cursor.next()) {
         const db::Row& row = cursor.row();
         LinhaBalancete linha = semMovimentos.linha(row);
