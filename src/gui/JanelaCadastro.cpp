@@ -26,10 +26,6 @@ namespace simce::gui {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 bool temCampo(const QObject* o) {
     return o->property("campo").isValid();
 }
