@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Proprietary
 #include "gui/Pesquisar.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>

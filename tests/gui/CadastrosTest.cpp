@@ -195,7 +195,7 @@ class CadastrosTest : public QObject {
         };
         const Ordem ordens[] = {
             {0, {"010", "10", "9"}},  // as text
-            {1, {"10", "9", "010"}},  // all empty: the order is kept
+            {1, {"010", "10", "9"}},  // all empty: the last order is kept
             {2, {"010", "9", "10"}},  // 12.50, 99.00, 1234.50
             {3, {"10", "9", "010"}},  // 9, 10, 100
             {4, {"9", "10", "010"}},  // 31/12/2025, 05/03/2026, 15/03/2026

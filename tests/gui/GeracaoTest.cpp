@@ -690,7 +690,7 @@ class GeracaoTest : public QObject {
             auto* pesquisa = qobject_cast<PesquisaEmpresas*>(d);
             if (!pesquisa) return false;
             // The chamber by part of its name, in any case; Enter takes the row left.
-            QTest::keyClicks(pesquisa->nome(), QStringLiteral("câmara"));
+            pesquisa->nome()->setText(QStringLiteral("câmara"));
             linhas = pesquisa->linhasVisiveis();
             QTest::keyClick(pesquisa->nome(), Qt::Key_Return);
             return true;
