@@ -116,9 +116,19 @@ void ListaDeEscolha::atualiza() {
         }
         modelo_->appendRow(itens);
     }
-    grade_->resizeColumnsToContents();
-    grade_->horizontalHeader()->setStretchLastSection(true);
+    if (esticada_ < 0) {
+        grade_->resizeColumnsToContents();
+        grade_->horizontalHeader()->setStretchLastSection(true);
+    }
     if (proxy_->rowCount() > 0) grade_->selectRow(0);
+}
+
+void ListaDeEscolha::esticaColuna(int coluna) {
+    esticada_ = coluna;
+    QHeaderView* titulos = grade_->horizontalHeader();
+    titulos->setStretchLastSection(false);
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        titulos->setSectionResizeMode(c, c == coluna ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 }
 
 void ListaDeEscolha::filtra(int coluna, const QString& texto) {

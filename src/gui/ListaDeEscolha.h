@@ -58,6 +58,8 @@ class ListaDeEscolha : public QDialog {
     // Shows only the rows whose column (by its position among the columns) matches the text, as
     // the generic search matches; a blank text shows every row.
     void filtra(int coluna, const QString& texto);
+    // This column takes the room left; the others their contents' width.
+    void esticaColuna(int coluna);
 
   private:
     std::vector<ColunaDeEscolha> colunas_;
@@ -67,6 +69,7 @@ class ListaDeEscolha : public QDialog {
     FiltroDePesquisa* proxy_;
     QTableView* grade_;
     QWidget* filtro_;
+    int esticada_ = -1;
     bool mostrada_ = false;
 };
 

@@ -42,6 +42,7 @@ PesquisaEmpresas::PesquisaEmpresas(db::Database& base, QWidget* pai)
     l->addWidget(rotulo);
     l->addWidget(nome_, 1);
     areaDoFiltro()->setVisible(true);
+    esticaColuna(kColunaNome);
     // The rows are filtered as the text changes; Enter is "&Ok" on the first row left.
     connect(nome_, &QLineEdit::textChanged, this,
             [this](const QString& texto) { filtra(kColunaNome, texto); });

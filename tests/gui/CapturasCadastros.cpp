@@ -40,13 +40,17 @@ bool salva(QWidget& janela, const fs::path& arquivo) {
     return ok;
 }
 
-// A registration window on its form tab, then on its list tab.
+// A registration window on its list tab, then on its form with the first row of the list.
 bool salvaCadastro(JanelaCadastro& janela, const fs::path& saida, const std::string& nome) {
     janela.show();
+    bool ok = true;
+    if (janela.abas()->count() > 1) {
+        janela.abas()->setCurrentIndex(1);
+        ok = salva(janela, saida / (nome + "-lista.png"));
+        janela.abreLinha(0);
+    }
     janela.abas()->setCurrentIndex(0);
-    bool ok = salva(janela, saida / (nome + "-cadastro.png"));
-    janela.abas()->setCurrentIndex(1);
-    return salva(janela, saida / (nome + "-lista.png")) && ok;
+    return salva(janela, saida / (nome + "-cadastro.png")) && ok;
 }
 
 }  // namespace
