@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cadastros/Pesquisas.h"
 #include "funcoes/Funcoes.h"
 
 namespace simce::cadastros {
@@ -14,21 +15,7 @@ std::string Linhas::valor(std::size_t linha, std::string_view coluna) const {
 }
 
 Linhas LeLinhas(db::Database& base, std::string_view sql, const std::vector<db::Param>& parametros) {
-    db::Transaction transacao(base, true);
-    db::Statement comando(base, sql);
-    for (std::size_t i = 0; i < parametros.size(); ++i)
-        comando.bind(static_cast<int>(i), parametros[i]);
-    db::Cursor cursor = comando.open(transacao);
-    Linhas out;
-    for (int c = 0; c < cursor.columnCount(); ++c)
-        out.colunas.push_back(cursor.columnName(c));
-    while (cursor.next()) {
-        std::vector<std::string> linha;
-        for (int c = 0; c < cursor.columnCount(); ++c)
-            linha.push_back(Trim(cursor.row().text(c)));
-        out.valores.push_back(std::move(linha));
-    }
-    return out;
+    return LeLinhasTipadas(base, sql, parametros).linhas;
 }
 
 namespace {

@@ -72,4 +72,39 @@ Linhas CategoriasEconomicas(db::Database& base, std::string_view padrao, std::st
     return LeLinhas(base, sql, ps);
 }
 
+TipoDeColuna TipoDaColuna(db::ColumnKind tipo) {
+    switch (tipo) {
+        case db::ColumnKind::Integer:
+        case db::ColumnKind::Decimal:
+        case db::ColumnKind::Float:
+            return TipoDeColuna::Numero;
+        case db::ColumnKind::Date:
+        case db::ColumnKind::Timestamp:
+            return TipoDeColuna::Data;
+        default:
+            return TipoDeColuna::Texto;
+    }
+}
+
+LinhasTipadas LeLinhasTipadas(db::Database& base, std::string_view sql,
+                              const std::vector<db::Param>& parametros) {
+    db::Transaction transacao(base, true);
+    db::Statement comando(base, sql);
+    for (std::size_t i = 0; i < parametros.size(); ++i)
+        comando.bind(static_cast<int>(i), parametros[i]);
+    db::Cursor cursor = comando.open(transacao);
+    LinhasTipadas out;
+    for (int c = 0; c < cursor.columnCount(); ++c) {
+        out.linhas.colunas.push_back(cursor.columnName(c));
+        out.tipos.push_back(TipoDaColuna(cursor.columnKind(c)));
+    }
+    while (cursor.next()) {
+        std::vector<std::string> linha;
+        for (int c = 0; c < cursor.columnCount(); ++c)
+            linha.push_back(Trim(cursor.row().text(c)));
+        out.linhas.valores.push_back(std::move(linha));
+    }
+    return out;
+}
+
 }  // namespace simce::cadastros

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cadastros/Cadastro.h"
 #include "funcoes/Date.h"
@@ -32,5 +34,18 @@ std::string PadraoDaCategoria(std::string_view mascara);
 // CATEC, NOME of the categories whose code starts with the pattern and, when `nome` is not empty,
 // whose name contains it.
 Linhas CategoriasEconomicas(db::Database& base, std::string_view padrao, std::string_view nome);
+
+// How a search list compares, sorts and filters a column: by the column's declared type, never by
+// what its values look like (a text of digits is text).
+enum class TipoDeColuna { Texto, Numero, Data };
+TipoDeColuna TipoDaColuna(db::ColumnKind tipo);
+
+struct LinhasTipadas {
+    Linhas linhas;
+    std::vector<TipoDeColuna> tipos;  // one per column
+};
+// As LeLinhas, with the kind of each column of the result.
+LinhasTipadas LeLinhasTipadas(db::Database& base, std::string_view sql,
+                              const std::vector<db::Param>& parametros = {});
 
 }  // namespace simce::cadastros

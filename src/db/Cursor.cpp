@@ -124,6 +124,37 @@ const std::string& Cursor::columnName(int index) const {
     return impl_->core->columns[static_cast<std::size_t>(index)].name;
 }
 
+ColumnKind Cursor::columnKind(int index) const {
+    if (!impl_ || index < 0 || static_cast<std::size_t>(index) >= impl_->core->columns.size()) {
+        throw DbError(ErrorKind::Usage, "Coluna de número " + std::to_string(index) + " inexistente");
+    }
+    const detail::Column& c = impl_->core->columns[static_cast<std::size_t>(index)];
+    switch (c.type) {
+        case SQL_VARYING:
+        case SQL_TEXT:
+            return ColumnKind::Text;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            return c.scale != 0 ? ColumnKind::Decimal : ColumnKind::Integer;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+            return ColumnKind::Float;
+        case SQL_TYPE_DATE:
+            return ColumnKind::Date;
+        case SQL_TYPE_TIME:
+            return ColumnKind::Time;
+        case SQL_TIMESTAMP:
+            return ColumnKind::Timestamp;
+        case SQL_BOOLEAN:
+            return ColumnKind::Boolean;
+        case SQL_BLOB:
+            return c.subType == 1 ? ColumnKind::Text : ColumnKind::Blob;
+        default:
+            return ColumnKind::Other;
+    }
+}
+
 int Cursor::columnIndex(std::string_view name) const {
     return impl_ ? impl_->core->columnIndex(name) : -1;
 }

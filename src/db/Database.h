@@ -123,6 +123,9 @@ class Transaction {
 
 class Row;
 
+// What a result column holds, by the type the server declares for it.
+enum class ColumnKind { Text, Integer, Decimal, Float, Date, Time, Timestamp, Boolean, Blob, Other };
+
 // Forward-only cursor over the rows of an open statement. Rows are fetched one at a time.
 class Cursor {
   public:
@@ -138,6 +141,9 @@ class Cursor {
     int columnCount() const;
     // Name or alias of a column as the server reports it.
     const std::string& columnName(int index) const;
+    // The declared kind of a column (known before the first row): an integer type with a scale is
+    // Decimal, a text BLOB is Text.
+    ColumnKind columnKind(int index) const;
     // Index of a column by name: an exact match first, else the single case-insensitive match;
     // -1 when absent.
     int columnIndex(std::string_view name) const;

@@ -19,6 +19,7 @@
 
 #include "gui/FlowLayout.h"
 #include "gui/Icones.h"
+#include "gui/Mensagens.h"
 
 namespace simce::gui {
 
@@ -48,10 +49,6 @@ const std::string& textoDe(const engine::LogRow& r, int coluna) {
     }
     static const std::string vazio;
     return vazio;
-}
-
-QString q(const std::string& texto) {
-    return QString::fromStdString(texto);
 }
 
 // The STATUS cell shows the error or warning icon 22 pixels from its left edge instead of its text.

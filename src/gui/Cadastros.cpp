@@ -32,10 +32,6 @@ namespace simce::gui {
 
 namespace {
 
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
-
 template <std::size_t N>
 QComboBox* escolha(QWidget* pai, const char* campo, const std::array<cadastros::Opcao, N>& opcoes,
                    bool comCodigo = false) {
@@ -451,24 +447,15 @@ void JanelaContasBancarias::teclaF2() {
 }
 
 const std::vector<EntradaDeCadastro>& EntradasDeCadastro() {
+    // In the order of their menus; the RPPS list follows the registration entries.
     static const std::vector<EntradaDeCadastro> entradas = {
+        {QStringLiteral("Orgãos (OR.BAS - 103)"), QStringLiteral("Dados dos   Orgãos"),
+         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaEntidades(b, p); }},
         {QStringLiteral("Gestores/Ordenadores (GE.BAS  - 101)"), QStringLiteral("Gestores e Ordenadores"),
          [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaGestores(b, p); }},
         {QStringLiteral("Responsáveis pela Geração e Envio (RC.CTR - 999)"),
          QStringLiteral("Responsavel pelo Envio"),
          [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaResponsaveis(b, p); }},
-        {QStringLiteral("Orgãos (OR.BAS - 103)"), QString(),
-         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaEntidades(b, p); }},
-        {QStringLiteral("Códigos para Orgãos (OR.BAS - 103)"), QString(),
-         [](db::Database& b, QWidget* p) -> QDialog* { return JanelaCodigosOrgaos(b, p); }},
-        {QStringLiteral("Códigos para Unidades Orçamentárias (UO.BAS - 104)"), QString(),
-         [](db::Database& b, QWidget* p) -> QDialog* { return JanelaCodigosUnidadesOrcamentarias(b, p); }},
-        {QStringLiteral("Códigos para Unidades Gestoras (UG.BAS - 108) "), QString(),
-         [](db::Database& b, QWidget* p) -> QDialog* { return JanelaCodigosUnidadesGestoras(b, p); }},
-        {QStringLiteral("Contas Bancárias com Unidades Orçamentárias"), QString(),
-         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaContasBancarias(b, p); }},
-        {QStringLiteral("Definir Unidade Orçamentária padrão para as  Receitas"), QString(),
-         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaUnidadeReceita(b, p); }},
         {QStringLiteral("Obras Municipais/Serviços de Engenharia (OS.OSE - 901)"), QStringLiteral("Obras"),
          [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaObras(b, p); }},
         {QStringLiteral("Diárias (DA.OUT - 805)"), QStringLiteral("Diárias"),
@@ -481,9 +468,26 @@ const std::vector<EntradaDeCadastro>& EntradasDeCadastro() {
              return new JanelaFontesRecurso(b, PastaDeDados(), p);
          },
          Grupo::Relacionamentos},
+        {QStringLiteral("Contas Bancárias com Unidades Orçamentárias"), QStringLiteral("Conta Bancária"),
+         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaContasBancarias(b, p); },
+         Grupo::Relacionamentos},
+        {QStringLiteral("Definir Unidade Orçamentária padrão para as  Receitas"),
+         QStringLiteral("Unid. Orçam. p/ Receitas"),
+         [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaUnidadeReceita(b, p); },
+         Grupo::Relacionamentos},
         {QStringLiteral("Configuração dos Tipos de Folha de Pagamento / Diárias"),
          QStringLiteral("Folha de Pagamento"),
          [](db::Database& b, QWidget* p) -> QDialog* { return new JanelaTiposFolha(b, p); },
+         Grupo::Relacionamentos},
+        {QStringLiteral("Códigos para Unidades Orçamentárias (UO.BAS - 104)"),
+         QStringLiteral("Unidade Orçamentária"),
+         [](db::Database& b, QWidget* p) -> QDialog* { return JanelaCodigosUnidadesOrcamentarias(b, p); },
+         Grupo::Relacionamentos},
+        {QStringLiteral("Códigos para Orgãos (OR.BAS - 103)"), QStringLiteral(" Orgãos"),
+         [](db::Database& b, QWidget* p) -> QDialog* { return JanelaCodigosOrgaos(b, p); },
+         Grupo::Relacionamentos},
+        {QStringLiteral("Códigos para Unidades Gestoras (UG.BAS - 108) "), QStringLiteral(" Unidade Gestora"),
+         [](db::Database& b, QWidget* p) -> QDialog* { return JanelaCodigosUnidadesGestoras(b, p); },
          Grupo::Relacionamentos},
     };
     return entradas;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Proprietary
-// The registration and mapping windows of the "Cadastros" menu: managers, senders, the entities'
-// court data, the four code grids and the revenue unit. Each is a description plus its form over
-// JanelaCadastro or JanelaGrade; the data side is in cadastros.
+// The registration and mapping windows: managers, senders and the entities' court data (the
+// "Cadastros" menu), the four code grids and the revenue unit (the "Relacionamento" menu). Each is
+// a description plus its form over JanelaCadastro or JanelaGrade; the data side is in cadastros.
 #pragma once
 
 #include <QDialog>

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: Proprietary
 #include "gui/JanelaCadastro.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +16,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "gui/Edicao.h"
 #include "gui/Mensagens.h"
 #include "gui/Programas.h"
@@ -26,9 +26,7 @@ namespace simce::gui {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+constexpr int kLarguraMaximaDaColuna = 360;
 
 bool temCampo(const QObject* o) {
     return o->property("campo").isValid();
@@ -257,6 +255,14 @@ void JanelaCadastro::pesquisa() {
                             new QTableWidgetItem(q(linhas_.valores[i][c])));
     grade_->horizontalHeader()->setSortIndicator(
         static_cast<int>(ordem_.coluna), ordem_.decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // The columns take their contents' width (within reason) when the list is first filled; widths
+    // the user sets stay on later searches.
+    if (!largurasFeitas_ && grade_->rowCount() > 0) {
+        largurasFeitas_ = true;
+        grade_->resizeColumnsToContents();
+        for (int c = 0; c < grade_->columnCount(); ++c)
+            grade_->setColumnWidth(c, std::min(grade_->columnWidth(c), kLarguraMaximaDaColuna));
+    }
     if (grade_->rowCount() > 0) grade_->selectRow(0);
     contagem_->setText(QStringLiteral(".: %1 Registros encontrados.").arg(linhas_.size()));
 }

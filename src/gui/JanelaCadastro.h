@@ -104,6 +104,7 @@ class JanelaCadastro : public QDialog {
     void showEvent(QShowEvent* evento) override;
 
   private:
+    bool largurasFeitas_ = false;
     void estadoDeNavegacao();
     void estadoDeEdicao();
     void mostraErroAoGravar(std::exception_ptr erro);

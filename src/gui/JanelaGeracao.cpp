@@ -55,10 +55,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString q(const std::string& texto) {
-    return QString::fromStdString(texto);
-}
-
 std::string s(const QString& texto) {
     return texto.toStdString();
 }

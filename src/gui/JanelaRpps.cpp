@@ -29,10 +29,6 @@ namespace simce::gui {
 
 namespace {
 
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // Windows with more editors than this lay them out in two columns.
 constexpr std::size_t kEditoresPorColuna = 12;
 

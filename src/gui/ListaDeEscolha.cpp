@@ -6,19 +6,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "cadastros/Pesquisas.h"
 #include "gui/Mensagens.h"
+#include "gui/Pesquisar.h"
 
 namespace simce::gui {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::optional<Date> dataDe(const QLineEdit* e) {
     QString t = e->text();
@@ -49,18 +47,25 @@ ListaDeEscolha::ListaDeEscolha(QString titulo, QString cabecalho, std::vector<Co
         " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(0,80,80), stop:1 rgb(0,150,150));"));
     filtro_ = new QWidget(this);
     filtro_->setVisible(false);
-    grade_ = new QTableWidget(0, static_cast<int>(colunas_.size()), this);
-    grade_->setObjectName(QStringLiteral("gradeEscolha"));
+    modelo_ = new QStandardItemModel(0, static_cast<int>(colunas_.size()), this);
     QStringList titulos;
     for (const ColunaDeEscolha& c : colunas_)
         titulos << c.titulo;
-    grade_->setHorizontalHeaderLabels(titulos);
+    modelo_->setHorizontalHeaderLabels(titulos);
+    proxy_ = new FiltroDePesquisa(this);
+    proxy_->setSourceModel(modelo_);
+    grade_ = new QTableView(this);
+    grade_->setObjectName(QStringLiteral("gradeEscolha"));
+    grade_->setModel(proxy_);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->setAlternatingRowColors(true);
     grade_->verticalHeader()->hide();
     grade_->horizontalHeader()->setStretchLastSection(true);
+    // The query's own order until a title is clicked.
+    grade_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grade_->setSortingEnabled(true);
     grade_->setStyleSheet(QStringLiteral(
         "QTableView { background: rgb(239,239,230); alternate-background-color: rgb(247,247,239);"
         " selection-background-color: rgb(247,222,156); selection-color: black; color: black; }"
@@ -83,7 +88,7 @@ ListaDeEscolha::ListaDeEscolha(QString titulo, QString cabecalho, std::vector<Co
     // An empty list still ends with Ok: the caller then reads empty values.
     connect(okBotao, &QPushButton::clicked, this, &QDialog::accept);
     connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grade_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { accept(); });
+    connect(grade_, &QTableView::doubleClicked, this, [this] { accept(); });
 }
 
 void ListaDeEscolha::showEvent(QShowEvent* evento) {
@@ -99,20 +104,47 @@ void ListaDeEscolha::showEvent(QShowEvent* evento) {
 
 void ListaDeEscolha::atualiza() {
     linhas_ = fonte_ ? fonte_() : cadastros::Linhas{};
-    grade_->setRowCount(static_cast<int>(linhas_.size()));
-    for (std::size_t i = 0; i < linhas_.size(); ++i)
-        for (std::size_t c = 0; c < colunas_.size(); ++c)
-            grade_->setItem(static_cast<int>(i), static_cast<int>(c),
-                            new QTableWidgetItem(q(linhas_.valor(i, colunas_[c].coluna))));
-    grade_->resizeColumnsToContents();
-    grade_->horizontalHeader()->setStretchLastSection(true);
-    if (grade_->rowCount() > 0) grade_->selectRow(0);
+    modelo_->removeRows(0, modelo_->rowCount());
+    for (std::size_t i = 0; i < linhas_.size(); ++i) {
+        QList<QStandardItem*> itens;
+        for (const ColunaDeEscolha& c : colunas_) {
+            auto* item = new QStandardItem(q(linhas_.valor(i, c.coluna)));
+            item->setData(ValorDaCelula(item->text(), c.tipo), FiltroDePesquisa::kValor);
+            if (c.tipo == cadastros::TipoDeColuna::Numero)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            itens << item;
+        }
+        modelo_->appendRow(itens);
+    }
+    if (esticada_ < 0) {
+        grade_->resizeColumnsToContents();
+        grade_->horizontalHeader()->setStretchLastSection(true);
+    }
+    if (proxy_->rowCount() > 0) grade_->selectRow(0);
+}
+
+void ListaDeEscolha::esticaColuna(int coluna) {
+    esticada_ = coluna;
+    QHeaderView* titulos = grade_->horizontalHeader();
+    titulos->setStretchLastSection(false);
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        titulos->setSectionResizeMode(c, c == coluna ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
+void ListaDeEscolha::filtra(int coluna, const QString& texto) {
+    if (coluna < 0 || static_cast<std::size_t>(coluna) >= colunas_.size()) return;
+    proxy_->define(coluna, colunas_[static_cast<std::size_t>(coluna)].tipo, texto);
+    if (proxy_->rowCount() > 0) grade_->selectRow(0);
+}
+
+int ListaDeEscolha::linhasVisiveis() const {
+    return proxy_->rowCount();
 }
 
 std::string ListaDeEscolha::valor(std::string_view coluna) const {
-    const int linha = grade_->currentRow();
-    if (linha < 0 || static_cast<std::size_t>(linha) >= linhas_.size()) return {};
-    return linhas_.valor(static_cast<std::size_t>(linha), coluna);
+    const QModelIndex atual = proxy_->mapToSource(grade_->currentIndex());
+    if (!atual.isValid() || static_cast<std::size_t>(atual.row()) >= linhas_.size()) return {};
+    return linhas_.valor(static_cast<std::size_t>(atual.row()), coluna);
 }
 
 ListaDeEscolha* PesquisaUnidade(db::Database& base, QWidget* pai) {
@@ -141,11 +173,11 @@ ListaDeEscolha* PesquisaUnidadeOrcamentaria(db::Database& base, QWidget* pai) {
 
 PesquisaLiquidacao::PesquisaLiquidacao(db::Database& base, QWidget* pai)
     : ListaDeEscolha(QStringLiteral("Pesquisa"), QStringLiteral("Pesquisa de Liquidações"),
-                     {{"NEMPG", QStringLiteral("EMPENHO")},
-                      {"DATAE", QStringLiteral("DATA")},
-                      {"PKEMP", QStringLiteral(" LIQUIDAÇÃO")},
-                      {"NUMSUB", QStringLiteral(" PARCELA")},
-                      {"VADEM", QStringLiteral("VALOR")},
+                     {{"NEMPG", QStringLiteral("EMPENHO"), cadastros::TipoDeColuna::Numero},
+                      {"DATAE", QStringLiteral("DATA"), cadastros::TipoDeColuna::Data},
+                      {"PKEMP", QStringLiteral(" LIQUIDAÇÃO"), cadastros::TipoDeColuna::Numero},
+                      {"NUMSUB", QStringLiteral(" PARCELA"), cadastros::TipoDeColuna::Numero},
+                      {"VADEM", QStringLiteral("VALOR"), cadastros::TipoDeColuna::Numero},
                       {"NOME", QStringLiteral("NOME")},
                       {"INSMF", QStringLiteral("INSMF")}},
                      {}, pai),

@@ -2,7 +2,9 @@
 // The pick lists: a modal list of rows of a query, "&Ok" (default, result 1) and "&Voltar" (Esc,
 // result 2), a double click acting as "&Ok"; the caller reads the current row's columns by name.
 // The managing-unit and budget-unit lists take their rows when shown; the settlement and category
-// searches have a filter line that asks again with the typed values bound.
+// searches have a filter line that asks again with the typed values bound; the entity search
+// filters the rows it has as the user types. A click on a title sorts by that column, by the
+// column's declared kind.
 #pragma once
 
 #include <QDialog>
@@ -12,11 +14,12 @@
 #include <vector>
 
 #include "cadastros/Cadastro.h"
+#include "cadastros/Pesquisas.h"
 
 class QLabel;
 class QLineEdit;
-class QDateEdit;
-class QTableWidget;
+class QStandardItemModel;
+class QTableView;
 
 namespace simce::db {
 class Database;
@@ -24,9 +27,12 @@ class Database;
 
 namespace simce::gui {
 
+class FiltroDePesquisa;
+
 struct ColunaDeEscolha {
     const char* coluna;  // of the query's result
     QString titulo;
+    cadastros::TipoDeColuna tipo = cadastros::TipoDeColuna::Texto;  // how it sorts and filters
 };
 
 class ListaDeEscolha : public QDialog {
@@ -38,7 +44,9 @@ class ListaDeEscolha : public QDialog {
 
     // The current row's value of a column ("" when there is no current row).
     std::string valor(std::string_view coluna) const;
-    QTableWidget* grade() const { return grade_; }
+    QTableView* grade() const { return grade_; }
+    // Rows shown (after the filter).
+    int linhasVisiveis() const;
     // Reads the rows again from the source.
     void atualiza();
 
@@ -47,13 +55,21 @@ class ListaDeEscolha : public QDialog {
     // Where a subclass puts its filter line (above the list).
     QWidget* areaDoFiltro() const { return filtro_; }
     void defineFonte(Fonte fonte) { fonte_ = std::move(fonte); }
+    // Shows only the rows whose column (by its position among the columns) matches the text, as
+    // the generic search matches; a blank text shows every row.
+    void filtra(int coluna, const QString& texto);
+    // This column takes the room left; the others their contents' width.
+    void esticaColuna(int coluna);
 
   private:
     std::vector<ColunaDeEscolha> colunas_;
     Fonte fonte_;
     cadastros::Linhas linhas_;
-    QTableWidget* grade_;
+    QStandardItemModel* modelo_;
+    FiltroDePesquisa* proxy_;
+    QTableView* grade_;
     QWidget* filtro_;
+    int esticada_ = -1;
     bool mostrada_ = false;
 };
 

@@ -24,10 +24,6 @@ namespace {
 
 constexpr int kLarguras[] = {120, 0, 70, 85, 85, 0};  // 0: the free columns
 
-QString q(const std::string& texto) {
-    return QString::fromStdString(texto);
-}
-
 }  // namespace
 
 int LarguraColunaLivre(int larguraDaLista, int colunasFixas) {

@@ -21,6 +21,11 @@ inline constexpr const char* kTituloAplicacao = "TCM-CE [2012]";
 // A message text of the program as a box shows it: "\r\n" and "\r" become line breaks.
 QString TextoDaTela(std::string_view texto);
 
+// A UTF-8 text of the program's core as Qt holds it.
+inline QString q(std::string_view texto) {
+    return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+}
+
 enum class TipoMensagem { Aviso, Erro, Informacao, Confirmacao, Outro };
 
 // The caption of a box of a kind when none is given: "Atenção", "Erro", "Informação",

@@ -26,10 +26,6 @@ namespace simce::gui {
 
 namespace {
 
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
-
 QLineEdit* editaNumero(QWidget* pai, const char* campo) {
     QLineEdit* e = CampoDeTexto(pai, campo, 20);
     e->setMaximumWidth(140);

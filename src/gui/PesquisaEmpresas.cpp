@@ -1,107 +1,73 @@
 // SPDX-License-Identifier: Proprietary
 #include "gui/PesquisaEmpresas.h"
 
-#include <QDialogButtonBox>
-#include <QHeaderView>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
-
-#include "db/Database.h"
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 
 namespace simce::gui {
 
-std::vector<Empresa> LeEmpresas(db::Database& base) {
-    return cadastros::Empresas(base).pesquisa();
+namespace {
+
+constexpr int kColunaNome = 1;
+
+cadastros::Linhas LeEmpresas(db::Database& base) {
+    cadastros::Linhas linhas;
+    linhas.colunas = {"EMPRESA", "NOME", "CODMUNTCE"};
+    for (Empresa& e : cadastros::Empresas(base).pesquisa())
+        linhas.valores.push_back({std::move(e.empresa), std::move(e.nome), std::move(e.codmuntce)});
+    return linhas;
 }
+
+}  // namespace
 
 PesquisaEmpresas::PesquisaEmpresas(db::Database& base, QWidget* pai)
-    : QDialog(pai), fonte_(std::in_place, base) {
-    empresas_ = fonte_->pesquisa({}, ordem_);
-    montaJanela();
-    grade_->horizontalHeader()->setSectionsClickable(true);
-    grade_->horizontalHeader()->setSortIndicatorShown(true);
-    grade_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-    connect(grade_->horizontalHeader(), &QHeaderView::sectionClicked, this, &PesquisaEmpresas::ordenaPor);
-}
-
-PesquisaEmpresas::PesquisaEmpresas(std::vector<Empresa> empresas, QWidget* pai)
-    : QDialog(pai), empresas_(std::move(empresas)) {
-    montaJanela();
-}
-
-void PesquisaEmpresas::montaJanela() {
-    setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
-    setObjectName(QStringLiteral("frmPesquisaEmpresas"));
+    : ListaDeEscolha(
+          QStringLiteral("Pesquisa de Empresas"), QString(),
+          {{"EMPRESA", QStringLiteral("ENTIDADE"), cadastros::TipoDeColuna::Numero},
+           {"NOME", QStringLiteral("NOME")},
+           {"CODMUNTCE", QStringLiteral("COD. MUNICÍPIO"), cadastros::TipoDeColuna::Numero}},
+          [&base] { return LeEmpresas(base); }, pai) {
+    setObjectName(QStringLiteral("TFrmPesquisaEmpresa"));
     resize(620, 380);
-    grade_ = new QTableWidget(0, 3, this);
-    grade_->setHorizontalHeaderLabels(
-        {QStringLiteral("Empresa"), QStringLiteral("Nome"), QStringLiteral("Cód. TCM")});
-    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade_->setAlternatingRowColors(true);
-    grade_->verticalHeader()->hide();
-    grade_->horizontalHeader()->setStretchLastSection(false);
-    grade_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    grade_->setColumnWidth(0, 80);
-    grade_->setColumnWidth(2, 90);
-    grade_->setStyleSheet(QStringLiteral(
-        "QTableWidget { alternate-background-color: rgb(236,236,217); background: rgb(218,218,197);"
-        " selection-background-color: rgb(192,220,192); selection-color: black; }"
-        "QHeaderView::section { color: white; font-weight: bold; padding: 3px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,150,150), stop:1 rgb(0,96,96));"
-        // Without a border of its own the style keeps drawing its light section, and the white
-        // titles could not be read.
-        " border: 1px solid rgb(0,80,80); }"));
-    preencheGrade();
-    if (grade_->rowCount() > 0) grade_->selectRow(0);
-
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Confirmar"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grade_, 1);
-    layout->addWidget(botoes);
-    connect(botoes, &QDialogButtonBox::accepted, this, [this] {
-        if (escolhida()) accept();
-    });
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(grade_, &QTableWidget::cellDoubleClicked, this, [this](int, int) {
-        if (escolhida()) accept();
-    });
+    auto* l = new QHBoxLayout(areaDoFiltro());
+    l->setContentsMargins(0, 0, 0, 0);
+    nome_ = new QLineEdit(areaDoFiltro());
+    nome_->setObjectName(QStringLiteral("edtNome"));
+    auto* rotulo = new QLabel(QStringLiteral("Nome:"), areaDoFiltro());
+    rotulo->setBuddy(nome_);
+    l->addWidget(rotulo);
+    l->addWidget(nome_, 1);
+    areaDoFiltro()->setVisible(true);
+    esticaColuna(kColunaNome);
+    // The rows are filtered as the text changes; Enter is "&Ok" on the first row left.
+    connect(nome_, &QLineEdit::textChanged, this,
+            [this](const QString& texto) { filtra(kColunaNome, texto); });
+    nome_->installEventFilter(this);
+    nome_->setFocus();
 }
 
-void PesquisaEmpresas::preencheGrade() {
-    grade_->setRowCount(static_cast<int>(empresas_.size()));
-    for (int i = 0; i < grade_->rowCount(); ++i) {
-        const Empresa& e = empresas_[static_cast<std::size_t>(i)];
-        grade_->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(e.empresa)));
-        grade_->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(e.nome)));
-        grade_->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(e.codmuntce)));
-        grade_->item(i, 0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+bool PesquisaEmpresas::eventFilter(QObject* objeto, QEvent* evento) {
+    // Up and Down in the name line move along the list, as in the list itself.
+    if (objeto == nome_ && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Up || tecla == Qt::Key_Down || tecla == Qt::Key_PageUp ||
+            tecla == Qt::Key_PageDown) {
+            QKeyEvent copia(QEvent::KeyPress, tecla, static_cast<QKeyEvent*>(evento)->modifiers());
+            QApplication::sendEvent(grade(), &copia);
+            return true;
+        }
     }
-}
-
-void PesquisaEmpresas::ordenaPor(int coluna) {
-    if (!fonte_ || coluna < 0) return;
-    const auto indice = static_cast<std::size_t>(coluna);
-    ordem_ = {indice, ordem_.coluna == indice && !ordem_.decrescente};
-    const std::optional<Empresa> antes = escolhida();
-    empresas_ = fonte_->pesquisa({}, ordem_);
-    preencheGrade();
-    grade_->horizontalHeader()->setSortIndicator(
-        coluna, ordem_.decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
-    // The chosen entity stays chosen wherever the new order puts it.
-    int linha = 0;
-    for (std::size_t i = 0; antes && i < empresas_.size(); ++i)
-        if (empresas_[i].empresa == antes->empresa) linha = static_cast<int>(i);
-    if (grade_->rowCount() > 0) grade_->selectRow(linha);
+    return ListaDeEscolha::eventFilter(objeto, evento);
 }
 
 std::optional<Empresa> PesquisaEmpresas::escolhida() const {
-    const int linha = grade_->currentRow();
-    if (linha < 0 || linha >= static_cast<int>(empresas_.size())) return std::nullopt;
-    return empresas_[static_cast<std::size_t>(linha)];
+    const std::string empresa = valor("EMPRESA");
+    if (empresa.empty()) return std::nullopt;
+    return Empresa{empresa, valor("NOME"), valor("CODMUNTCE")};
 }
 
 }  // namespace simce::gui

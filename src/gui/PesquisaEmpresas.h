@@ -1,51 +1,32 @@
 // SPDX-License-Identifier: Proprietary
-// The pick list of accounting entities ("Pesquisa de Empresas") of the generation window: a view
-// over cadastros::Empresas, which holds the query.
+// The pick list of accounting entities ("Pesquisa de Empresas") of the generation window: every
+// entity by code, read through cadastros::Empresas, with a "Nome:" line that keeps the rows whose
+// name contains the typed text (compared only, in any case).
 #pragma once
 
-#include <QDialog>
-
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "cadastros/Empresas.h"
-
-class QTableWidget;
-
-namespace simce::db {
-class Database;
-}
+#include "gui/ListaDeEscolha.h"
 
 namespace simce::gui {
 
 using Empresa = cadastros::Empresa;
 
-// Every entity by code.
-std::vector<Empresa> LeEmpresas(db::Database& base);
-
-class PesquisaEmpresas : public QDialog {
+class PesquisaEmpresas : public ListaDeEscolha {
     Q_OBJECT
   public:
-    // Lists every entity by code; a click on a column title sorts by that column (again: the other
-    // way round), asking the database.
-    PesquisaEmpresas(db::Database& base, QWidget* pai = nullptr);
-    // Shows the given rows as they are, unsorted by the titles.
-    PesquisaEmpresas(std::vector<Empresa> empresas, QWidget* pai = nullptr);
+    explicit PesquisaEmpresas(db::Database& base, QWidget* pai = nullptr);
 
-    // The chosen row after the dialog was accepted.
+    // The current row after the dialog was accepted; nothing when the list shows no row.
     std::optional<Empresa> escolhida() const;
-    QTableWidget* grade() const { return grade_; }
+    QLineEdit* nome() const { return nome_; }
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
   private:
-    void montaJanela();
-    void preencheGrade();
-    void ordenaPor(int coluna);
-
-    std::optional<cadastros::Empresas> fonte_;
-    cadastros::Ordem ordem_;
-    std::vector<Empresa> empresas_;
-    QTableWidget* grade_ = nullptr;
+    QLineEdit* nome_;
 };
 
 }  // namespace simce::gui

@@ -28,10 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 QString caminhoNaTela(const fs::path& p) {
     return q(platform::pathToUtf8(p));
 }

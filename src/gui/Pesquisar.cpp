@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Proprietary
 #include "gui/Pesquisar.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,24 +11,94 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "funcoes/Funcoes.h"
 #include "gui/JanelaCadastro.h"
 #include "gui/Mensagens.h"
 
 namespace simce::gui {
 
-void FiltroDePesquisa::define(int coluna, bool inteira, const QString& texto) {
+namespace {
+
+using cadastros::TipoDeColuna;
+
+// A number as typed or as the database writes it: "1.234,56", "1234,56" and "1234.56" alike.
+std::optional<double> numeroDe(QString texto) {
+    texto = texto.trimmed();
+    if (texto.contains(QLatin1Char(','))) {
+        texto.remove(QLatin1Char('.'));
+        texto.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double v = texto.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// A whole date as typed or shown ("d/m/yyyy"); invalid when the text is not one.
+QDate dataDe(const QString& texto) {
+    return QDate::fromString(texto.trimmed(), QStringLiteral("d/M/yyyy"));
+}
+
+}  // namespace
+
+QVariant ValorDaCelula(const QString& texto, TipoDeColuna tipo) {
+    if (texto.isEmpty()) return {};
+    switch (tipo) {
+        case TipoDeColuna::Numero:
+            if (const auto n = numeroDe(texto)) return *n;
+            break;
+        case TipoDeColuna::Data: {
+            const QDateTime momento = QDateTime::fromString(texto, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            if (momento.isValid()) return momento;
+            if (const QDate d = dataDe(texto); d.isValid()) return d;
+            break;
+        }
+        case TipoDeColuna::Texto:
+            break;
+    }
+    return texto;
+}
+
+FiltroDePesquisa::FiltroDePesquisa(QObject* pai) : QSortFilterProxyModel(pai) {
+    setSortRole(kValor);
+    setSortCaseSensitivity(Qt::CaseInsensitive);
+    setSortLocaleAware(true);
+}
+
+void FiltroDePesquisa::define(int coluna, TipoDeColuna tipo, const QString& texto) {
     coluna_ = coluna;
-    inteira_ = inteira;
+    tipo_ = tipo;
     texto_ = texto;
+    valor_ = {};
+    if (tipo == TipoDeColuna::Numero) {
+        if (const auto n = numeroDe(texto)) valor_ = *n;
+    } else if (tipo == TipoDeColuna::Data) {
+        if (const QDate d = dataDe(texto); d.isValid()) valor_ = d;
+    }
     invalidateFilter();
 }
 
 bool FiltroDePesquisa::filterAcceptsRow(int linha, const QModelIndex& pai) const {
     if (EstaVazio(texto_.toStdString())) return true;
-    const QString valor = sourceModel()->index(linha, coluna_, pai).data().toString();
-    if (inteira_) return valor.trimmed() == texto_.trimmed();
-    return valor.contains(texto_, Qt::CaseInsensitive);
+    const QModelIndex celula = sourceModel()->index(linha, coluna_, pai);
+    switch (tipo_) {
+        case TipoDeColuna::Numero: {
+            // A number column matches the typed number only; a text that is no number matches nothing.
+            const QVariant v = celula.data(kValor);
+            return valor_.isValid() && v.typeId() == QMetaType::Double && v.toDouble() == valor_.toDouble();
+        }
+        case TipoDeColuna::Data:
+            // A whole date matches that day; part of a date ("03/2026") matches the text shown.
+            if (valor_.isValid()) {
+                const QVariant v = celula.data(kValor);
+                return v.isValid() && v.toDate() == valor_.toDate();
+            }
+            break;
+        case TipoDeColuna::Texto:
+            break;
+    }
+    return celula.data().toString().contains(texto_, Qt::CaseInsensitive);
 }
 
 Pesquisar::Pesquisar(db::Database& base, std::string consulta, std::vector<db::Param> parametros,
@@ -62,6 +133,9 @@ Pesquisar::Pesquisar(db::Database& base, std::string consulta, std::vector<db::P
     tabela_->verticalHeader()->hide();
     tabela_->horizontalHeader()->setStretchLastSection(true);
     tabela_->setStyleSheet(EstiloDaLista());
+    // The query's own order until a title is clicked.
+    tabela_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    tabela_->setSortingEnabled(true);
     auto* confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     confirmar->setAutoDefault(false);
@@ -93,24 +167,23 @@ void Pesquisar::showEvent(QShowEvent* evento) {
     if (mostrada_) return;
     mostrada_ = true;
     try {
-        linhas_ = cadastros::LeLinhas(base_, consulta_, parametros_);
+        linhas_ = cadastros::LeLinhasTipadas(base_, consulta_, parametros_);
     } catch (...) {
         MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
     }
     modelo_->clear();
     QStringList titulos;
-    for (const std::string& c : linhas_.colunas)
-        titulos << QString::fromStdString(c);
+    for (const std::string& c : linhas_.linhas.colunas)
+        titulos << q(c);
     modelo_->setHorizontalHeaderLabels(titulos);
-    inteiras_.assign(linhas_.colunas.size(), true);
-    for (const auto& linha : linhas_.valores) {
+    for (const auto& linha : linhas_.linhas.valores) {
         QList<QStandardItem*> itens;
         for (std::size_t c = 0; c < linha.size(); ++c) {
-            itens << new QStandardItem(QString::fromStdString(linha[c]));
-            bool inteiro = !linha[c].empty();
-            for (char ch : linha[c])
-                inteiro = inteiro && ((ch >= '0' && ch <= '9') || ch == '-');
-            if (!linha[c].empty() && !inteiro) inteiras_[c] = false;
+            const TipoDeColuna tipo = tipoDaColuna(static_cast<int>(c));
+            auto* item = new QStandardItem(q(linha[c]));
+            item->setData(ValorDaCelula(item->text(), tipo), FiltroDePesquisa::kValor);
+            if (tipo == TipoDeColuna::Numero) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            itens << item;
         }
         modelo_->appendRow(itens);
     }
@@ -120,25 +193,28 @@ void Pesquisar::showEvent(QShowEvent* evento) {
 }
 
 void Pesquisar::escolheColuna(int coluna) {
-    if (coluna < 0 || static_cast<std::size_t>(coluna) >= linhas_.colunas.size()) return;
+    if (coluna < 0 || static_cast<std::size_t>(coluna) >= linhas_.linhas.colunas.size()) return;
     coluna_ = coluna;
     campo_->setText(QStringLiteral("Pesquisando por ") +
-                    QString::fromStdString(linhas_.colunas[static_cast<std::size_t>(coluna)]));
+                    q(linhas_.linhas.colunas[static_cast<std::size_t>(coluna)]));
+}
+
+TipoDeColuna Pesquisar::tipoDaColuna(int coluna) const {
+    if (coluna < 0 || static_cast<std::size_t>(coluna) >= linhas_.tipos.size()) return TipoDeColuna::Texto;
+    return linhas_.tipos[static_cast<std::size_t>(coluna)];
 }
 
 void Pesquisar::filtra() {
-    const bool inteira =
-        static_cast<std::size_t>(coluna_) < inteiras_.size() && inteiras_[static_cast<std::size_t>(coluna_)];
-    proxy_->define(coluna_, inteira, filtro_->text());
+    proxy_->define(coluna_, tipoDaColuna(coluna_), filtro_->text());
     if (proxy_->rowCount() > 0) tabela_->selectRow(0);
 }
 
 std::string Pesquisar::valor(std::string_view coluna) const {
     const QModelIndex atual = proxy_->mapToSource(tabela_->currentIndex());
     if (!atual.isValid()) return {};
-    for (std::size_t c = 0; c < linhas_.colunas.size(); ++c)
-        if (linhas_.colunas[c] == coluna)
-            return linhas_.valores.at(static_cast<std::size_t>(atual.row())).at(c);
+    const cadastros::Linhas& l = linhas_.linhas;
+    for (std::size_t c = 0; c < l.colunas.size(); ++c)
+        if (l.colunas[c] == coluna) return l.valores.at(static_cast<std::size_t>(atual.row())).at(c);
     return {};
 }
 

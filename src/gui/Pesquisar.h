@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Proprietary
 // The generic search window ("TCM - CE"): the caller gives a title and a query of the program's
 // own; the window lists its rows and filters them as the user types, on the column last clicked
-// (the first column at first): a whole-number column by equality, any other by a case-insensitive
-// "contains". The filter is a proxy model: the typed text is never an expression.
+// (the first column at first). A column compares as its declared type says: a number column by
+// equality of the typed number, a date column by equality of a whole typed date (else by the text
+// shown), any other by a case-insensitive "contains"; a click on a title sorts by that column the
+// same way. The filter is a proxy model: the typed text is never an expression.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "cadastros/Cadastro.h"
+#include "cadastros/Pesquisas.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,19 +26,27 @@ class Database;
 
 namespace simce::gui {
 
+// What a cell of a column of that kind sorts and compares by (under FiltroDePesquisa::kValor): a
+// number, a date (a date and time), or the text; null for an empty cell.
+QVariant ValorDaCelula(const QString& texto, cadastros::TipoDeColuna tipo);
+
 class FiltroDePesquisa : public QSortFilterProxyModel {
     Q_OBJECT
   public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    void define(int coluna, bool inteira, const QString& texto);
+    // The role of the typed value a column sorts and compares by (a number, a date or the text).
+    static constexpr int kValor = Qt::UserRole + 1;
+
+    explicit FiltroDePesquisa(QObject* pai = nullptr);
+    void define(int coluna, cadastros::TipoDeColuna tipo, const QString& texto);
 
   protected:
     bool filterAcceptsRow(int linha, const QModelIndex& pai) const override;
 
   private:
     int coluna_ = 0;
-    bool inteira_ = false;
+    cadastros::TipoDeColuna tipo_ = cadastros::TipoDeColuna::Texto;
     QString texto_;
+    QVariant valor_;  // the typed text as the column's type, when it reads as one
 };
 
 class Pesquisar : public QDialog {
@@ -54,6 +65,7 @@ class Pesquisar : public QDialog {
     QLabel* campo() const { return campo_; }
     int colunaDoFiltro() const { return coluna_; }
     void escolheColuna(int coluna);
+    cadastros::TipoDeColuna tipoDaColuna(int coluna) const;
 
   protected:
     void showEvent(QShowEvent* evento) override;
@@ -64,8 +76,7 @@ class Pesquisar : public QDialog {
     db::Database& base_;
     std::string consulta_;
     std::vector<db::Param> parametros_;
-    cadastros::Linhas linhas_;
-    std::vector<bool> inteiras_;
+    cadastros::LinhasTipadas linhas_;
     QStandardItemModel* modelo_;
     FiltroDePesquisa* proxy_;
     QLabel* titulo_;

@@ -34,10 +34,6 @@ const QColor kSelecionada{255, 182, 108};
 const QColor kSelecionadaSemCodigo{255, 0, 0};
 const QColor kForaDaLista{255, 255, 128};
 
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
-
 }  // namespace
 
 GradeDeRelacionamento::GradeDeRelacionamento(std::unique_ptr<cadastros::Grade> grade,

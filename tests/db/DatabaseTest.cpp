@@ -327,6 +327,25 @@ TEST_P(DatabaseTest, ColumnsAreFoundByExactNameThenSingleCaseInsensitiveMatch) {
     EXPECT_EQ(c.columnIndex("NADA"), -1);
 }
 
+TEST_P(DatabaseTest, ColumnKindsComeFromTheDeclaredTypesBeforeAnyRow) {
+    Transaction t(db(), true);
+    Cursor c = Statement(db(),
+                         "SELECT ID, NOME, VALOR, DATA, OBS, TAXA, QTD, GRANDE, SIGLA, MOMENTO,"
+                         " CAST('07:08:09' AS TIME) AS H, CAST(NULL AS BLOB SUB_TYPE BINARY) AS B"
+                         " FROM CLIENTE")
+                   .open(t);
+    const std::vector<std::pair<const char*, ColumnKind>> casos = {
+        {"ID", ColumnKind::Integer},        {"NOME", ColumnKind::Text},      {"VALOR", ColumnKind::Decimal},
+        {"DATA", ColumnKind::Date},         {"OBS", ColumnKind::Text},       {"TAXA", ColumnKind::Float},
+        {"QTD", ColumnKind::Integer},       {"GRANDE", ColumnKind::Integer}, {"SIGLA", ColumnKind::Text},
+        {"MOMENTO", ColumnKind::Timestamp}, {"H", ColumnKind::Time},         {"B", ColumnKind::Blob},
+    };
+    ASSERT_EQ(c.columnCount(), static_cast<int>(casos.size()));
+    for (const auto& [nome, tipo] : casos)
+        EXPECT_EQ(c.columnKind(c.requireColumn(nome)), tipo) << nome;
+    EXPECT_THROW(c.columnKind(static_cast<int>(casos.size())), DbError);
+}
+
 // Answers by name are kept per statement: asking again, on other rows and in another cursor of the
 // same statement, gives the same column, the same miss and the same error.
 TEST_P(DatabaseTest, LookupsByNameGiveTheSameAnswerEveryTime) {

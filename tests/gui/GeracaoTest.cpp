@@ -685,74 +685,92 @@ class GeracaoTest : public QObject {
         // The chamber gets a short court code, to show the zero filling.
         sessao_->base().executeImmediate("UPDATE TABEMPRESA SET CODMUNTCE = 57 WHERE EMPRESA = 2");
         Respondedor r;
-        bool ordenavel = false;
-        r.outro = [&ordenavel](QDialog* d) {
+        int linhas = -1;
+        r.outro = [&linhas](QDialog* d) {
             auto* pesquisa = qobject_cast<PesquisaEmpresas*>(d);
             if (!pesquisa) return false;
-            QTableWidget* grade = pesquisa->grade();
-            // The window's pick list asks the database again when a title is clicked.
-            ordenavel = grade->horizontalHeader()->sectionsClickable() &&
-                        grade->horizontalHeader()->isSortIndicatorShown();
-            for (int i = 0; i < grade->rowCount(); ++i)
-                if (grade->item(i, 0)->text() == QStringLiteral("2")) grade->selectRow(i);
-            pesquisa->accept();
+            // The chamber by part of its name, in any case; Enter takes the row left.
+            pesquisa->nome()->setText(QStringLiteral("câmara"));
+            linhas = pesquisa->linhasVisiveis();
+            QTest::keyClick(pesquisa->nome(), Qt::Key_Return);
             return true;
         };
         JanelaGeracao j(*sessao_);
         j.show();
         QTest::mouseClick(j.botaoPesquisa(), Qt::LeftButton);
-        QVERIFY(ordenavel);
+        QCOMPARE(linhas, 1);
         QCOMPARE(j.municipio()->text(), QStringLiteral("057"));
         QCOMPARE(j.entidade()->text(), QStringLiteral("2"));
         QCOMPARE(j.entidadeContabil()->text(),
                  QStringLiteral("2 - CÂMARA MUNICIPAL DE SANTA LUZIA DO NORTE"));
+        // "&Voltar" leaves the window as it was.
+        r.outro = [](QDialog* d) {
+            auto* pesquisa = qobject_cast<PesquisaEmpresas*>(d);
+            if (!pesquisa) return false;
+            QTest::keyClick(pesquisa->grade(), Qt::Key_Down);
+            QTest::keyClick(pesquisa->grade(), Qt::Key_Escape);
+            return true;
+        };
+        QTest::mouseClick(j.botaoPesquisa(), Qt::LeftButton);
+        QCOMPARE(j.entidade()->text(), QStringLiteral("2"));
         sessao_->base().executeImmediate("UPDATE TABEMPRESA SET CODMUNTCE = 112 WHERE EMPRESA = 2");
     }
 
     void pesquisaDeEmpresasOrdenaPeloTituloEMantemAEscolhida() {
         PesquisaEmpresas pesquisa(sessao_->base());
-        QTableWidget* grade = pesquisa.grade();
-        QVERIFY(grade->rowCount() >= 2);
-        auto coluna = [grade](int c) {
-            QList<QByteArray> valores;  // Latin-1 bytes order accented letters as the database does
-            for (int i = 0; i < grade->rowCount(); ++i)
-                valores << grade->item(i, c)->text().toLatin1();
-            return valores;
-        };
-        auto codigos = [grade] {
-            QList<long long> valores;
-            for (int i = 0; i < grade->rowCount(); ++i)
-                valores << grade->item(i, 0)->text().toLongLong();
-            return valores;
-        };
-        QList<long long> crescente = codigos();
-        QVERIFY(std::is_sorted(crescente.begin(), crescente.end()));
-        grade->selectRow(1);
-        const QString escolhida = grade->item(1, 0)->text();
-
-        Q_EMIT grade->horizontalHeader()->sectionClicked(1);
-        QList<QByteArray> nomes = coluna(1);
-        QVERIFY(std::is_sorted(nomes.begin(), nomes.end()));
-        QCOMPARE(pesquisa.escolhida()->empresa, escolhida.toStdString());
-
-        Q_EMIT grade->horizontalHeader()->sectionClicked(1);  // the same title again: the other way
-        nomes = coluna(1);
-        QVERIFY(std::is_sorted(nomes.rbegin(), nomes.rend()));
-        QCOMPARE(pesquisa.escolhida()->empresa, escolhida.toStdString());
-
-        Q_EMIT grade->horizontalHeader()->sectionClicked(0);
-        QCOMPARE(codigos(), crescente);
-
-        // The white column titles stand on a dark background.
         pesquisa.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pesquisa));
-        const QImage titulos = grade->horizontalHeader()->grab().toImage();
-        QVERIFY(!titulos.isNull());
+        QTableView* grade = pesquisa.grade();
+        const QAbstractItemModel* m = grade->model();
+        QVERIFY(m->rowCount() >= 2);
+        // Names sort as the user's language sorts them (accents beside their letters).
+        auto nomesEmOrdem = [m](bool crescente) {
+            for (int i = 1; i < m->rowCount(); ++i) {
+                const int c = QString::localeAwareCompare(m->index(i - 1, 1).data().toString(),
+                                                          m->index(i, 1).data().toString());
+                if (crescente ? c > 0 : c < 0) return false;
+            }
+            return true;
+        };
+        auto codigos = [m] {
+            QList<long long> valores;
+            for (int i = 0; i < m->rowCount(); ++i)
+                valores << m->index(i, 0).data().toString().toLongLong();
+            return valores;
+        };
+        QHeaderView* titulos = grade->horizontalHeader();
+        auto clica = [titulos](int c) {
+            QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                              QPoint(titulos->sectionViewportPosition(c) + 5, titulos->height() / 2));
+        };
+        const QList<long long> crescente = codigos();
+        QVERIFY(std::is_sorted(crescente.begin(), crescente.end()));
+        grade->selectRow(1);
+        const std::string escolhida = pesquisa.escolhida()->empresa;
+
+        clica(1);
+        QVERIFY(nomesEmOrdem(true));
+        QCOMPARE(pesquisa.escolhida()->empresa, escolhida);
+
+        clica(1);  // the same title again: the other way
+        QVERIFY(nomesEmOrdem(false));
+        QCOMPARE(pesquisa.escolhida()->empresa, escolhida);
+
+        clica(0);  // codes by value, not as text
+        QCOMPARE(codigos(), crescente);
+        clica(0);
+        QList<long long> decrescente = crescente;
+        std::reverse(decrescente.begin(), decrescente.end());
+        QCOMPARE(codigos(), decrescente);
+
+        // The white column titles stand on a dark background.
+        const QImage imagem = titulos->grab().toImage();
+        QVERIFY(!imagem.isNull());
         double soma = 0;
         int pontos = 0;
-        for (int x = 0; x < titulos.width(); x += 3)
-            for (int y = 0; y < titulos.height(); y += 2) {
-                soma += qGray(titulos.pixel(x, y));
+        for (int x = 0; x < imagem.width(); x += 3)
+            for (int y = 0; y < imagem.height(); y += 2) {
+                soma += qGray(imagem.pixel(x, y));
                 ++pontos;
             }
         QVERIFY2(soma / pontos < 110, qPrintable(QString::number(soma / pontos)));

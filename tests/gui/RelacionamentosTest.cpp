@@ -333,8 +333,8 @@ class RelacionamentosTest : public QObject {
         // name and the CPF's digits.
         r.outro = [](QDialog* d) {
             auto* pesquisa = qobject_cast<PesquisaLiquidacao*>(d);
-            if (!pesquisa || pesquisa->grade()->rowCount() == 0) return false;
-            pesquisa->grade()->setCurrentCell(0, 0);
+            if (!pesquisa || pesquisa->linhasVisiveis() == 0) return false;
+            pesquisa->grade()->selectRow(0);
             pesquisa->accept();
             return true;
         };
