@@ -142,7 +142,7 @@ struct Balancete302 {
 
 void start302(LayoutContext& c) {
     Balancete302& b = c.scratch<Balancete302>();
-    b.quadro.emplace(c.values().dataIni);
+    b.quadro.emplace(c.values().dataIni, c.values().dataFim);
     for (std::size_t fonte = 0; fonte < saldos::kConsultasMovimentos.size(); ++fonte) {
         const engine::BoundQuery query = engine::ExpandQuery(saldos::kConsultasMovimentos[fonte], c.values());
         db::Statement statement(c.database(), query.sql);
