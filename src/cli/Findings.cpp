@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Proprietary
 #include "cli/Findings.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "cli/Terminal.h"
@@ -12,57 +11,89 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
+void appendCsvField(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
-    return out + "\"";
+    out += '"';
 }
 
-}  // namespace
-
-void PrintFindings(std::ostream& out, const std::vector<engine::LogRow>& findings) {
-    if (findings.empty()) return;
-    constexpr std::size_t shown = 40;
-    out << "\nAchados (" << findings.size() << "):\n";
-    for (std::size_t i = 0; i < findings.size() && i < shown; ++i) {
+template <typename Rows>
+void printFirst(std::ostream& out, const Rows& findings, std::size_t total) {
+    if (total == 0) return;
+    out << "\nAchados (" << total << "):\n";
+    for (std::size_t i = 0; i < findings.size() && i < kFindingsShown; ++i) {
         const auto& f = findings[i];
         out << "  " << ForTerminal(f.status) << "  " << ForTerminal(f.tipo) << "  campo " << f.seq << "  "
             << ForTerminal(f.id) << "\n"
             << "      " << ForTerminal(f.erro) << " [" << ForTerminal(f.corrigir) << "]\n";
         if (!f.solucao.empty()) out << "      Solução: " << ForTerminal(f.solucao) << "\n";
     }
-    if (findings.size() > shown)
-        out << "  ... e mais " << findings.size() - shown << " (a lista completa: --findings ARQUIVO)\n";
+    if (total > kFindingsShown)
+        out << "  ... e mais " << total - kFindingsShown << " (a lista completa: --findings ARQUIVO)\n";
+}
+
+template <typename Rows>
+bool writeAll(const fs::path& file, const Rows& rows) {
+    FindingsCsv csv(file);
+    for (const auto& r : rows)
+        csv.add(r);
+    return csv.finish();
+}
+
+}  // namespace
+
+void PrintFindings(std::ostream& out, const std::vector<engine::LogRow>& findings) {
+    printFirst(out, findings, findings.size());
+}
+
+void PrintFindings(std::ostream& out, const engine::LogTable& findings) {
+    printFirst(out, findings, findings.size());
+}
+
+void PrintFindings(std::ostream& out, const std::vector<engine::LogRow>& first, std::size_t total) {
+    printFirst(out, first, total);
+}
+
+FindingsCsv::FindingsCsv(const fs::path& file) : file_(file) {
+    file_.write("STATUS,TIPO,SEQ,ID,ERRO,CORRIGIR,SOLUCAO,LINHA\r\n");
+}
+
+void FindingsCsv::add(const engine::LogRowView& r) {
+    line_.clear();
+    for (std::string_view text : {r.status, r.tipo}) {
+        appendCsvField(line_, text);
+        line_ += ',';
+    }
+    line_ += std::to_string(r.seq);
+    for (std::string_view text : {r.id, r.erro, r.corrigir, r.solucao, r.linha}) {
+        line_ += ',';
+        appendCsvField(line_, text);
+    }
+    line_ += "\r\n";
+    file_.write(line_);
+}
+
+void FindingsCsv::add(const engine::LogRow& r) {
+    add(engine::LogRowView{r.seq, r.status, r.tipo, r.id, r.erro, r.solucao, r.corrigir, r.linha});
+}
+
+bool FindingsCsv::finish() {
+    return file_.commit().ok();
 }
 
 bool WriteFindings(const fs::path& file, const std::vector<engine::LogRow>& rows) {
-    fs::path partial = file;
-    partial += ".parcial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << "STATUS,TIPO,SEQ,ID,ERRO,CORRIGIR,SOLUCAO,LINHA\r\n";
-        for (const auto& r : rows) {
-            out << csvField(r.status) << ',' << csvField(r.tipo) << ',' << r.seq << ',' << csvField(r.id)
-                << ',' << csvField(r.erro) << ',' << csvField(r.corrigir) << ',' << csvField(r.solucao) << ','
-                << csvField(r.linha) << "\r\n";
-        }
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(partial, file, ec);
-    if (!ec) return true;
-    fs::remove(partial, ec);
-    return false;
+    return writeAll(file, rows);
+}
+
+bool WriteFindings(const fs::path& file, const engine::LogTable& rows) {
+    return writeAll(file, rows);
 }
 
 bool FindingsFolderExists(const fs::path& file) {

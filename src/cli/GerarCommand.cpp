@@ -63,7 +63,7 @@ void printSummary(std::ostream& out, const engine::GenerationRun& run, const eng
                 << padRight(row.size, 12) << engine::FileStatusLegend(row.status) << "\n";
         }
     }
-    PrintFindings(out, run.log().rows());
+    PrintFindings(out, run.log().table());
     out << "\nQuant. de Erros: " << run.log().errorLabel() << "\n";
     if (!run.outputFolder().empty())
         out << "Arquivos em: " << ForTerminal(platform::pathToUtf8(run.outputFolder())) << "\n";
@@ -237,7 +237,7 @@ int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "simce gerar: não foi possível escrever o resumo da geração na saída padrão.\n";
         status = kExitStopped;
     }
-    if (findingsFile && !WriteFindings(*findingsFile, run.log().rows())) {
+    if (findingsFile && !WriteFindings(*findingsFile, run.log().table())) {
         err << "simce gerar: não foi possível gravar " << platform::pathToUtf8(*findingsFile) << "\n";
         status = kExitStopped;
     }

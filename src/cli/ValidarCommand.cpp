@@ -57,6 +57,14 @@ int RunValidar(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitStopped;
     }
 
+    // The findings go to the CSV as they are found; only the first ones are kept, for the summary.
+    std::optional<FindingsCsv> csv;
+    if (findingsFile) csv.emplace(*findingsFile);
+    std::vector<engine::LogRow> primeiros;
+    opcoes.aoAchar = [&](const engine::LogRow& achado) {
+        if (csv) csv->add(achado);
+        if (primeiros.size() < kFindingsShown) primeiros.push_back(achado);
+    };
     validacao::ResultadoValidacao resultado;
     try {
         resultado = validacao::Valida(entrada, opcoes, [&](const std::string& nome) {
@@ -77,14 +85,14 @@ int RunValidar(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (resultado.outrosMeses > 0)
         out << resultado.outrosMeses
             << " arquivo(s) de outros meses não validado(s) (--mes AAAAMM escolhe o mês)\n";
-    PrintFindings(out, resultado.achados);
+    PrintFindings(out, primeiros, static_cast<std::size_t>(resultado.totalAchados));
     out << "\nQuant. de Erros: " << erros << "\n";
     int status = erros == 0 ? kExitOk : kExitFindings;
     if (!out.flush()) {
         err << "simce validar: não foi possível escrever o resumo na saída padrão.\n";
         status = kExitStopped;
     }
-    if (findingsFile && !WriteFindings(*findingsFile, resultado.achados)) {
+    if (csv && !csv->finish()) {
         err << "simce validar: não foi possível gravar " << platform::pathToUtf8(*findingsFile) << "\n";
         status = kExitStopped;
     }

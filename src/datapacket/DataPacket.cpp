@@ -43,6 +43,43 @@ bool allowedInXml(char32_t code) {
     return code != 0xFFFE && code != 0xFFFF;
 }
 
+// Appends the text as an attribute value, with the escapes the document writer uses: "&", "<" and
+// the double quote as entities, the control characters left (tab, line feed, carriage return) as
+// two-digit character references, everything else as it is.
+void appendAttributeValue(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    const auto code = static_cast<unsigned char>(c);
+                    out += "&#";
+                    out += static_cast<char>('0' + code / 10);
+                    out += static_cast<char>('0' + code % 10);
+                    out += ';';
+                } else {
+                    out += c;
+                }
+        }
+    }
+}
+
+void appendAttribute(std::string& out, std::string_view name, std::string_view value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendAttributeValue(out, value);
+    out += '"';
+}
+
 }  // namespace
 
 std::string XmlText(std::string_view text) {
@@ -145,6 +182,53 @@ std::optional<DataPacket> DataPacket::load(const std::filesystem::path& file) {
     const platform::FileRead read = platform::readRegularFile(file);
     if (!read.ok()) return std::nullopt;
     return fromXml(read.bytes);
+}
+
+DataPacketWriter::DataPacketWriter(const std::filesystem::path& file, std::vector<Field> fields,
+                                   platform::NewFilePermissions permissions)
+    : fields_(std::move(fields)), file_(file, permissions) {
+    std::string head =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><DATAPACKET Version="2.0"><METADATA>)";
+    std::string fieldList;
+    for (const Field& f : fields_) {
+        names_.push_back(XmlText(f.name));
+        fieldList += "<FIELD";
+        appendAttribute(fieldList, "attrname", names_.back());
+        appendAttribute(fieldList, "fieldtype", typeName(f.type));
+        if (f.type == FieldType::Text) appendAttribute(fieldList, "WIDTH", std::to_string(f.width));
+        if (f.type == FieldType::Memo) {
+            appendAttribute(fieldList, "SUBTYPE", "Text");
+            appendAttribute(fieldList, "WIDTH", "1");
+        }
+        if (f.type == FieldType::Currency) appendAttribute(fieldList, "SUBTYPE", "Money");
+        fieldList += "/>";
+    }
+    head += fieldList.empty() ? "<FIELDS/>" : "<FIELDS>" + fieldList + "</FIELDS>";
+    head += "<PARAMS/></METADATA>";
+    file_.write(head);
+}
+
+void DataPacketWriter::append(std::span<const std::string_view> cells) {
+    row_ = anyRow_ ? "<ROW" : "<ROWDATA><ROW";
+    anyRow_ = true;
+    auto cell = cells.begin();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        std::string_view text = cell != cells.end() ? *cell++ : std::string_view();
+        const Field& f = fields_[i];
+        std::string cut;
+        if (f.type == FieldType::Text && f.width > 0 && Comprimento(text) > f.width) {
+            cut = SubTexto(text, 1, f.width);
+            text = cut;
+        }
+        appendAttribute(row_, names_[i], XmlText(text));
+    }
+    row_ += "/>";
+    file_.write(row_);
+}
+
+platform::FileOutcome DataPacketWriter::finish() {
+    file_.write(anyRow_ ? "</ROWDATA></DATAPACKET>" : "<ROWDATA/></DATAPACKET>");
+    return file_.commit();
 }
 
 }  // namespace simce::datapacket

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,31 @@ class DataPacket {
   private:
     std::vector<Field> fields_;
     std::vector<Row> rows_;
+};
+
+// A data packet written row by row: the bytes DataPacket::save writes for the same fields and rows,
+// without the table or the document in memory. The rows go to a temporary file beside `file`, which
+// finish() renames over it; a writer dropped before finish(), or a failed write, leaves the old file
+// whole.
+class DataPacketWriter {
+  public:
+    DataPacketWriter(const std::filesystem::path& file, std::vector<Field> fields,
+                     platform::NewFilePermissions permissions = platform::NewFilePermissions::OwnerOnly);
+
+    // The cells of a row in field order, as DataPacket::append takes them: missing cells are empty,
+    // Text cells longer than their width are cut.
+    void append(std::span<const std::string_view> cells);
+    void append(std::initializer_list<std::string_view> cells) {
+        append(std::span(cells.begin(), cells.size()));
+    }
+    platform::FileOutcome finish();
+
+  private:
+    std::vector<Field> fields_;
+    std::vector<std::string> names_;  // the fields' names as attribute names
+    platform::AtomicFileWriter file_;
+    std::string row_;
+    bool anyRow_ = false;
 };
 
 }  // namespace simce::datapacket

@@ -136,7 +136,7 @@ RunResult GenerationRun::run(const RunRequest& request) {
             result.outcome = RunOutcome::WithErrors;
             result.message = "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
             observer_.message(MessageKind::Warning, kAtencao, result.message);
-            saveSideFile(st.log.toDataPacket(), kLogErrosFile);
+            saveLog(st.log);
         }
     } catch (const StopRun&) {
         result.outcome = RunOutcome::Stopped;
@@ -510,14 +510,21 @@ void GenerationRun::zipAtEnd(bool runWroteArchive) {
 }
 
 void GenerationRun::resetSideFiles() {
-    saveSideFile(ValidationLog().toDataPacket(), kLogErrosFile);
+    saveLog(ValidationLog());
     saveSideFile(OficioPacket({}), kOficioFile);
     saveSideFile(EntidadePacket({}), kEntidadeFile);
     saveSideFile(EtiquetaPacket({}), kEtiquetaFile);
 }
 
 void GenerationRun::saveSideFile(const datapacket::DataPacket& packet, const char* name) {
-    const platform::FileOutcome saved = packet.save(state_->request->programFolder / name);
+    checkSideFile(packet.save(state_->request->programFolder / name), name);
+}
+
+void GenerationRun::saveLog(const ValidationLog& log) {
+    checkSideFile(log.save(state_->request->programFolder / kLogErrosFile), kLogErrosFile);
+}
+
+void GenerationRun::checkSideFile(const platform::FileOutcome& saved, const char* name) {
     if (!saved)
         throw SideFileError(std::string("Não foi possível gravar ") + name +
                             " na pasta do programa: " + saved.error);

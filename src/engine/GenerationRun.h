@@ -183,6 +183,9 @@ class GenerationRun {
     void resetSideFiles();
     // Writes one side file through a temporary file; throws SideFileError when it cannot.
     void saveSideFile(const datapacket::DataPacket& packet, const char* name);
+    // LOG_ERROS.XML, written row by row.
+    void saveLog(const ValidationLog& log);
+    void checkSideFile(const platform::FileOutcome& saved, const char* name);
     void stopWithMessage(MessageKind kind, const std::string& caption, const std::string& text);
 
     // What LayoutContext forwards to.

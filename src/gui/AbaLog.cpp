@@ -28,7 +28,7 @@ namespace {
 constexpr int kColunaStatus = 0;
 constexpr int kColunaLinha = 7;
 
-const std::string& textoDe(const engine::LogRow& r, int coluna) {
+std::string_view textoDe(const engine::LogRowView& r, int coluna) {
     switch (coluna) {
         case 0:
             return r.status;
@@ -47,8 +47,7 @@ const std::string& textoDe(const engine::LogRow& r, int coluna) {
         default:
             break;
     }
-    static const std::string vazio;
-    return vazio;
+    return {};
 }
 
 // The STATUS cell shows the error or warning icon 22 pixels from its left edge instead of its text.
@@ -105,14 +104,19 @@ int LarguraMaximaDaColuna(int coluna) {
     }
 }
 
-QString TextoDoAchado(const engine::LogRow& r) {
-    auto campo = [](const char* titulo, const std::string& valor) {
+QString TextoDoAchado(const engine::LogRowView& r) {
+    auto campo = [](const char* titulo, std::string_view valor) {
         return QStringLiteral("<p style='margin:0 0 4px 0'><b>%1:</b> %2</p>")
-            .arg(QString::fromUtf8(titulo), QString::fromStdString(valor).toHtmlEscaped());
+            .arg(QString::fromUtf8(titulo), q(valor).toHtmlEscaped());
     };
-    return campo("TIPO", r.tipo + " - CAMPO " + std::to_string(r.seq)) + campo("ID", r.id) +
+    return campo("TIPO", std::string(r.tipo) + " - CAMPO " + std::to_string(r.seq)) + campo("ID", r.id) +
            campo("ERRO", r.erro) + campo("VALOR DO CAMPO ATUAL", r.corrigir) +
            campo("SOLUÇÃO A SER APLICADA", r.solucao);
+}
+
+QString TextoDoAchado(const engine::LogRow& r) {
+    return TextoDoAchado(
+        engine::LogRowView{r.seq, r.status, r.tipo, r.id, r.erro, r.solucao, r.corrigir, r.linha});
 }
 
 // ---- model ----
@@ -127,7 +131,7 @@ int ModeloLog::columnCount(const QModelIndex& pai) const {
 
 QVariant ModeloLog::data(const QModelIndex& indice, int papel) const {
     if (!indice.isValid() || indice.row() >= rowCount()) return {};
-    const engine::LogRow& r = linhas_[static_cast<std::size_t>(indice.row())];
+    const engine::LogRowView r = linhas_[static_cast<std::size_t>(indice.row())];
     const int c = indice.column();
     if (papel == kTextoCompleto) return c == 2 ? QString::number(r.seq) : q(textoDe(r, c));
     if (papel == Qt::DisplayRole) {
@@ -165,9 +169,11 @@ void ModeloLog::adiciona(const engine::LogRow& linha) {
     endInsertRows();
 }
 
-void ModeloLog::define(std::vector<engine::LogRow> linhas) {
+void ModeloLog::define(const std::vector<engine::LogRow>& linhas) {
     beginResetModel();
-    linhas_ = std::move(linhas);
+    linhas_.clear();
+    for (const engine::LogRow& r : linhas)
+        linhas_.push_back(r);
     endResetModel();
 }
 
@@ -185,7 +191,7 @@ void FiltroLog::setArquivo(const std::string& arquivo) {
 
 bool FiltroLog::filterAcceptsRow(int linha, const QModelIndex&) const {
     const auto* modelo = static_cast<const ModeloLog*>(sourceModel());
-    const engine::LogRow& r = modelo->linhas()[static_cast<std::size_t>(linha)];
+    const engine::LogRowView r = modelo->linhas()[static_cast<std::size_t>(linha)];
     if (status_ == engine::StatusFilter::Erros && r.status != engine::kStatusErro) return false;
     if (status_ == engine::StatusFilter::Advertencias && r.status != engine::kStatusAdvertencia) return false;
     if (!arquivo_.empty() && arquivo_ != engine::kFiltroTodosArquivos && r.tipo != arquivo_) return false;
@@ -194,8 +200,8 @@ bool FiltroLog::filterAcceptsRow(int linha, const QModelIndex&) const {
 
 bool FiltroLog::lessThan(const QModelIndex& esquerda, const QModelIndex& direita) const {
     const auto* modelo = static_cast<const ModeloLog*>(sourceModel());
-    const engine::LogRow& a = modelo->linhas()[static_cast<std::size_t>(esquerda.row())];
-    const engine::LogRow& b = modelo->linhas()[static_cast<std::size_t>(direita.row())];
+    const engine::LogRowView a = modelo->linhas()[static_cast<std::size_t>(esquerda.row())];
+    const engine::LogRowView b = modelo->linhas()[static_cast<std::size_t>(direita.row())];
     if (esquerda.column() == 2) return a.seq < b.seq;
     return textoDe(a, esquerda.column()) < textoDe(b, esquerda.column());
 }
@@ -339,15 +345,22 @@ void AbaLog::adiciona(const engine::LogRow& linha, const QString& rotuloErros) {
     contador_->setText(rotuloErros);
 }
 
-void AbaLog::define(std::vector<engine::LogRow> linhas) {
-    modelo_->define(std::move(linhas));
+void AbaLog::define(const std::vector<engine::LogRow>& linhas) {
+    modelo_->define(linhas);
     const QSignalBlocker bloqueio(arquivo_);
-    for (const engine::LogRow& r : modelo_->linhas())
+    for (const engine::LogRowView r : modelo_->linhas())
         if (arquivo_->findText(q(r.tipo), Qt::MatchExactly) < 0) arquivo_->addItem(q(r.tipo));
     aplicaFiltro();
 }
 
 void AbaLog::dimensionaColunas(const std::vector<engine::LogRow>& linhas) {
+    for (int c = 0; c < kNumeroDeColunasDoLog; ++c)
+        grade_->setColumnWidth(c,
+                               std::min(LarguraMaximaDaColuna(c),
+                                        engine::LogColumnWidth(linhas, kColunasDoLog[c], TituloDaColuna(c))));
+}
+
+void AbaLog::dimensionaColunas(const engine::LogTable& linhas) {
     for (int c = 0; c < kNumeroDeColunasDoLog; ++c)
         grade_->setColumnWidth(c,
                                std::min(LarguraMaximaDaColuna(c),
@@ -362,7 +375,7 @@ std::vector<engine::LogRow> AbaLog::linhasVisiveis() const {
     std::vector<engine::LogRow> out;
     for (int i = 0; i < proxy_->rowCount(); ++i) {
         const QModelIndex origem = proxy_->mapToSource(proxy_->index(i, 0));
-        out.push_back(modelo_->linhas()[static_cast<std::size_t>(origem.row())]);
+        out.push_back(modelo_->linhas()[static_cast<std::size_t>(origem.row())].toRow());
     }
     return out;
 }

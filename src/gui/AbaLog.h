@@ -37,6 +37,7 @@ inline constexpr int kSemLimite = 100000;
 int LarguraMaximaDaColuna(int coluna);
 // The whole finding as the pane below the grid shows it (rich text).
 QString TextoDoAchado(const engine::LogRow& linha);
+QString TextoDoAchado(const engine::LogRowView& linha);
 // The grid shows at most this many characters of the record line.
 inline constexpr int kMaximoDaLinha = 600;
 
@@ -52,14 +53,15 @@ class ModeloLog : public QAbstractTableModel {
 
     void limpa();
     void adiciona(const engine::LogRow& linha);
-    void define(std::vector<engine::LogRow> linhas);
-    const std::vector<engine::LogRow>& linhas() const { return linhas_; }
+    void define(const std::vector<engine::LogRow>& linhas);
+    // The findings as the log keeps them (compactly, each repeated text once).
+    const engine::LogTable& linhas() const { return linhas_; }
 
     // The whole text of a cell (the memo below the grid and the line window show it).
     static constexpr int kTextoCompleto = Qt::UserRole + 1;
 
   private:
-    std::vector<engine::LogRow> linhas_;
+    engine::LogTable linhas_;
 };
 
 // The two filters as equality tests on STATUS and TIPO (no filter expression is built from the
@@ -91,10 +93,11 @@ class AbaLog : public QWidget {
     void limpa();
     void adiciona(const engine::LogRow& linha, const QString& rotuloErros);
     // Replaces the rows (the log of a stopped run, or the saved file).
-    void define(std::vector<engine::LogRow> linhas);
+    void define(const std::vector<engine::LogRow>& linhas);
     // Column widths from the findings of the saved log (the longest text x 8, or the title x 10),
     // TIPO and ID no wider than LarguraMaximaDaColuna.
     void dimensionaColunas(const std::vector<engine::LogRow>& linhas);
+    void dimensionaColunas(const engine::LogTable& linhas);
     void setRotuloErros(const QString& texto);
 
     // The rows the filter shows, in the grid's order (what "Imprimir Erros" prints).

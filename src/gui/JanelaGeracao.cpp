@@ -791,7 +791,6 @@ void JanelaGeracao::terminaGeracao() {
     parcial_->setValue(0);
     registros_->clear();
 
-    const fs::path& pasta = sessao_.pastaPrograma();
     auto mostraLog = [&] {
         mostraAba(AbaLogErros, true);
         abaLog_->imprimirErros()->setVisible(true);
@@ -822,7 +821,9 @@ void JanelaGeracao::terminaGeracao() {
             imprimirOficio_->setEnabled(true);
             break;
         case engine::RunOutcome::WithErrors:
-            if (auto salvas = reports::LeLogErros(pasta)) abaLog_->dimensionaColunas(*salvas);
+            // The tab holds the findings the log file was written from; reading the file back would
+            // hold them twice more.
+            abaLog_->dimensionaColunas(abaLog_->modelo()->linhas());
             mostraLog();
             impEtiqueta_->setEnabled(true);
             imprimirOficio_->setEnabled(true);

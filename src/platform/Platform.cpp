@@ -137,6 +137,37 @@ void testing::failWritesAt(WriteStep step) {
     gFailingStep.store(step);
 }
 
+AtomicFileWriter::~AtomicFileWriter() {
+    abandon();
+}
+
+void AtomicFileWriter::fail(int code) {
+    if (error_.empty()) error_ = "Não foi possível gravar " + quoted(path_) + ": " + systemText(code);
+    abandon();
+}
+
+void AtomicFileWriter::write(std::string_view bytes) {
+    if (!ok()) return;
+    if (buffer_.size() + bytes.size() <= kBufferBytes) {
+        buffer_.append(bytes);
+        return;
+    }
+    writeOut(buffer_);
+    buffer_.clear();
+    if (!ok()) return;
+    if (bytes.size() >= kBufferBytes)
+        writeOut(bytes);
+    else
+        buffer_.append(bytes);
+}
+
+FileOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
+                                NewFilePermissions permissions) {
+    AtomicFileWriter writer(path, permissions);
+    writer.write(bytes);
+    return writer.commit();
+}
+
 #ifdef _WIN32
 
 // ERROR_DIRECTORY_NOT_SUPPORTED, which older SDK headers (mingw-w64's among them) lack.
@@ -177,47 +208,76 @@ FileRead readRegularFile(const fs::path& path, std::uintmax_t limit) {
     return result;
 }
 
-FileOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
-                                NewFilePermissions permissions) {
-    const auto failure = [&](DWORD code) {
-        return FileOutcome{"Não foi possível gravar " + quoted(path) + ": " +
-                           systemText(static_cast<int>(code))};
-    };
+AtomicFileWriter::AtomicFileWriter(const fs::path& path, NewFilePermissions permissions)
+    : path_(path), permissions_(permissions) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return failure(kDirectoryNotSupported);
-    fs::path temporary;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        fail(static_cast<int>(kDirectoryNotSupported));
+        return;
+    }
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = temporaryNameFor(path);
-        if (failsAt(testing::WriteStep::Create)) return failure(ERROR_ACCESS_DENIED);
-        h = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+        temporary_ = temporaryNameFor(path);
+        if (failsAt(testing::WriteStep::Create)) {
+            temporary_.clear();
+            fail(static_cast<int>(ERROR_ACCESS_DENIED));
+            return;
+        }
+        h = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
-        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return failure(GetLastError());
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
+            const DWORD code = GetLastError();
+            temporary_.clear();
+            fail(static_cast<int>(code));
+            return;
+        }
     }
-    if (h == INVALID_HANDLE_VALUE) return failure(ERROR_FILE_EXISTS);
-    const auto abandon = [&](DWORD code) {
-        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-        DeleteFileW(temporary.c_str());
-        return failure(code);
-    };
+    if (h == INVALID_HANDLE_VALUE) {
+        temporary_.clear();
+        fail(static_cast<int>(ERROR_FILE_EXISTS));
+        return;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+void AtomicFileWriter::abandon() {
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
+    if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
+    temporary_.clear();
+}
+
+void AtomicFileWriter::writeOut(std::string_view bytes) {
+    const HANDLE h = reinterpret_cast<HANDLE>(handle_);
     std::size_t written = 0;
     while (written < bytes.size()) {
-        if (failsAt(testing::WriteStep::Write)) return abandon(ERROR_DISK_FULL);
+        if (failsAt(testing::WriteStep::Write)) return fail(static_cast<int>(ERROR_DISK_FULL));
         const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 20));
         DWORD done = 0;
-        if (!WriteFile(h, bytes.data() + written, piece, &done, nullptr)) return abandon(GetLastError());
+        if (!WriteFile(h, bytes.data() + written, piece, &done, nullptr))
+            return fail(static_cast<int>(GetLastError()));
         written += done;
     }
-    if (failsAt(testing::WriteStep::Flush)) return abandon(ERROR_WRITE_FAULT);
-    if (!FlushFileBuffers(h)) return abandon(GetLastError());
-    const HANDLE closing = h;
-    h = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(closing)) return abandon(GetLastError());
-    if (failsAt(testing::WriteStep::Rename)) return abandon(ERROR_ACCESS_DENIED);
-    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return abandon(GetLastError());
-    if (permissions == NewFilePermissions::OwnerOnly) restrictToOwner(path);
+}
+
+FileOutcome AtomicFileWriter::commit() {
+    if (ok() && !buffer_.empty()) writeOut(buffer_);
+    buffer_.clear();
+    if (!ok()) return {error_};
+    const auto failed = [&](auto code) {
+        fail(static_cast<int>(code));
+        return FileOutcome{error_};
+    };
+    if (failsAt(testing::WriteStep::Flush)) return failed(ERROR_WRITE_FAULT);
+    const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+    if (!FlushFileBuffers(h)) return failed(static_cast<int>(GetLastError()));
+    handle_ = -1;
+    if (!CloseHandle(h)) return failed(static_cast<int>(GetLastError()));
+    if (failsAt(testing::WriteStep::Rename)) return failed(ERROR_ACCESS_DENIED);
+    if (!MoveFileExW(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return failed(static_cast<int>(GetLastError()));
+    temporary_.clear();
+    if (permissions_ == NewFilePermissions::OwnerOnly) restrictToOwner(path_);
     return {};
 }
 
@@ -264,31 +324,38 @@ FileRead readRegularFile(const fs::path& path, std::uintmax_t limit) {
     return result;
 }
 
-FileOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
-                                NewFilePermissions permissions) {
-    const auto failure = [&](int code) {
-        return FileOutcome{"Não foi possível gravar " + quoted(path) + ": " + systemText(code)};
-    };
+AtomicFileWriter::AtomicFileWriter(const fs::path& path, NewFilePermissions permissions)
+    : path_(path), permissions_(permissions) {
     struct stat old {};
     const bool replacing = ::stat(path.c_str(), &old) == 0;
     struct stat entry {};
-    if (::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) return failure(EISDIR);
-
+    if (::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
+        fail(EISDIR);
+        return;
+    }
     const mode_t mode = permissions == NewFilePermissions::OwnerOnly ? 0600 : 0666;  // less the umask
-    fs::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = temporaryNameFor(path);
-        if (failsAt(testing::WriteStep::Create)) return failure(EACCES);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-        if (fd < 0 && errno != EEXIST) return failure(errno);
+        temporary_ = temporaryNameFor(path);
+        if (failsAt(testing::WriteStep::Create)) {
+            temporary_.clear();
+            fail(EACCES);
+            return;
+        }
+        fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd < 0 && errno != EEXIST) {
+            const int code = errno;
+            temporary_.clear();
+            fail(code);
+            return;
+        }
     }
-    if (fd < 0) return failure(EEXIST);
-    const auto abandon = [&](int code) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temporary.c_str());
-        return failure(code);
-    };
+    if (fd < 0) {
+        temporary_.clear();
+        fail(EEXIST);
+        return;
+    }
+    handle_ = fd;
     if (permissions == NewFilePermissions::KeepExisting && replacing && S_ISREG(old.st_mode)) {
         // A settings file in a shared folder keeps the owner and mode it had; changing the owner
         // works only with the privilege to do so, and is not needed otherwise.
@@ -296,24 +363,46 @@ FileOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
             (void)!::fchown(fd, old.st_uid, old.st_gid);
         ::fchmod(fd, old.st_mode & 07777);
     }
+}
+
+void AtomicFileWriter::abandon() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+    handle_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+void AtomicFileWriter::writeOut(std::string_view bytes) {
+    const int fd = static_cast<int>(handle_);
     std::size_t written = 0;
     while (written < bytes.size()) {
-        if (failsAt(testing::WriteStep::Write)) return abandon(ENOSPC);
+        if (failsAt(testing::WriteStep::Write)) return fail(ENOSPC);
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return abandon(errno);
+        if (n < 0) return fail(errno);
         written += static_cast<std::size_t>(n);
     }
-    if (failsAt(testing::WriteStep::Flush)) return abandon(EIO);
-    if (::fsync(fd) != 0) return abandon(errno);
-    const int closing = fd;
-    fd = -1;
-    if (::close(closing) != 0) return abandon(errno);
-    if (failsAt(testing::WriteStep::Rename)) return abandon(EXDEV);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon(errno);
+}
+
+FileOutcome AtomicFileWriter::commit() {
+    if (ok() && !buffer_.empty()) writeOut(buffer_);
+    buffer_.clear();
+    if (!ok()) return {error_};
+    const auto failed = [&](auto code) {
+        fail(static_cast<int>(code));
+        return FileOutcome{error_};
+    };
+    const int fd = static_cast<int>(handle_);
+    if (failsAt(testing::WriteStep::Flush)) return failed(EIO);
+    if (::fsync(fd) != 0) return failed(errno);
+    handle_ = -1;
+    if (::close(fd) != 0) return failed(errno);
+    if (failsAt(testing::WriteStep::Rename)) return failed(EXDEV);
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) return failed(errno);
+    temporary_.clear();
     // The new name must reach the disk as well; a folder that cannot be synced is no failure of the
     // write.
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const fs::path folder = path_.parent_path().empty() ? fs::path(".") : path_.parent_path();
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

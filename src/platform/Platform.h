@@ -127,6 +127,36 @@ enum class NewFilePermissions {
 FileOutcome writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                 NewFilePermissions permissions = NewFilePermissions::KeepExisting);
 
+// A file written in pieces with the guarantee of writeFileAtomically: the pieces go (through a
+// buffer) to a temporary file beside `path`, and commit() syncs it and renames it over `path`. A
+// writer destroyed before commit(), or one that failed, removes its temporary file and leaves the old
+// file as it was. After a failure further writes do nothing and commit() says why.
+class AtomicFileWriter {
+  public:
+    explicit AtomicFileWriter(const std::filesystem::path& path,
+                              NewFilePermissions permissions = NewFilePermissions::KeepExisting);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(std::string_view bytes);
+    FileOutcome commit();
+    bool ok() const { return error_.empty(); }
+
+  private:
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
+    void writeOut(std::string_view bytes);
+    void fail(int code);
+    void abandon();
+
+    std::filesystem::path path_;
+    std::filesystem::path temporary_;
+    NewFilePermissions permissions_;
+    std::intptr_t handle_ = -1;
+    std::string buffer_;
+    std::string error_;
+};
+
 // Makes the character classification of the C library UTF-8 (the user's own locale when it already
 // is UTF-8, else "C.UTF-8"), leaving number formatting alone. The database client converts UTF-8
 // file names through it, so a program that opens databases calls this once at the start of main(),

@@ -325,7 +325,12 @@ void Passagem::acha(std::string tipo, int campo, const std::string& id, std::str
     row.corrigir = std::move(encontrado);
     row.solucao = esperado.empty() ? std::string() : "ESPERADO: " + esperado;
     row.linha = std::move(linha);
-    r_.achados.push_back(std::move(row));
+    ++r_.totalAchados;
+    if (!advertencia) ++r_.totalErros;
+    if (opcoes_.aoAchar)
+        opcoes_.aoAchar(row);
+    else
+        r_.achados.push_back(std::move(row));
 }
 
 // True while the file may still log findings of its lines; the first one over the limit says so.
@@ -673,12 +678,6 @@ void Passagem::cruza() {
 }
 
 }  // namespace
-
-int ResultadoValidacao::erros() const {
-    return static_cast<int>(std::count_if(achados.begin(), achados.end(), [](const engine::LogRow& r) {
-        return r.status == engine::kStatusErro;
-    }));
-}
 
 ResultadoValidacao Valida(const fs::path& entrada, const OpcoesValidacao& opcoes,
                           const std::function<void(const std::string&)>& progresso) {

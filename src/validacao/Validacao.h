@@ -68,6 +68,9 @@ struct OpcoesValidacao {
     // After a generation: a commitment of an earlier month whose 601 was not found (in the input or in
     // `anteriores`) is not looked for, and an earlier archive that cannot be read is left out.
     bool aposGeracao = false;
+    // When set, each finding goes here as it is found and is not kept in the result (a long list
+    // written as it comes costs no memory).
+    std::function<void(const engine::LogRow&)> aoAchar;
 };
 
 struct ArquivoValidado {
@@ -79,9 +82,11 @@ struct ArquivoValidado {
 struct ResultadoValidacao {
     Periodo periodo;
     std::vector<ArquivoValidado> arquivos;
-    std::vector<engine::LogRow> achados;
-    int outrosMeses = 0;  // files of other months found and not validated
-    int erros() const;
+    std::vector<engine::LogRow> achados;  // empty when OpcoesValidacao::aoAchar took them
+    long totalAchados = 0;                // every finding, kept or handed over
+    int outrosMeses = 0;                  // files of other months found and not validated
+    int erros() const { return totalErros; }
+    int totalErros = 0;
 };
 
 // Validates the month's files of a folder or a zip archive. `progresso` hears each file's name as it

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "cli/Findings.h"
 #include "cli/GerarCommand.h"
 #include "cli/ValidarCommand.h"
 #include "support/Files.h"
+#include "validacao/Validacao.h"
 
 namespace fs = std::filesystem;
 using namespace simce;
@@ -81,4 +83,37 @@ TEST(ValidarCommand, FindingsFileIsTheCsvOfGerar) {
                          "CARACTERES EM VEZ DE 8,0000041,ESPERADO: código de 8 caracteres entre aspas,"),
               std::string::npos)
         << texto;
+}
+
+TEST(ValidarCommand, TheFindingsCsvIsWrittenAsFindingsComeAndListsThemAll) {
+    // Sixty blank lines: sixty findings, more than the summary lists.
+    test::TempDir dir;
+    const fs::path pasta = mes(dir);
+    std::string brancas;
+    for (int i = 0; i < 60; ++i)
+        brancas += "\r\n";
+    test::WriteFile(pasta / "NE202602.DCD", test::ReadFile(pasta / "NE202602.DCD") + brancas);
+    const auto tudo = validacao::Valida(pasta, {});
+    ASSERT_GT(tudo.achados.size(), cli::kFindingsShown);
+    ASSERT_EQ(tudo.totalAchados, static_cast<long>(tudo.achados.size()));
+
+    const fs::path csv = dir / "achados.csv";
+    std::string saida;
+    EXPECT_EQ(roda({pasta.string(), "--findings", csv.string()}, &saida), cli::kExitFindings);
+    // The same bytes as the findings collected first and written afterwards.
+    const fs::path juntos = dir / "juntos.csv";
+    ASSERT_TRUE(cli::WriteFindings(juntos, tudo.achados));
+    EXPECT_EQ(test::ReadFile(csv), test::ReadFile(juntos));
+    EXPECT_NE(saida.find("Achados (" + std::to_string(tudo.achados.size()) + "):"), std::string::npos)
+        << saida;
+    EXPECT_NE(saida.find("... e mais " + std::to_string(tudo.achados.size() - cli::kFindingsShown)),
+              std::string::npos)
+        << saida;
+    EXPECT_NE(saida.find("Quant. de Erros: " + std::to_string(tudo.erros())), std::string::npos) << saida;
+
+    // Input that cannot be read leaves no CSV, whole or cut, and no temporary file.
+    const fs::path outro = dir / "outro.csv";
+    EXPECT_EQ(roda({(dir / "nao-existe").string(), "--findings", outro.string()}), cli::kExitStopped);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("outro.csv"), std::string::npos) << entry.path();
 }

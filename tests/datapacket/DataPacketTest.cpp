@@ -23,6 +23,16 @@ DataPacket packetWith(const std::string& text) {
     return p;
 }
 
+// Where two long texts first differ, with a little of each around it.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return "first difference at byte " + std::to_string(at) + " of " + std::to_string(a.size()) + " and " +
+           std::to_string(b.size()) + ":\n  " + a.substr(from, 80) + "\n  " + b.substr(from, 80);
+}
+
 // Why the text is no well-formed XML 1.0 as far as characters go, or empty: a raw control character
 // but tab, LF and CR, or a character reference to one, or to U+FFFE / U+FFFF.
 std::string forbiddenCharacterIn(const std::string& xml) {
@@ -150,6 +160,94 @@ TEST(DataPacket, AFailedSaveLeavesTheOldFileAndSaysWhy) {
     test::TempDir dir;
     fs::create_directory(dir.path() / "LOG_ERROS.XML");
     EXPECT_FALSE(packetWith("x").save(dir.path() / "LOG_ERROS.XML").ok());
+}
+
+// The row-by-row writer against the document writer: the same bytes for the same packet.
+TEST(DataPacketWriter, WritesTheBytesOfTheDocumentWriter) {
+    std::string everyAscii;
+    for (int c = 1; c < 0x80; ++c)
+        everyAscii += static_cast<char>(c);
+    const std::vector<Field> allTypes = {
+        {"SEQ", FieldType::Integer, 0}, {"NOME", FieldType::Text, 10},     {"LINHA", FieldType::Memo, 0},
+        {"VALOR", FieldType::Float, 0}, {"TOTAL", FieldType::Currency, 0}, {"DATA", FieldType::Date, 0},
+        {"LIVRE", FieldType::Text, 0},
+    };
+    struct Case {
+        const char* name;
+        std::vector<Field> fields;
+        std::vector<std::vector<std::string>> rows;
+    };
+    const Case cases[] = {
+        {"no fields, no rows", {}, {}},
+        {"no rows", allTypes, {}},
+        {"no fields, two rows", {}, {{}, {"ignored"}}},
+        {"every type",
+         allTypes,
+         {{"1", "curto", "linha", "1.5", "10.25", "2026-01-31", ""}, {"2", "", "", "", "", "", "x"}}},
+        {"markup, quotes, apostrophes, line ends and tabs",
+         allTypes,
+         {{"3", "<a>&\"'", "<ROW A=\"1\"/>\r\n\t'x' & \"y\"", "", "", "", "a > b"}}},
+        {"accents and texts cut in characters",
+         allTypes,
+         {{"4", "AÇÃOÉº ção é ã longo demais", "São João – ação €ºª°§", "", "", "", "ç"}}},
+        {"every ASCII character, forbidden ones left out", allTypes, {{"5", everyAscii, everyAscii}}},
+        {"bytes that are no UTF-8",
+         allTypes,
+         {{"6",
+           "a\xff"
+           "b",
+           "c\xc3"
+           "d\xef\xbf\xbe"}}},
+        {"missing cells", allTypes, {{"7"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataPacket packet(c.fields);
+        for (const auto& row : c.rows)
+            packet.append(row);
+        test::TempDir dir;
+        const fs::path file = dir.path() / "LOG_ERROS.XML";
+        DataPacketWriter writer(file, c.fields);
+        for (const auto& row : c.rows) {
+            const std::vector<std::string_view> cells(row.begin(), row.end());
+            writer.append(cells);
+        }
+        ASSERT_TRUE(writer.finish().ok());
+        const std::string written = test::ReadFile(file), document = packet.toXml();
+        EXPECT_TRUE(written == document) << firstDifference(written, document);
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        const auto back = DataPacket::load(file);
+        ASSERT_TRUE(back) << written;
+        // What the file holds is what XML can: the rows as appended, less what XmlText leaves out.
+        std::vector<DataPacket::Row> held = packet.rows();
+        for (auto& row : held)
+            for (auto& cell : row)
+                cell = XmlText(cell);
+        EXPECT_EQ(back->rows(), held);
+    }
+}
+
+TEST(DataPacketWriter, AWriterNotFinishedOrFailedLeavesTheOldFile) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "LOG_ERROS.XML";
+    const std::string old = packetWith("nove erros").toXml();
+    test::makeFileOfKind(file, test::FileKind::Regular, old);
+    {
+        DataPacketWriter writer(file, {{"NOME", FieldType::Memo, 0}});
+        writer.append({"novo"});
+    }
+    EXPECT_EQ(test::ReadFile(file), old);
+    {
+        DataPacketWriter writer(file, {{"NOME", FieldType::Memo, 0}});
+        writer.append({"novo"});
+        platform::testing::failWritesAt(platform::testing::WriteStep::Flush);
+        const platform::FileOutcome outcome = writer.finish();
+        platform::testing::failWritesAt(platform::testing::WriteStep::None);
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.error.find("LOG_ERROS.XML"), std::string::npos) << outcome.error;
+    }
+    EXPECT_EQ(test::ReadFile(file), old);
+    EXPECT_EQ(test::EntriesIn(dir.path()), 1) << "a temporary file was left behind";
 }
 
 }  // namespace

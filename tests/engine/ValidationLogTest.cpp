@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: Proprietary
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/ValidationLog.h"
+#include "platform/Platform.h"
+#include "support/Files.h"
 
 using namespace simce::engine;
 
@@ -9,6 +13,74 @@ namespace {
 
 Finding finding(int coluna) {
     return {.coluna = coluna, .id = "ID", .erro = "E", .valor = "V", .solucao = "S"};
+}
+
+// Where two long texts first differ, with a little of each around it.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return "first difference at byte " + std::to_string(at) + " of " + std::to_string(a.size()) + " and " +
+           std::to_string(b.size()) + ":\n  " + a.substr(from, 80) + "\n  " + b.substr(from, 80);
+}
+
+bool sameRows(const std::vector<LogRow>& a, const std::vector<LogRow>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const LogRow &x = a[i], &y = b[i];
+        if (x.seq != y.seq || x.status != y.status || x.tipo != y.tipo || x.id != y.id || x.erro != y.erro ||
+            x.solucao != y.solucao || x.corrigir != y.corrigir || x.linha != y.linha)
+            return false;
+    }
+    return true;
+}
+
+// Findings with every text the log file must carry: markup characters, quotes and apostrophes,
+// line ends and tabs inside the record line, accents of Windows-1252, texts at and past the field sizes,
+// empty texts, a line longer than a block of the table.
+struct Logged {
+    std::string tipo;
+    Finding finding;
+    ValidationLog::Kind kind;
+    std::string linha;
+};
+std::vector<Logged> trickyFindings() {
+    // Past the field sizes (60 and 256 characters) in characters, not bytes.
+    const char* const kAccents[] = {"ç", "ã", "é", "º"};
+    std::string accents;
+    for (int i = 0; i < 300; ++i)
+        accents += kAccents[i % 4];
+    return {
+        {"101 - GESTORES",
+         {.coluna = 4,
+          .id = "CÓDIGO \"X\" <&>",
+          .erro = "O CÓDIGO, PRECISA",
+          .valor = "CAMPO VAZIO",
+          .solucao = "INFORME 'O' CÓDIGO"},
+         ValidationLog::Kind::Erro,
+         "\"101\",\"057\",202600\r\nsecond\tthird"},
+        {"601 - NOTAS DE EMPENHOS",
+         {.coluna = 7,
+          .id = "AÇÃO",
+          .erro = "ÓRGÃO Nº 1 & 2 < 3 > 0",
+          .valor = "'ç'ã\"é\"º",
+          .solucao = "AÇÕES DO EXERCÍCIO"},
+         ValidationLog::Kind::Advertencia,
+         "\"601\",\"JOÃO D'ÁVILA <ME>\",1.234,56"},
+        {"601 - NOTAS DE EMPENHOS",
+         {.coluna = 0, .id = "", .erro = "", .valor = "", .solucao = ""},
+         ValidationLog::Kind::Erro,
+         ""},
+        {std::string(70, 'T'),
+         {.coluna = 12, .id = accents, .erro = accents, .valor = accents, .solucao = accents},
+         ValidationLog::Kind::Erro,
+         std::string(70000, 'x') + "º"},
+        {"612 - LIQUIDAÇÕES",
+         {.coluna = -1, .id = "ID", .erro = "E", .valor = "V", .solucao = "S"},
+         ValidationLog::Kind::Erro,
+         "\"612\",\"&amp;\""},
+    };
 }
 
 }  // namespace
@@ -142,4 +214,109 @@ TEST(ValidationLog, SurvivesTheXmlFile) {
     EXPECT_EQ(rows[0].id, "CÓDIGO \"X\" <&>");
     EXPECT_EQ(rows[0].erro, "O CÓDIGO, PRECISA");
     EXPECT_EQ(rows[0].linha, "\"101\",\"057\",202600\r\nsecond");
+}
+
+TEST(ValidationLog, KeepsEveryTextOfEveryFindingAsLogged) {
+    ValidationLog log;
+    std::vector<LogRow> expected;
+    for (int round = 0; round < 3; ++round)  // the same texts again: kept once, read back every time
+        for (const Logged& f : trickyFindings())
+            expected.push_back(log.add(f.tipo, f.finding, f.kind, f.linha));
+    EXPECT_EQ(log.size(), expected.size());
+    EXPECT_TRUE(sameRows(log.rows(), expected));
+    ASSERT_EQ(log.table().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const LogRowView v = log.table()[i];
+        EXPECT_EQ(v.linha, expected[i].linha);
+        EXPECT_EQ(v.tipo, expected[i].tipo);
+        EXPECT_EQ(v.seq, expected[i].seq);
+    }
+    LogTable copy;
+    for (LogRowView r : log.table())
+        copy.push_back(r);
+    EXPECT_TRUE(sameRows(copy.toRows(), expected));
+    log.reset();
+    EXPECT_EQ(log.table().size(), 0u);
+    EXPECT_EQ(log.table().bytesHeld(), 0u);
+}
+
+TEST(ValidationLog, FiftyThousandFindingsHoldAtMostOneAndAHalfTimesTheirText) {
+    // A month whose settlements carry one finding each, some two on the same record: the file, the
+    // field and its messages repeat, the value found and the record line differ from record to record.
+    ValidationLog log;
+    std::size_t text = 0;
+    const int fields[] = {5, 9, 14};
+    for (int i = 0, record = 0; i < 50000; ++record) {
+        const std::string linha = "\"612\",\"057\",\"202612\",\"" + std::to_string(100000 + record) +
+                                  "\",\"20261215\",\"LIQUIDAÇÃO DA NOTA DE EMPENHO " +
+                                  std::to_string(record) +
+                                  " DO FORNECEDOR DE MATERIAL DE EXPEDIENTE E LIMPEZA\",\"" +
+                                  std::to_string(record * 37 % 99991) + ",00\",\"00000000000191\"";
+        for (int k = 0; k < (record % 5 == 0 ? 2 : 1) && i < 50000; ++k, ++i) {
+            const int field = fields[(record + k) % 3];
+            const Finding f{
+                .coluna = field,
+                .id = "CAMPO " + std::to_string(field) + " DA LIQUIDAÇÃO",
+                .erro = "O VALOR DA LIQUIDAÇÃO É MAIOR QUE O SALDO DO EMPENHO",
+                .valor = record % 3 == 0 ? std::string("CAMPO VAZIO") : std::to_string(record * 7) + ",00",
+                .solucao = "CORRIJA A LIQUIDAÇÃO NA CONTABILIDADE, EM EMPENHOS > LIQUIDAÇÕES",
+            };
+            const LogRow& row = log.add("612 - LIQUIDAÇÕES DE EMPENHOS", f, ValidationLog::Kind::Erro, linha);
+            text += row.status.size() + row.tipo.size() + row.id.size() + row.erro.size() +
+                    row.solucao.size() + row.corrigir.size() + row.linha.size();
+        }
+    }
+    ASSERT_EQ(log.size(), 50000u);
+    const std::size_t held = log.bytesHeld();
+    EXPECT_LE(held, text * 3 / 2) << held / 50000 << " bytes per finding for " << text / 50000
+                                  << " bytes of text";
+    // The figure counts the lines themselves: it cannot be below the distinct lines' bytes.
+    EXPECT_GT(held, text / 3) << held / 50000 << " bytes per finding";
+}
+
+TEST(ValidationLog, TheStreamedFileReadsBackAsTheFindingsAndIsTheDocumentsBytes) {
+    struct Case {
+        const char* name;
+        std::vector<Logged> findings;
+    };
+    const Case cases[] = {
+        {"no findings", {}},
+        {"markup, quotes, apostrophes, line ends and accents", trickyFindings()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValidationLog log;
+        std::vector<LogRow> expected;
+        for (const Logged& f : c.findings)
+            expected.push_back(log.add(f.tipo, f.finding, f.kind, f.linha));
+        simce::test::TempDir dir;
+        const std::filesystem::path file = dir / "LOG_ERROS.XML";
+        ASSERT_TRUE(log.save(file).ok());
+        // The bytes of the document writer, and back through the reader the reports use.
+        const std::string written = simce::test::ReadFile(file), document = log.toDataPacket().toXml();
+        EXPECT_TRUE(written == document) << firstDifference(written, document);
+        const auto packet = simce::datapacket::DataPacket::load(file);
+        ASSERT_TRUE(packet);
+        EXPECT_TRUE(sameRows(ValidationLog::fromDataPacket(*packet), expected));
+        EXPECT_EQ(simce::test::EntriesIn(dir.path()), 1) << "a temporary file was left behind";
+    }
+}
+
+TEST(ValidationLog, TheStreamedFileHasTheBytesWrittenByHand) {
+    ValidationLog log;
+    log.add("101 - GESTORES",
+            {.coluna = 4, .id = "NOME", .erro = "<&>", .valor = "D'ÁVILA \"Nº\"", .solucao = "ç"},
+            ValidationLog::Kind::Advertencia, "a\r\nb\tc");
+    simce::test::TempDir dir;
+    ASSERT_TRUE(log.save(dir / "LOG_ERROS.XML").ok());
+    EXPECT_EQ(
+        simce::test::ReadFile(dir / "LOG_ERROS.XML"),
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS>)"
+        R"(<FIELD attrname="SEQ" fieldtype="i4"/><FIELD attrname="STATUS" fieldtype="string" WIDTH="11"/>)"
+        R"(<FIELD attrname="TIPO" fieldtype="string" WIDTH="60"/><FIELD attrname="ID" fieldtype="string" WIDTH="60"/>)"
+        R"(<FIELD attrname="ERRO" fieldtype="string" WIDTH="256"/><FIELD attrname="SOLUCAO" fieldtype="string" WIDTH="256"/>)"
+        R"(<FIELD attrname="CORRIGIR" fieldtype="string" WIDTH="256"/>)"
+        R"(<FIELD attrname="LINHA" fieldtype="bin.hex" SUBTYPE="Text" WIDTH="1"/></FIELDS><PARAMS/></METADATA>)"
+        R"(<ROWDATA><ROW SEQ="4" STATUS="ADVERTENCIA" TIPO="101 - GESTORES" ID="NOME" ERRO="&lt;&amp;>" SOLUCAO="ç")"
+        R"( CORRIGIR="D'ÁVILA &quot;Nº&quot;" LINHA="a&#13;&#10;b&#09;c"/></ROWDATA></DATAPACKET>)");
 }

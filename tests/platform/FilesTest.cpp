@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <iterator>
+#include <optional>
 
 #include "platform/FileKinds.h"
 #include "platform/Platform.h"
@@ -152,6 +153,65 @@ TEST(WriteFileAtomically, RealFailuresAndNamesThatAreNoRegularFile) {
     EXPECT_TRUE(pending.get().ok());
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(fifo)));
     EXPECT_EQ(test::ReadFile(fifo), "<x/>");
+}
+
+TEST(AtomicFileWriter, PiecesMakeTheFileOnlyWhenCommitted) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "LOG_ERROS.XML";
+    test::makeFileOfKind(file, test::FileKind::Regular, "velho");
+    std::string expected;
+    {
+        AtomicFileWriter writer(file, NewFilePermissions::OwnerOnly);
+        // Small pieces that fill the buffer many times, one larger than the buffer, an empty one.
+        for (int i = 0; i < 20000; ++i) {
+            const std::string piece = "<ROW N=\"" + std::to_string(i) + "\"/>";
+            writer.write(piece);
+            expected += piece;
+        }
+        const std::string big(200 * 1024, 'x');
+        writer.write(big);
+        writer.write("");
+        expected += big;
+        EXPECT_EQ(test::ReadFile(file), "velho") << "the old file stays until the commit";
+        ASSERT_TRUE(writer.commit().ok());
+    }
+    EXPECT_EQ(test::ReadFile(file), expected);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(test::EntriesIn(dir.path()), 1) << "a temporary file was left behind";
+
+    // A writer dropped before its commit (an exception on the way) leaves the file as it was.
+    {
+        AtomicFileWriter writer(file);
+        writer.write(std::string(100 * 1024, 'y'));
+    }
+    EXPECT_EQ(test::ReadFile(file), expected);
+    EXPECT_EQ(test::EntriesIn(dir.path()), 1) << "a temporary file was left behind";
+}
+
+TEST(AtomicFileWriter, AFailureOnTheWayIsToldAtTheCommitAndLeavesTheOldFile) {
+    for (const auto step : {testing::WriteStep::Create, testing::WriteStep::Write, testing::WriteStep::Flush,
+                            testing::WriteStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        test::TempDir dir;
+        const fs::path file = dir.path() / "achados.csv";
+        test::makeFileOfKind(file, test::FileKind::Regular, "velho");
+        std::optional<AtomicFileWriter> writer;
+        if (step != testing::WriteStep::Create) {
+            writer.emplace(file);
+            writer->write(std::string(100 * 1024, 'a'));  // past the buffer: written before the commit
+        }
+        {
+            FailingWrites failing(step);
+            if (!writer) writer.emplace(file);
+            writer->write(std::string(100 * 1024, 'b'));
+            writer->write("c");
+            const FileOutcome outcome = writer->commit();
+            EXPECT_FALSE(outcome.ok());
+            EXPECT_NE(outcome.error.find("achados.csv"), std::string::npos) << outcome.error;
+        }
+        EXPECT_EQ(test::ReadFile(file), "velho");
+        EXPECT_EQ(test::EntriesIn(dir.path()), 1) << "a temporary file was left behind";
+    }
 }
 
 }  // namespace
