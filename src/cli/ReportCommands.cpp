@@ -162,7 +162,12 @@ int RunErros(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!pedido) return status;
     garanteAplicacao();
     const fs::path home = config::ProgramFolder();
-    auto linhas = reports::LeLogErros(home);
+    std::string problema;
+    auto linhas = reports::LeLogErros(home, &problema);
+    if (!problema.empty()) {
+        err << "Não foi possível ler os erros da última geração: " << problema << ".\n";
+        return kExitFalhaRelatorio;
+    }
     if (!linhas || linhas->empty()) {
         err << "Nenhum erro registrado pela última geração (" << engine::kLogErrosFile << " em "
             << platform::pathToUtf8(home) << ").\n";

@@ -34,9 +34,19 @@ std::optional<engine::EtiquetaRow> LeEtiqueta(const std::filesystem::path& progr
     return rows.front();
 }
 
-std::optional<std::vector<engine::LogRow>> LeLogErros(const std::filesystem::path& programFolder) {
-    auto packet = DataPacket::load(programFolder / engine::kLogErrosFile);
-    if (!packet) return std::nullopt;
+std::optional<std::vector<engine::LogRow>> LeLogErros(const std::filesystem::path& programFolder,
+                                                      std::string* problema) {
+    const std::filesystem::path arquivo = programFolder / engine::kLogErrosFile;
+    const platform::FileRead lido = platform::readRegularFile(arquivo);
+    if (!lido.ok()) {
+        if (problema && lido.problem != platform::ReadProblem::Missing) *problema = lido.reason;
+        return std::nullopt;
+    }
+    auto packet = DataPacket::fromXml(lido.bytes);
+    if (!packet) {
+        if (problema) *problema = platform::pathToUtf8(arquivo) + " não é um registro de erros válido";
+        return std::nullopt;
+    }
     return engine::ValidationLog::fromDataPacket(*packet);
 }
 

@@ -20,7 +20,11 @@ std::vector<engine::EntidadeRow> LeEntidades(const std::filesystem::path& progra
 // The label row of "DOC_ETIQUETA.XML"; nothing when the file is missing or has no row.
 std::optional<engine::EtiquetaRow> LeEtiqueta(const std::filesystem::path& programFolder);
 // The findings of "LOG_ERROS.XML"; nothing when the file is missing or unreadable.
-std::optional<std::vector<engine::LogRow>> LeLogErros(const std::filesystem::path& programFolder);
+// The findings of the last run, or nothing when it left no log. A log that is there but cannot be
+// read (too large, unreadable, not a findings log) gives nothing as well, and says why in `problema`,
+// so that it is never taken for a run without findings.
+std::optional<std::vector<engine::LogRow>> LeLogErros(const std::filesystem::path& programFolder,
+                                                      std::string* problema = nullptr);
 
 // Which run the side files belong to, as far as they tell. They record neither when the run was
 // made nor its choices: the period comes from the names of the files it generated (the cover

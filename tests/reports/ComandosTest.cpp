@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "PdfTexto.h"
@@ -12,6 +13,7 @@
 #include "config/Settings.h"
 #include "engine/SideTables.h"
 #include "gui/CasaDemo.h"
+#include "platform/Platform.h"
 #include "support/Files.h"
 
 namespace simce::cli {
@@ -72,6 +74,36 @@ TEST_F(ComandosDeRelatorio, NothingToPrintBeforeARun) {
     EXPECT_EQ(roda(RunErros, {"--pdf", pdf("antes-erros.pdf"), "--home", vazia.string()}).status,
               kExitSemDados);
     EXPECT_FALSE(fs::exists(pdf("antes-oficio.pdf")));
+}
+
+// A findings log that is there but cannot be read is an error that names it, never "no findings".
+TEST_F(ComandosDeRelatorio, AnUnreadableFindingsLogIsNotANoFindingsRun) {
+    const fs::path pasta = raiz_ / "log-ilegivel";
+    fs::create_directories(pasta);
+    const fs::path log = pasta / engine::kLogErrosFile;
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        const char* motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"not a findings log", [&] { test::WriteFile(log, "isto não é XML"); }, "não é um registro de erros"},
+        // Past the size the reports read (a sparse file: nothing is written).
+        {"too large",
+         [&] {
+             test::WriteFile(log, "");
+             fs::resize_file(log, platform::kMaxFileBytes + 1);
+         },
+         "grande demais"},
+    };
+    for (const Caso& caso : casos) {
+        caso.prepara();
+        const Saida erros = roda(RunErros, {"--pdf", pdf("ilegivel.pdf"), "--home", pasta.string()});
+        EXPECT_EQ(erros.status, kExitFalhaRelatorio) << caso.nome << ": " << erros.err;
+        EXPECT_TRUE(tem(erros.err, caso.motivo)) << caso.nome << ": " << erros.err;
+        EXPECT_FALSE(tem(erros.err, "Nenhum erro registrado")) << caso.nome;
+        EXPECT_FALSE(fs::exists(pdf("ilegivel.pdf"))) << caso.nome;
+    }
 }
 
 TEST_F(ComandosDeRelatorio, ReportsOfTheLastRun) {
