@@ -34,28 +34,17 @@
 #include "reports/RelatorioEtiquetas.h"
 #include "reports/RelatorioOficio.h"
 
+#include "Capturas.h"
+
 namespace fs = std::filesystem;
 using namespace simce;
 using namespace simce::gui;
 
 namespace {
 
-void espera(int ms) {
-    QEventLoop laco;
-    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
-    laco.exec();
-}
-
-bool salvaJa(QWidget& janela, const fs::path& arquivo) {
-    const bool ok = janela.grab().save(QString::fromStdString(arquivo.string()));
-    std::cout << (ok ? "gravado " : "FALHOU ") << arquivo.string() << "\n";
-    return ok;
-}
-
-bool salva(QWidget& janela, const fs::path& arquivo) {
-    espera(300);
-    return salvaJa(janela, arquivo);
-}
+using teste::Espera;
+using teste::Salva;
+using teste::SalvaJa;
 
 }  // namespace
 
@@ -86,7 +75,7 @@ int main(int argc, char** argv) {
     principal.setGeometry(0, 0, largura, altura);
     principal.show();
     principal.barraLateral()->abreGrupo(0);
-    bool ok = salva(principal, nome("janela-principal"));
+    bool ok = Salva(principal, nome("janela-principal"));
 
     JanelaGeracao* geracao = principal.abreGeracao();
     geracao->pasta()->setText(QString::fromStdString(casa.saida().string()) + "/");
@@ -97,7 +86,7 @@ int main(int argc, char** argv) {
     geracao->responsabilidade()->setCurrentIndex(0);
     geracao->consolidar()->setChecked(true);
     geracao->abas()->setCurrentIndex(JanelaGeracao::AbaArquivos);
-    ok = salva(principal, nome("geracao-arquivos")) && ok;
+    ok = Salva(principal, nome("geracao-arquivos")) && ok;
     geracao->abas()->setCurrentIndex(JanelaGeracao::AbaGeracao);
 
     {
@@ -109,7 +98,7 @@ int main(int argc, char** argv) {
         QObject::connect(geracao->listaStatus()->model(), &QAbstractItemModel::rowsInserted, geracao, [&] {
             if (tirada || geracao->listaStatus()->topLevelItemCount() < 30) return;
             tirada = true;
-            ok = salvaJa(principal, nome("geracao-progresso")) && ok;
+            ok = SalvaJa(principal, nome("geracao-progresso")) && ok;
         });
         geracao->gerar()->click();
         laco.exec();
@@ -118,10 +107,10 @@ int main(int argc, char** argv) {
     geracao->abas()->setCurrentIndex(JanelaGeracao::AbaGeracao);
     // The first files of the run, where the basic-information files and their findings are.
     geracao->listaStatus()->scrollToTop();
-    ok = salva(principal, nome("geracao-status")) && ok;
+    ok = Salva(principal, nome("geracao-status")) && ok;
     geracao->abas()->setCurrentIndex(JanelaGeracao::AbaLogErros);
     geracao->abaLog()->grade()->setFocus();
-    ok = salva(principal, nome("geracao-log")) && ok;
+    ok = Salva(principal, nome("geracao-log")) && ok;
 
     {
         teste::Respondedor respondedor;
@@ -147,7 +136,7 @@ int main(int argc, char** argv) {
         geracao->gerar()->click();
         laco.exec();
         std::cout << respondedor.textos().toStdString() << "\n";
-        ok = salva(principal, nome("geracao-cancelada")) && ok;
+        ok = Salva(principal, nome("geracao-cancelada")) && ok;
     }
     principal.mdi()->closeAllSubWindows();
     return ok ? 0 : 1;

@@ -24,24 +24,20 @@
 #include "gui/Relacionamentos.h"
 #include "gui/Sessao.h"
 
+#include "Capturas.h"
+
 namespace fs = std::filesystem;
 using namespace simce;
 using namespace simce::gui;
 
 namespace {
 
-void espera(int ms) {
-    QEventLoop laco;
-    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
-    laco.exec();
-}
+using teste::Espera;
 
+// Shows the window and saves its picture.
 bool salva(QWidget& janela, const fs::path& arquivo) {
     janela.show();
-    espera(300);
-    const bool ok = janela.grab().save(QString::fromStdString(arquivo.string()));
-    std::cout << (ok ? "gravado " : "FALHOU ") << arquivo.string() << "\n";
-    return ok;
+    return teste::Salva(janela, arquivo);
 }
 
 }  // namespace

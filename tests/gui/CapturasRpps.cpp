@@ -19,20 +19,15 @@
 #include "gui/JanelaRpps.h"
 #include "gui/Sessao.h"
 
+#include "Capturas.h"
+
 namespace fs = std::filesystem;
 using namespace simce;
 using namespace simce::gui;
 
 namespace {
 
-bool salva(QWidget& janela, const fs::path& arquivo) {
-    QEventLoop laco;
-    QTimer::singleShot(300, &laco, &QEventLoop::quit);
-    laco.exec();
-    const bool ok = janela.grab().save(QString::fromStdString(arquivo.string()));
-    std::cout << (ok ? "gravado " : "FALHOU ") << arquivo.string() << "\n";
-    return ok;
-}
+using teste::Salva;
 
 }  // namespace
 
@@ -57,14 +52,14 @@ int main(int argc, char** argv) {
     principal.barraLateral()->abreGrupo(1);
     JanelaListaRpps* lista = principal.abreListaRpps();
     lista->arvore()->setCurrentItem(lista->arvore()->topLevelItem(0));
-    bool ok = salva(principal, saida / "rpps-lista.png");
+    bool ok = Salva(principal, saida / "rpps-lista.png");
 
     for (const auto& [codigo, nome] : {std::pair{965, "rpps-comite"}, std::pair{966, "rpps-comite-membros"},
                                        std::pair{971, "rpps-alocacao"}}) {
         JanelaRpps janela(sessao.base(), *rpps::TabelaDoCodigo(codigo));
         janela.resize(1000, 720);
         janela.show();
-        ok = salva(janela, saida / (std::string(nome) + ".png")) && ok;
+        ok = Salva(janela, saida / (std::string(nome) + ".png")) && ok;
     }
     return ok ? 0 : 1;
 }
