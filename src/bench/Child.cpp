@@ -229,12 +229,16 @@ int ValidateChild(const std::vector<std::string>& args) {
 }
 
 int CreateChild(const std::vector<std::string>& args) {
-    const Options options(args, {"db", "scale", "seed", "year"});
+    const Options options(args, {"db", "scale", "seed", "year", "heavy-month", "heavy-count"},
+                          {"heavy-findings"});
     const fs::path file = platform::pathFromUtf8(options.required("db"));
     devdb::DevDbOptions dev;
     dev.scale = options.number("scale", 1, 1000);
     dev.seed = static_cast<std::uint64_t>(options.number("seed", 0, 1'000'000'000));
     dev.year = options.number("year", 2000, 2099);
+    dev.mesCheio = options.number("heavy-month", 0, 12, 0);
+    dev.empenhosMesCheio = options.number("heavy-count", 1, 10'000'000, dev.empenhosMesCheio);
+    dev.achadosMesCheio = options.flag("heavy-findings");
     // Written under another name and renamed at the end: a file with the final name is complete.
     fs::path partial = file;
     partial += ".partial";
