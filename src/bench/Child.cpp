@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Proprietary
 // The two measured modes. Each runs in a process of its own started by the parent.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -109,7 +110,7 @@ class MeasuringObserver : public engine::RunObserver {
 }  // namespace
 
 int RunChild(const std::vector<std::string>& args) {
-    const Options options(args, {"db", "home", "reference", "record"});
+    const Options options(args, {"db", "home", "reference", "record", "layouts"});
     const std::string file = options.required("db");
     const fs::path home = platform::pathFromUtf8(options.required("home"));
     const int reference = options.number("reference", 0, 12);
@@ -130,6 +131,13 @@ int RunChild(const std::vector<std::string>& args) {
     request.pastaSaida = platform::pathToUtf8(home / "saida");
     request.programFolder = home;
     request.selection.setReference(reference);
+    if (auto only = options.value("layouts")) {
+        const std::vector<int> wanted = options::NumberList(*only, 100, 999);
+        for (const auto& [code, layout] : layouts::All()) {
+            if (std::find(wanted.begin(), wanted.end(), code) == wanted.end())
+                request.selection.setItem(std::to_string(code), false);
+        }
+    }
     fs::create_directories(home / "saida");
 
     MeasuringObserver observer(record ? &*record : nullptr);

@@ -939,7 +939,7 @@ void Municipio::mesCheio() {
     std::size_t proxima = 0;
     int feitos = 0;
     for (int k = 0; k < total; ++k) {
-        const Cents valor = random_.between(1000, 6000);
+        const Cents valor = random_.between(500, 2500);
         // The next line (round robin) with room for the amount.
         std::size_t tentativas = 0;
         while (tentativas < candidatas.size() && folga[proxima] < valor) {
