@@ -928,9 +928,13 @@ void Municipio::mesCheio() {
     const int mes = options_.mesCheio;
     Random proprio(options_.seed * 7919 + 104729);
     std::swap(random_, proprio);
-    std::vector<int> candidatas = linhasPorElemento_[static_cast<std::size_t>(Elemento::Material)];
-    for (int i : linhasPorElemento_[static_cast<std::size_t>(Elemento::ServicoPF)])
-        candidatas.push_back(i);
+    // Lines of the entities a consolidated prefeitura run reports (not the câmara's).
+    std::vector<int> candidatas;
+    for (Elemento elemento : {Elemento::Material, Elemento::ServicoPF}) {
+        for (int i : linhasPorElemento_[static_cast<std::size_t>(elemento)]) {
+            if (entidades_[static_cast<std::size_t>(entidadeDa(i) - 1)].tipo != 2) candidatas.push_back(i);
+        }
+    }
     std::vector<Cents> folga(candidatas.size());
     const Date fim = LastDayOfMonth(year_, mes);
     for (std::size_t i = 0; i < candidatas.size(); ++i)
