@@ -209,17 +209,42 @@ std::string CampoTexto(std::string_view text, int width) {
         out.push_back('"');
         return out;
     }
-    std::string s = blankAndDropHyphens(text, false);
-    s = RemoveAcentos(s);
-    s = UpperCase(s);
-    s = Trim(s);
-    s = RemoveAcentos(s);
-    s = SoCaracteresValidos(s);
-    std::string out = "\"";
-    if (EstaVazio(s))
+    // Other text: the same steps in one walk over the characters once the listed characters are
+    // blanked and the hyphens gone. Only ASCII bytes up to a space are trimmed (an accented letter
+    // or a character dropped later stops the trim, as in the steps); each character then becomes
+    // its plain letter in upper case, and only SIM characters are kept.
+    const std::string s = blankAndDropHyphens(text, false);
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
+        --e;
+    const std::size_t limit = width <= 0 ? 0 : static_cast<std::size_t>(width);
+    std::string out;
+    out.reserve(2 + std::min(limit, e - b));
+    out.push_back('"');
+    std::size_t kept = 0;
+    bool blank = true;
+    const std::string_view middle = std::string_view(s).substr(b, e - b);
+    for (std::size_t pos = 0; pos < middle.size();) {
+        const utf8::Char ch = utf8::next(middle, pos);
+        if (!ch.valid) continue;
+        char32_t c = ch.code;
+        if (c >= 0x80) c = static_cast<unsigned char>(plainLetter(c));
+        if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+        if (c == 0 || !isAllowedSim(c)) continue;
+        blank = blank && c == ' ';
+        if (kept < limit) {
+            out.push_back(static_cast<char>(c));
+            ++kept;
+        } else if (!blank) {
+            break;
+        }
+    }
+    if (blank) {
+        out.resize(1);
         out.append(fillWidth(width), ' ');
-    else
-        out.append(firstChars(s, width));  // ASCII only by now
+    }
     out.push_back('"');
     return out;
 }
