@@ -209,15 +209,25 @@ std::string CampoTexto(std::string_view text, int width) {
         out.push_back('"');
         return out;
     }
-    // Other text: the same steps in one walk over the characters once the listed characters are
-    // blanked and the hyphens gone. Only ASCII bytes up to a space are trimmed (an accented letter
-    // or a character dropped later stops the trim, as in the steps); each character then becomes
-    // its plain letter in upper case, and only SIM characters are kept.
-    const std::string s = blankAndDropHyphens(text, false);
+    // Other text: the same steps in one walk over the characters. Blanking the listed characters
+    // maps ASCII bytes to ASCII bytes and leaves the UTF-8 sequences as they are, so it is done on
+    // the way; dropping a hyphen can join the bytes around it into one sequence, so hyphens go
+    // first. Only ASCII bytes up to a space are trimmed (an accented letter or a character dropped
+    // later stops the trim, as in the steps); each character then becomes its plain letter in upper
+    // case, and only SIM characters are kept.
+    std::string withoutHyphens;
+    std::string_view s = text;
+    if (s.find('-') != std::string_view::npos) {
+        withoutHyphens.reserve(s.size());
+        for (char c : s)
+            if (c != '-') withoutHyphens.push_back(c);
+        s = withoutHyphens;
+    }
+    auto trimmed = [](char c) { return static_cast<unsigned char>(c) < 0x80 && campoAsciiByte(c) <= 32; };
     std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+    while (b < e && trimmed(s[b]))
         ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
+    while (e > b && trimmed(s[e - 1]))
         --e;
     const std::size_t limit = width <= 0 ? 0 : static_cast<std::size_t>(width);
     std::string out;
@@ -225,14 +235,20 @@ std::string CampoTexto(std::string_view text, int width) {
     out.push_back('"');
     std::size_t kept = 0;
     bool blank = true;
-    const std::string_view middle = std::string_view(s).substr(b, e - b);
+    const std::string_view middle = s.substr(b, e - b);
     for (std::size_t pos = 0; pos < middle.size();) {
-        const utf8::Char ch = utf8::next(middle, pos);
-        if (!ch.valid) continue;
-        char32_t c = ch.code;
-        if (c >= 0x80) c = static_cast<unsigned char>(plainLetter(c));
-        if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-        if (c == 0 || !isAllowedSim(c)) continue;
+        char32_t c = static_cast<unsigned char>(middle[pos]);
+        if (c < 0x80) {
+            c = static_cast<char32_t>(campoAsciiByte(middle[pos]));  // upper case, no hyphen left
+            ++pos;
+        } else {
+            const utf8::Char ch = utf8::next(middle, pos);
+            if (!ch.valid) continue;
+            const char plain = plainLetter(ch.code);
+            if (plain == 0) continue;
+            c = static_cast<char32_t>(plain >= 'a' && plain <= 'z' ? plain - 'a' + 'A' : plain);
+        }
+        if (!isAllowedSim(c)) continue;
         blank = blank && c == ' ';
         if (kept < limit) {
             out.push_back(static_cast<char>(c));
