@@ -254,4 +254,75 @@ int BareFloorChild(const std::vector<std::string>& args) {
     return 0;
 }
 
+int PlanChild(const std::vector<std::string>& args) {
+    const options::Options options(args, {"db", "queries", "layouts", "repeats"});
+    const std::string file = options.required("db");
+    const std::string queriesFile = options.required("queries");
+    const std::vector<int> layouts =
+        options::NumberList(options.value("layouts").value_or("604,609,611"), 100, 999);
+    const int repeats = options.number("repeats", 1, 100, 3);
+    std::ifstream in(platform::pathFromUtf8(queriesFile), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + queriesFile);
+    const std::vector<RecordedQuery> queries = ReadQueries(in);
+
+    IMaster* master = fb_get_master_interface();
+    IUtil* util = master->getUtilInterface();
+    Checked st(master);
+    IXpbBuilder* dpb = util->getXpbBuilder(st(), IXpbBuilder::DPB, nullptr, 0);
+    st.check();
+    dpb->insertTag(st(), isc_dpb_utf8_filename);
+    dpb->insertString(st(), isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(st(), isc_dpb_lc_ctype, "WIN1252");
+    dpb->insertInt(st(), isc_dpb_sql_dialect, 3);
+    st.check();
+    IAttachment* attachment = master->getDispatcher()->attachDatabase(
+        st(), file.c_str(), dpb->getBufferLength(st()), dpb->getBuffer(st()));
+    st.check();
+    dpb->dispose();
+    ITransaction* transaction = attachment->startTransaction(st(), 0, nullptr);
+    st.check();
+    for (const RecordedQuery& q : queries) {
+        if (std::find(layouts.begin(), layouts.end(), q.layout) == layouts.end()) continue;
+        std::string text = q.sql;
+        if (!db::detail::keepsColonsAsWritten(text)) text = db::detail::translateNamedParameters(text).sql;
+        text = db::detail::fromUtf8(text, db::detail::Codec::Win1252);
+        IStatement* statement = attachment->prepare(st(), transaction, static_cast<unsigned>(text.size()),
+                                                    text.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        st.check();
+        const char* plan = statement->getPlan(st(), true);
+        st.check();
+        std::cout << "layout " << q.layout << ": " << (plan ? plan : "(no plan)") << "\n";
+        IMessageMetadata* output = statement->getOutputMetadata(st());
+        st.check();
+        std::vector<unsigned char> row(output->getMessageLength(st()));
+        std::vector<double> times;
+        std::int64_t rows = 0;
+        for (int r = 0; r < repeats; ++r) {
+            Input input;
+            if (!q.params.empty()) buildInput(master, st, q.params, input);
+            const auto start = Clock::now();
+            IResultSet* cursor =
+                statement->openCursor(st(), transaction, input.metadata,
+                                      input.buffer.empty() ? nullptr : input.buffer.data(), output, 0);
+            st.check();
+            rows = 0;
+            while (cursor->fetchNext(st(), row.data()) == IStatus::RESULT_OK)
+                ++rows;
+            st.check();
+            cursor->close(st());
+            st.check();
+            times.push_back(secondsSince(start));
+        }
+        std::cout << "  " << rows << " rows, " << Median(times) << " s (median of " << repeats << ")\n\n";
+        output->release();
+        statement->free(st());
+        st.check();
+    }
+    transaction->commit(st());
+    st.check();
+    attachment->detach(st());
+    st.check();
+    return 0;
+}
+
 }  // namespace simce::bench

@@ -6,6 +6,7 @@
 //   simce-bench run --db FILE --home DIR --reference RR [--layouts 601,606] [--record FILE]
 //   simce-bench floor --db FILE --queries FILE
 //   simce-bench bare --db FILE --queries FILE
+//   simce-bench plan --db FILE --queries FILE [--layouts 604,609,611] [--repeats N]
 //   simce-bench create --db FILE --scale N --seed S --year YYYY [--heavy-month M [--heavy-count N]
 //                      [--heavy-findings]]
 //   simce-bench balancete --db FILE [--repeats N] [--year YYYY] [--month M]
@@ -27,6 +28,9 @@ int FloorChild(const std::vector<std::string>& args);
 // The bare-client floor: the recorded queries through the Firebird client's own interface, every
 // row fetched into the client's buffer and discarded (no database layer, no value conversion).
 int BareFloorChild(const std::vector<std::string>& args);
+// The plans of the recorded queries of some layouts, as the engine explains them, and how long each
+// takes to fetch (median of N), through the client's own interface.
+int PlanChild(const std::vector<std::string>& args);
 // Creates the development database of a scale (its rows are the report's records).
 int CreateChild(const std::vector<std::string>& args);
 // The expense balance table against the line-by-line yardstick on one database: times, ratio and

@@ -14,6 +14,7 @@
 #include "db/Database.h"
 #include "devdb/DevDb.h"
 #include "engine/GenerationRun.h"
+#include "engine/RecordWriter.h"
 #include "layouts/Layouts.h"
 #include "options/Options.h"
 #include "platform/Platform.h"
@@ -110,7 +111,7 @@ class MeasuringObserver : public engine::RunObserver {
 }  // namespace
 
 int RunChild(const std::vector<std::string>& args) {
-    const Options options(args, {"db", "home", "reference", "record", "layouts"});
+    const Options options(args, {"db", "home", "reference", "record", "layouts", "sink"});
     const std::string file = options.required("db");
     const fs::path home = platform::pathFromUtf8(options.required("home"));
     const int reference = options.number("reference", 0, 12);
@@ -144,6 +145,14 @@ int RunChild(const std::vector<std::string>& args) {
     db::Database database = db::Database::attach(embedded(file));
     engine::GenerationRun run(database, layouts::All(), observer);
     run.setBatchNumberSource([] { return 1L; });
+    if (auto sink = options.value("sink")) {
+        if (*sink != "every-write" && *sink != "at-close")
+            throw options::UsageError("--sink must be every-write or at-close");
+        const engine::FlushPolicy policy =
+            *sink == "at-close" ? engine::FlushPolicy::AtClose : engine::FlushPolicy::EveryWrite;
+        run.setSinkFactory(
+            [policy](const fs::path& path) { return std::make_unique<engine::FileSink>(path, policy); });
+    }
     const auto start = Clock::now();
     const engine::RunResult result = run.run(request);
     ChildReport& report = observer.report();

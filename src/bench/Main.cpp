@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
         if (!args.empty() && args[0] == "run") return simce::bench::RunChild({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "floor")
             return simce::bench::FloorChild({args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "plan")
+            return simce::bench::PlanChild({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "bare")
             return simce::bench::BareFloorChild({args.begin() + 1, args.end()});
         if (!args.empty() && args[0] == "validate")

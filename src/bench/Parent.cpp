@@ -376,6 +376,54 @@ fs::path heavyDatabase(const fs::path& self, const fs::path& out, int month, int
     return file;
 }
 
+// One write per record against a buffered file synced when it is finished: the same run in
+// turn with each sink, the order swapped every pair.
+struct WriteComparison {
+    std::vector<Sample> everyWrite, atClose;
+};
+
+WriteComparison compareSinks(const fs::path& self, const std::vector<std::string>& runArgs, int n) {
+    WriteComparison w;
+    std::vector<std::string> every = runArgs, atClose = runArgs;
+    every.insert(every.end(), {"--sink", "every-write"});
+    atClose.insert(atClose.end(), {"--sink", "at-close"});
+    for (int i = 0; i < n; ++i) {
+        if (i % 2 == 0) {
+            w.everyWrite.push_back(measure(self, every));
+            w.atClose.push_back(measure(self, atClose));
+        } else {
+            w.atClose.push_back(measure(self, atClose));
+            w.everyWrite.push_back(measure(self, every));
+        }
+        std::cerr << "  sinks " << i + 1 << "/" << n << ": every write "
+                  << fixed(w.everyWrite.back().process.wallSeconds, 2) << " s, at close "
+                  << fixed(w.atClose.back().process.wallSeconds, 2) << " s\n";
+    }
+    return w;
+}
+
+void printSinks(std::ostream& out, const WriteComparison& w) {
+    if (w.everyWrite.empty()) return;
+    const double records = median(w.everyWrite, [](const Sample& x) { return double(x.report.records); });
+    const double mib = median(w.everyWrite, [](const Sample& x) { return double(x.report.bytes) / kMiB; });
+    out << "\nWriting the layout files, heavy month without findings (" << static_cast<long long>(records)
+        << " records, " << fixed(mib, 1)
+        << " MiB): one write per record against a buffered file flushed and synced to the disk when it\n"
+           "is finished. Medians; the ratio is the median of the pairs' ratios.\n\n";
+    out << std::setw(22) << "sink" << std::setw(9) << "wall s" << std::setw(16) << "[min-max]" << std::setw(8)
+        << "CPU s" << std::setw(12) << "generation"
+        << "\n";
+    auto line = [&](const char* name, const std::vector<Sample>& v) {
+        out << std::setw(22) << name << std::setw(9) << fixed(median(v, wall), 2) << std::setw(16)
+            << ("[" + range(collect(v, wall), 2) + "]") << std::setw(8) << fixed(median(v, cpu), 2)
+            << std::setw(12) << fixed(median(v, [](const Sample& x) { return x.report.seconds; }), 2) << "\n";
+    };
+    line("one write per record", w.everyWrite);
+    line("buffered, synced", w.atClose);
+    out << "  buffered / per record: wall " << fixed(pairedRatio(w.atClose, w.everyWrite, wall), 3)
+        << ", CPU " << fixed(pairedRatio(w.atClose, w.everyWrite, cpu), 3) << "\n";
+}
+
 }  // namespace
 
 int RunParent(const std::vector<std::string>& args) {
@@ -401,6 +449,7 @@ int RunParent(const std::vector<std::string>& args) {
     const std::string home = platform::pathToUtf8(out / "home");
 
     std::vector<Series> all;
+    WriteComparison sinks;
     for (int scale : scales) {
         const std::string db =
             platform::pathToUtf8(scaleDatabase(self, out, scale, seed, year, options.flag("fresh")));
@@ -441,9 +490,10 @@ int RunParent(const std::vector<std::string>& args) {
             const std::string ref = (heavyMonth < 10 ? "0" : "") + std::to_string(heavyMonth);
             const std::string queries = platform::pathToUtf8(
                 out / ("queries-heavy" + std::string(findings ? "-findings" : "") + ".txt"));
-            measureSeries(s, self,
-                          {"run", "--db", db, "--home", home, "--reference", ref, "--layouts", "601,606,612"},
-                          db, queries, heavyRepeats);
+            const std::vector<std::string> runArgs = {"run",         "--db", db,          "--home",     home,
+                                                      "--reference", ref,    "--layouts", "601,606,612"};
+            measureSeries(s, self, runArgs, db, queries, heavyRepeats);
+            if (!findings) sinks = compareSinks(self, runArgs, heavyRepeats);
             all.push_back(std::move(s));
         }
     }
@@ -458,6 +508,7 @@ int RunParent(const std::vector<std::string>& args) {
                   << heavyRepeats << " runs each.";
     std::cout << "\n";
     printTable(std::cout, all);
+    printSinks(std::cout, sinks);
     if (balanceScale > 0) {
         const std::string db =
             platform::pathToUtf8(scaleDatabase(self, out, balanceScale, seed, year, options.flag("fresh")));
