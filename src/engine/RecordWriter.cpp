@@ -94,12 +94,15 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 
-// Pushes what the operating system holds of the file to the disk.
+// Pushes what the operating system holds of the file to the disk. A file that cannot be synced at
+// all (a device, some network and FUSE file systems) is no failure of the write: its bytes were all
+// taken.
 bool syncToDisk(std::FILE* file) {
 #ifdef _WIN32
     return _commit(_fileno(file)) == 0;
 #else
-    return ::fsync(::fileno(file)) == 0;
+    if (::fsync(::fileno(file)) == 0) return true;
+    return errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
 #endif
 }
 
