@@ -49,10 +49,3 @@ CREATE INDEX IX_PT_MOVBEM_PAT ON PT_MOVBEM (CODIGO_PAT_MOV);
 CREATE INDEX IX_PT_MOVBEM_DATA ON PT_MOVBEM (DATA_MOV);
 
 CREATE INDEX IX_TCMCE_GEST_CODLO ON TCMCE_GEST (CODLO);
-
--- The deductions file joins the units on their court code read as a number
--- (CAST(TU.CODTCE AS INTEGER) = R.EMPRESA): without an index on that expression every deduction
--- row scans the whole units table. The codes hold digits or NULL (see 01-host-tables.sql); a code
--- that is not a number is refused here when written, where without the index the run would stop
--- on it when 609 reads it.
-CREATE INDEX IX_TABUNIDADE_CODTCE_NUMERO ON TABUNIDADE COMPUTED BY (CAST(CODTCE AS INTEGER));
