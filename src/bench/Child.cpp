@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Proprietary
 // The two measured modes. Each runs in a process of its own started by the parent.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "db/Database.h"
 #include "devdb/DevDb.h"
 #include "engine/GenerationRun.h"
+#include "engine/RecordWriter.h"
 #include "layouts/Layouts.h"
 #include "options/Options.h"
 #include "platform/Platform.h"
@@ -109,7 +111,7 @@ class MeasuringObserver : public engine::RunObserver {
 }  // namespace
 
 int RunChild(const std::vector<std::string>& args) {
-    const Options options(args, {"db", "home", "reference", "record"});
+    const Options options(args, {"db", "home", "reference", "record", "layouts", "sink"});
     const std::string file = options.required("db");
     const fs::path home = platform::pathFromUtf8(options.required("home"));
     const int reference = options.number("reference", 0, 12);
@@ -130,12 +132,27 @@ int RunChild(const std::vector<std::string>& args) {
     request.pastaSaida = platform::pathToUtf8(home / "saida");
     request.programFolder = home;
     request.selection.setReference(reference);
+    if (auto only = options.value("layouts")) {
+        const std::vector<int> wanted = options::NumberList(*only, 100, 999);
+        for (const auto& [code, layout] : layouts::All()) {
+            if (std::find(wanted.begin(), wanted.end(), code) == wanted.end())
+                request.selection.setItem(std::to_string(code), false);
+        }
+    }
     fs::create_directories(home / "saida");
 
     MeasuringObserver observer(record ? &*record : nullptr);
     db::Database database = db::Database::attach(embedded(file));
     engine::GenerationRun run(database, layouts::All(), observer);
     run.setBatchNumberSource([] { return 1L; });
+    if (auto sink = options.value("sink")) {
+        if (*sink != "every-write" && *sink != "at-close")
+            throw options::UsageError("--sink must be every-write or at-close");
+        const engine::FlushPolicy policy =
+            *sink == "at-close" ? engine::FlushPolicy::AtClose : engine::FlushPolicy::EveryWrite;
+        run.setSinkFactory(
+            [policy](const fs::path& path) { return std::make_unique<engine::FileSink>(path, policy); });
+    }
     const auto start = Clock::now();
     const engine::RunResult result = run.run(request);
     ChildReport& report = observer.report();
@@ -166,46 +183,6 @@ int RunChild(const std::vector<std::string>& args) {
     }
 }
 
-int FloorChild(const std::vector<std::string>& args) {
-    const Options options(args, {"db", "queries"});
-    const std::string file = options.required("db");
-    const std::string queriesFile = options.required("queries");
-    std::ifstream in(platform::pathFromUtf8(queriesFile), std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + queriesFile);
-    const std::vector<RecordedQuery> queries = ReadQueries(in);
-
-    ChildReport report;
-    report.outcome = "floor";
-    db::Database database = db::Database::attach(embedded(file));
-    const auto start = Clock::now();
-    {
-        db::Transaction transaction(database, true);
-        // Each text is prepared once, as the run prepares a layout's query once and its lookups once.
-        std::map<std::string, std::unique_ptr<db::Statement>, std::less<>> prepared;
-        for (const RecordedQuery& q : queries) {
-            const auto queryStart = Clock::now();
-            auto it = prepared.find(q.sql);
-            if (it == prepared.end())
-                it = prepared.emplace(q.sql, std::make_unique<db::Statement>(database, q.sql)).first;
-            db::Statement& statement = *it->second;
-            for (std::size_t i = 0; i < q.params.size(); ++i)
-                statement.bind(static_cast<int>(i), q.params[i]);
-            std::int64_t rows = 0;
-            db::Cursor cursor = statement.open(transaction);
-            while (cursor.next())
-                ++rows;
-            LayoutFigure& figure = report.layouts[q.layout];
-            figure.seconds += secondsSince(queryStart);
-            figure.count += rows;
-            report.records += rows;
-            ++report.queries;
-        }
-    }
-    report.seconds = secondsSince(start);
-    std::cout << FormatReport(report) << std::flush;
-    return 0;
-}
-
 int ValidateChild(const std::vector<std::string>& args) {
     const Options options(args, {"dir", "month"});
     const fs::path folder = platform::pathFromUtf8(options.required("dir"));
@@ -229,12 +206,16 @@ int ValidateChild(const std::vector<std::string>& args) {
 }
 
 int CreateChild(const std::vector<std::string>& args) {
-    const Options options(args, {"db", "scale", "seed", "year"});
+    const Options options(args, {"db", "scale", "seed", "year", "heavy-month", "heavy-count"},
+                          {"heavy-findings"});
     const fs::path file = platform::pathFromUtf8(options.required("db"));
     devdb::DevDbOptions dev;
     dev.scale = options.number("scale", 1, 1000);
     dev.seed = static_cast<std::uint64_t>(options.number("seed", 0, 1'000'000'000));
     dev.year = options.number("year", 2000, 2099);
+    dev.mesCheio = options.number("heavy-month", 0, 12, 0);
+    dev.empenhosMesCheio = options.number("heavy-count", 1, 10'000'000, dev.empenhosMesCheio);
+    dev.achadosMesCheio = options.flag("heavy-findings");
     // Written under another name and renamed at the end: a file with the final name is complete.
     fs::path partial = file;
     partial += ".partial";

@@ -48,7 +48,15 @@ const detail::Column& Cursor::Impl::column(int index) const {
 }
 
 int Cursor::Impl::requireColumn(std::string_view name) const {
+    if (asked < askedInOrder.size() && askedInOrder[asked].first == name) return askedInOrder[asked++].second;
     const int index = core->columnIndex(name);
+    if (index >= 0) {
+        if (asked < askedInOrder.size())
+            askedInOrder[asked] = {std::string(name), index};
+        else
+            askedInOrder.emplace_back(std::string(name), index);
+        ++asked;
+    }
     if (index < 0) {
         std::string message = "Coluna \"" + std::string(name) + "\" não encontrada no resultado da consulta";
         if (core->folded.count(name) != 0) message += " (há mais de uma coluna com esse nome)";
@@ -102,6 +110,7 @@ bool Cursor::next() {
     }
     if (result == IStatus::RESULT_OK) {
         c.onRow = true;
+        c.asked = 0;
         return true;
     }
     c.closeResultSet();

@@ -131,6 +131,12 @@ struct Cursor::Impl {
     const detail::Column& column(int index) const;
     int requireColumn(std::string_view name) const;
 
+    // The names asked for on the current row, in the order asked, with their columns. A layout
+    // asks for the same names in the same order on every row, so the name at the same place on the
+    // row before is tried first: one comparison instead of a lookup.
+    mutable std::vector<std::pair<std::string, int>> askedInOrder;
+    mutable std::size_t asked = 0;
+
     bool isNull(const detail::Column& c) const {
         short indicator = 0;
         std::memcpy(&indicator, buffer.data() + c.nullOffset, sizeof indicator);

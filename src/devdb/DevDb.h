@@ -22,6 +22,13 @@ struct DevDbOptions {
     int scale = 0;           // volume factor; 1 is a small town. 0 with demo: the demo's own size
     std::uint64_t seed = 1;  // same seed, same options: the same data
     int year = 2026;         // the exercise
+    // A heavy month for measuring (synthetic municipality only): `mesCheio` (1 to 12, 0 for none)
+    // gets `empenhosMesCheio` more ordinary commitments of material, each settled once and paid in
+    // the month. With `achadosMesCheio`, every other one is made to a supplier without CNPJ/CPF, so
+    // that the commitments file reports one missing creditor document for each of them.
+    int mesCheio = 0;
+    int empenhosMesCheio = 100000;
+    bool achadosMesCheio = false;
 };
 
 struct DevDbSummary {

@@ -551,6 +551,13 @@ void Municipio::fornecedores() {
             add(cnpj, nome, false, ramo, tipoInformado);
         }
     }
+    if (options_.mesCheio > 0) {
+        // The same draws with or without findings, so that both databases differ only in the
+        // document of this supplier.
+        const std::string cnpj = NewCnpj(random_);
+        const std::string nome = CompanyName(random_, "comercio");
+        fornecedorMesCheio_ = add(options_.achadosMesCheio ? std::string() : cnpj, nome, false, "mes-cheio");
+    }
     loader_.report("fornecedores", w.rows());
 }
 

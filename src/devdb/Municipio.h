@@ -250,6 +250,7 @@ class Municipio {
     void planejaDiarias(std::vector<Pedido>& pedidos);
     void planejaForcados(std::vector<Pedido>& pedidos);
     void executa(const Pedido& pedido);
+    void mesCheio();
     void planejaExtras();
     void numera();
     void gravaEmpenhos();
@@ -313,6 +314,7 @@ class Municipio {
     std::vector<std::vector<int>> linhasPorElemento_;
     std::vector<Cents> duodecimo_;  // monthly transfer to the câmara (index 1 to 12)
     int semDocumento_ = 0;          // CODIF of gap 1
+    int fornecedorMesCheio_ = 0;    // CODIF of the heavy month's supplier (DevDbOptions::mesCheio)
     int proximaAtividade_ = 17;     // number of the next activity added (2017, 2018, ...)
     int ultimaFicha_ = 0;
     int ultimoPkemp_ = 0;

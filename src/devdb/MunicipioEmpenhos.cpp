@@ -580,6 +580,7 @@ void Municipio::empenhos() {
                      [](const Pedido& a, const Pedido& b) { return DayNumber(a.data) < DayNumber(b.data); });
     for (const Pedido& p : pedidos)
         executa(p);
+    if (options_.mesCheio > 0) mesCheio();
     planejaExtras();
     numera();
     gravaEmpenhos();
@@ -916,6 +917,65 @@ void Municipio::executa(const Pedido& original) {
     empenhos_.push_back(std::move(e));
     for (Empenho& a : anulacoes)
         empenhos_.push_back(std::move(a));
+}
+
+// The heavy month: many small ordinary commitments of material, each settled once and paid within
+// the month, spread over the material lines that still have allocation. Half of them go to the
+// heavy month's own supplier (which has no document when findings are asked for), the others to
+// the usual suppliers of material. Draws come from a generator of their own, so that the rest of
+// the year is the same as without the heavy month.
+void Municipio::mesCheio() {
+    const int mes = options_.mesCheio;
+    Random proprio(options_.seed * 7919 + 104729);
+    std::swap(random_, proprio);
+    // Lines of the entities a consolidated prefeitura run reports (not the câmara's).
+    std::vector<int> candidatas;
+    for (Elemento elemento : {Elemento::Material, Elemento::ServicoPF}) {
+        for (int i : linhasPorElemento_[static_cast<std::size_t>(elemento)]) {
+            if (entidades_[static_cast<std::size_t>(entidadeDa(i) - 1)].tipo != 2) candidatas.push_back(i);
+        }
+    }
+    std::vector<Cents> folga(candidatas.size());
+    const Date fim = LastDayOfMonth(year_, mes);
+    for (std::size_t i = 0; i < candidatas.size(); ++i)
+        folga[i] = livre(linhas_[static_cast<std::size_t>(candidatas[i])], fim);
+    const int total = options_.empenhosMesCheio;
+    std::size_t proxima = 0;
+    int feitos = 0;
+    for (int k = 0; k < total; ++k) {
+        const Cents valor = random_.between(500, 2500);
+        // The next line (round robin) with room for the amount.
+        std::size_t tentativas = 0;
+        while (tentativas < candidatas.size() && folga[proxima] < valor) {
+            proxima = (proxima + 1) % candidatas.size();
+            ++tentativas;
+        }
+        if (tentativas == candidatas.size()) break;  // no line has room left
+        const int linha = candidatas[proxima];
+        folga[proxima] -= valor;
+        proxima = (proxima + 1) % candidatas.size();
+
+        Linha& l = linhas_[static_cast<std::size_t>(linha)];
+        const Elemento elemento = categoriaDa(l).elemento;
+        const Unidade& u = unidades_[static_cast<std::size_t>(l.unidade)];
+        Empenho e;
+        e.pkemp = ++ultimoPkemp_;
+        e.entidade = u.entidade;
+        e.ficha = l.ficha;
+        e.linha = linha;
+        e.data = diaUtil(mes, random_.between(1, 20));
+        e.valor = valor;
+        e.tpem = "OR";
+        e.produ = historico(elemento, u, e.data);
+        e.catec = categoriaDa(l).catec;
+        e.codif = k % 2 == 0 ? fornecedorMesCheio_ : fornecedorPara(elemento);
+        l.empenhado += valor;
+        liquidaEPaga(e, 1, true, "");
+        empenhos_.push_back(std::move(e));
+        ++feitos;
+    }
+    std::swap(random_, proprio);
+    loader_.report("empenhos do mês cheio", feitos);
 }
 
 // Extra-budget commitments: each month's withholdings are remitted on the 20th of the next

@@ -181,8 +181,11 @@ void GenerationRun::openLayoutFile() {
     cur.partial = cur.path;
     cur.partial += ".tmp";
     fs::remove(cur.partial, ec);
-    cur.file = std::make_unique<LayoutFile>(sinkFactory_ ? sinkFactory_(cur.partial)
-                                                         : std::make_unique<FileSink>(cur.partial));
+    // Buffered and synced when complete: the file only takes its name once closed, so nothing is
+    // gained by pushing every record to the system on its own (measured: about 1.5 µs a record).
+    cur.file = std::make_unique<LayoutFile>(
+        sinkFactory_ ? sinkFactory_(cur.partial)
+                     : std::make_unique<FileSink>(cur.partial, FlushPolicy::AtClose));
 }
 
 void GenerationRun::commitLayoutFile() {

@@ -4,6 +4,12 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "funcoes/Funcoes.h"
 #include "platform/Platform.h"
 
@@ -84,9 +90,28 @@ WriteError::WriteError(const std::filesystem::path& file, const std::string& rea
     : std::runtime_error("Erro de gravação no arquivo " + platform::pathToUtf8(file) + ": " + reason),
       file_(file) {}
 
-FileSink::FileSink(const std::filesystem::path& file) : path_(file) {
+namespace {
+
+constexpr std::size_t kBlock = 1 << 16;
+
+// Pushes what the operating system holds of the file to the disk. A file that cannot be synced at
+// all (a device, some network and FUSE file systems) is no failure of the write: its bytes were all
+// taken.
+bool syncToDisk(std::FILE* file) {
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    if (::fsync(::fileno(file)) == 0) return true;
+    return errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
+#endif
+}
+
+}  // namespace
+
+FileSink::FileSink(const std::filesystem::path& file, FlushPolicy policy) : path_(file), policy_(policy) {
     file_ = platform::openFile(file, "wb");
     if (file_ == nullptr) throw WriteError(file, std::strerror(errno));
+    if (policy_ == FlushPolicy::AtClose) std::setvbuf(file_, nullptr, _IOFBF, kBlock);
 }
 
 FileSink::~FileSink() {
@@ -96,7 +121,8 @@ FileSink::~FileSink() {
 void FileSink::write(std::string_view bytes) {
     if (file_ == nullptr) throw WriteError(path_, "arquivo fechado");
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+        (policy_ == FlushPolicy::EveryWrite && std::fflush(file_) != 0))
         throw WriteError(path_, errno != 0 ? std::strerror(errno) : "falha de escrita");
 }
 
@@ -104,6 +130,12 @@ void FileSink::close() {
     if (file_ == nullptr) return;
     std::FILE* f = file_;
     file_ = nullptr;
+    errno = 0;
+    if (policy_ == FlushPolicy::AtClose && (std::fflush(f) != 0 || !syncToDisk(f))) {
+        const int error = errno;
+        std::fclose(f);
+        throw WriteError(path_, error != 0 ? std::strerror(error) : "falha de escrita");
+    }
     if (std::fclose(f) != 0) throw WriteError(path_, std::strerror(errno));
 }
 

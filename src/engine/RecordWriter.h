@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Proprietary
 // Record lines and layout files: the builder that mirrors the record notation, and the file that takes
-// one line at a time (Windows-1252, CR LF, on disk after every record).
+// one line at a time (Windows-1252, CR LF).
 #pragma once
 
 #include <cstdio>
@@ -60,10 +60,17 @@ class ByteSink {
     virtual void close() = 0;
 };
 
+// When a file sink hands its bytes to the operating system: after every write (one system call
+// per record), or in large blocks and then, when the file is closed, everything at once with the
+// file synced to the disk. A file is only reported written once it is closed either way (a run
+// writes it under a temporary name and renames it then); a failure to write, flush or sync is a
+// WriteError naming the file, raised by the write or by close().
+enum class FlushPolicy { EveryWrite, AtClose };
+
 class FileSink : public ByteSink {
   public:
     // Creates (truncates) the file.
-    explicit FileSink(const std::filesystem::path& file);
+    explicit FileSink(const std::filesystem::path& file, FlushPolicy policy = FlushPolicy::EveryWrite);
     ~FileSink() override;
     void write(std::string_view bytes) override;
     void close() override;
@@ -71,6 +78,7 @@ class FileSink : public ByteSink {
   private:
     std::filesystem::path path_;
     std::FILE* file_ = nullptr;
+    FlushPolicy policy_;
 };
 
 // One open layout file. Lines are UTF-8 here and Windows-1252 on disk, each followed by CR LF.

@@ -209,17 +209,58 @@ std::string CampoTexto(std::string_view text, int width) {
         out.push_back('"');
         return out;
     }
-    std::string s = blankAndDropHyphens(text, false);
-    s = RemoveAcentos(s);
-    s = UpperCase(s);
-    s = Trim(s);
-    s = RemoveAcentos(s);
-    s = SoCaracteresValidos(s);
-    std::string out = "\"";
-    if (EstaVazio(s))
+    // Other text: the same steps in one walk over the characters. Blanking the listed characters
+    // maps ASCII bytes to ASCII bytes and leaves the UTF-8 sequences as they are, so it is done on
+    // the way; dropping a hyphen can join the bytes around it into one sequence, so hyphens go
+    // first. Only ASCII bytes up to a space are trimmed (an accented letter or a character dropped
+    // later stops the trim, as in the steps); each character then becomes its plain letter in upper
+    // case, and only SIM characters are kept.
+    std::string withoutHyphens;
+    std::string_view s = text;
+    if (s.find('-') != std::string_view::npos) {
+        withoutHyphens.reserve(s.size());
+        for (char c : s)
+            if (c != '-') withoutHyphens.push_back(c);
+        s = withoutHyphens;
+    }
+    auto trimmed = [](char c) { return static_cast<unsigned char>(c) < 0x80 && campoAsciiByte(c) <= 32; };
+    std::size_t b = 0, e = s.size();
+    while (b < e && trimmed(s[b]))
+        ++b;
+    while (e > b && trimmed(s[e - 1]))
+        --e;
+    const std::size_t limit = width <= 0 ? 0 : static_cast<std::size_t>(width);
+    std::string out;
+    out.reserve(2 + std::min(limit, e - b));
+    out.push_back('"');
+    std::size_t kept = 0;
+    bool blank = true;
+    const std::string_view middle = s.substr(b, e - b);
+    for (std::size_t pos = 0; pos < middle.size();) {
+        char32_t c = static_cast<unsigned char>(middle[pos]);
+        if (c < 0x80) {
+            c = static_cast<char32_t>(campoAsciiByte(middle[pos]));  // upper case, no hyphen left
+            ++pos;
+        } else {
+            const utf8::Char ch = utf8::next(middle, pos);
+            if (!ch.valid) continue;
+            const char plain = plainLetter(ch.code);
+            if (plain == 0) continue;
+            c = static_cast<char32_t>(plain >= 'a' && plain <= 'z' ? plain - 'a' + 'A' : plain);
+        }
+        if (!isAllowedSim(c)) continue;
+        blank = blank && c == ' ';
+        if (kept < limit) {
+            out.push_back(static_cast<char>(c));
+            ++kept;
+        } else if (!blank) {
+            break;
+        }
+    }
+    if (blank) {
+        out.resize(1);
         out.append(fillWidth(width), ' ');
-    else
-        out.append(firstChars(s, width));  // ASCII only by now
+    }
     out.push_back('"');
     return out;
 }

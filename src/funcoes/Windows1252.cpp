@@ -35,8 +35,12 @@ int toByte(char32_t c) {
 std::string FromWindows1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (char b : bytes)
-        utf8::append(out, toCode(static_cast<unsigned char>(b)));
+    for (char b : bytes) {
+        if (static_cast<unsigned char>(b) < 0x80)
+            out.push_back(b);  // the same byte in both encodings
+        else
+            utf8::append(out, toCode(static_cast<unsigned char>(b)));
+    }
     return out;
 }
 

@@ -379,6 +379,43 @@ TEST_P(DatabaseTest, LookupsByNameGiveTheSameAnswerEveryTime) {
     }
 }
 
+// The names a row was asked for are tried first, in the same order, on the next row: a row asked
+// in another order, or through one buffer whose text changes, still finds each name's own column.
+TEST_P(DatabaseTest, NamesAskedInAnotherOrderOnAnotherRowFindTheirOwnColumns) {
+    insert(1, "A");
+    insert(2, "B");
+    insert(3, "C");
+    Transaction t(db(), true);
+    Statement s(db(), "SELECT ID, NOME, ID * 10 AS DEZ FROM CLIENTE ORDER BY ID");
+    Cursor c = s.open(t);
+    struct Ask {
+        std::string name;
+        std::string expected[3];  // on rows 1, 2 and 3
+    };
+    const std::vector<Ask> orders[] = {
+        {{"ID", {"1", "2", "3"}}, {"NOME", {"A", "B", "C"}}, {"DEZ", {"10", "20", "30"}}},
+        {{"DEZ", {"10", "20", "30"}}, {"nome", {"A", "B", "C"}}},
+        {{"NOME", {"A", "B", "C"}},
+         {"ID", {"1", "2", "3"}},
+         {"NOME", {"A", "B", "C"}},
+         {"dez", {"10", "20", "30"}}},
+    };
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_TRUE(c.next());
+        // Every order on every row, one after the other (as a row asked several times).
+        for (const auto& order : orders) {
+            std::string buffer;  // one buffer for every name: same address, other text
+            for (const Ask& a : order) {
+                buffer = a.name;
+                EXPECT_EQ(c.row().text(std::string_view(buffer)), a.expected[row])
+                    << a.name << " row " << row;
+            }
+        }
+        EXPECT_THROW((void)c.row().text("NADA"), DbError);
+        EXPECT_EQ(c.row().text("ID"), std::to_string(row + 1));
+    }
+}
+
 TEST_P(DatabaseTest, MissingColumnNamesColumnAndTable) {
     insert(1, "A");
     Transaction t(db(), true);

@@ -77,6 +77,52 @@ TEST(LayoutFile, AWriteFailureNamesTheFile) {
     EXPECT_EQ(written, "1234567890\r\n");
 }
 
+// Either policy gives the same bytes once the file is closed; only the per-write policy has them
+// on disk before.
+TEST(LayoutFile, BothFlushPoliciesGiveTheSameFile) {
+    simce::test::TempDir dir;
+    for (FlushPolicy policy : {FlushPolicy::EveryWrite, FlushPolicy::AtClose}) {
+        const auto path = dir.path() / (policy == FlushPolicy::AtClose ? "B.BAS" : "A.BAS");
+        LayoutFile file(std::make_unique<FileSink>(path, policy));
+        std::string expected;
+        for (int i = 0; i < 20000; ++i) {  // past the sink's block
+            const std::string line = "\"" + std::to_string(i) + "\",\"AÇÃO\"";
+            file.writeLine(line);
+            expected += "\"" + std::to_string(i) + "\",\"A\xC7\xC3O\"\r\n";
+        }
+        if (policy == FlushPolicy::EveryWrite) {
+            EXPECT_EQ(simce::test::ReadFile(path), expected);
+        }
+        file.close();
+        EXPECT_EQ(simce::test::ReadFile(path), expected);
+        file.close();  // a second close does nothing
+    }
+}
+
+#ifdef __linux__
+// A device that is always full: the per-write policy fails on the first line, the buffered one
+// when the file is closed (its lines fit in the block); both name the file.
+TEST(LayoutFile, AFullDiskFailsTheFileUnderEitherPolicy) {
+    const std::filesystem::path full = "/dev/full";
+    if (!std::filesystem::exists(full)) GTEST_SKIP() << "no /dev/full";
+    for (FlushPolicy policy : {FlushPolicy::EveryWrite, FlushPolicy::AtClose}) {
+        LayoutFile file(std::make_unique<FileSink>(full, policy));
+        bool failed = false;
+        try {
+            file.writeLine("\"101\"");
+            file.writeLine("\"102\"");
+            EXPECT_EQ(policy, FlushPolicy::AtClose) << "the per-write policy fails on the first line";
+            file.close();
+        } catch (const WriteError& e) {
+            failed = true;
+            EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+            EXPECT_EQ(e.file(), full);
+        }
+        EXPECT_TRUE(failed) << (policy == FlushPolicy::AtClose ? "AtClose" : "EveryWrite");
+    }
+}
+#endif
+
 TEST(LayoutFile, AFolderThatIsGoneIsAWriteError) {
     simce::test::TempDir dir;
     EXPECT_THROW(FileSink(dir.path() / "missing" / "GE201601.BAS"), WriteError);

@@ -67,6 +67,33 @@ TEST(TextoAscii, EveryAsciiTextGivesWhatTheGeneralStepsGive) {
     }
 }
 
+// Text with accented letters, other characters outside ASCII and malformed bytes walks the characters
+// once in CampoTexto; its results must be those of the general steps too.
+TEST(TextoAscii, EveryOtherTextGivesWhatTheGeneralStepsGive) {
+    std::mt19937 rng(11);
+    const std::string pieces[] = {"á",  "Ç",  "ç",    "õ",    "Ñ",        "ÿ",    "Ý",        "ß", "€", "ª",
+                                  "º",  "°",  "\xC3", "\xA7", "\xE2\x82", "\xFF", "\xC0\xAF", " ", "-", "'",
+                                  "\r", "\t", "/",    "a",    "Z",        "9",    ",",        "."};
+    const int widths[] = {INT_MIN, -1, 0, 1, 2, 3, 5, 8, 40, kLarguraMaxima + 1, INT_MAX};
+    for (int i = 0; i < 5000; ++i) {
+        std::string t;
+        const int n = static_cast<int>(rng() % 16);
+        for (int k = 0; k < n; ++k)
+            t += pieces[rng() % std::size(pieces)];
+        const int w = widths[rng() % std::size(widths)];
+        SCOPED_TRACE(testing::PrintToString(t) + " / " + std::to_string(w));
+        ASSERT_EQ(CampoTexto(t, w), campoTextoBySteps(t, w));
+    }
+    // Where a character outside the SIM set stops the trim and then goes.
+    EXPECT_EQ(CampoTexto("€ Ação ", 10), "\" ACAO\"");
+    EXPECT_EQ(CampoTexto(" ação-é ", 3), "\"ACA\"");
+    EXPECT_EQ(CampoTexto("\xC3-\xA7"
+                         "a",
+                         5),
+              "\"CA\"");
+    EXPECT_EQ(CampoTexto("ª º", 4), "\"    \"");
+}
+
 // Where the order of the steps shows: blanks are trimmed before the characters outside the SIM set
 // are dropped, so a blank next to a dropped sign stays.
 TEST(TextoAscii, OrderOfTheSteps) {
