@@ -238,6 +238,13 @@ std::vector<LogRow> ValidationLog::fromDataPacket(const datapacket::DataPacket& 
 
 std::optional<Finding> VerificaTamanho(int colunaArq, std::string_view id, std::string_view value,
                                        std::string_view solucao) {
+    // Nearly every value passes on its first characters: five ASCII characters other than a space
+    // before any other byte settle it without copying the value.
+    int ascii = 0;
+    for (char ch : value) {
+        if (static_cast<unsigned char>(ch) >= 0x80) break;
+        if (ch != ' ' && ++ascii == 5) return std::nullopt;
+    }
     const std::string compact = TiraEspacos(value);
     if (Comprimento(compact) >= 5) return std::nullopt;
     return Finding{
