@@ -146,33 +146,34 @@ void buildInput(IMaster* master, Checked& st, const std::vector<db::Param>& para
     }
 }
 
-}  // namespace
-
-int BareFloorChild(const std::vector<std::string>& args) {
-    const options::Options options(args, {"db", "queries"});
-    const std::string file = options.required("db");
-    const std::string queriesFile = options.required("queries");
-    std::ifstream in(platform::pathFromUtf8(queriesFile), std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + queriesFile);
-    const std::vector<RecordedQuery> queries = ReadQueries(in);
-
-    IMaster* master = fb_get_master_interface();
-    IUtil* util = master->getUtilInterface();
-    IProvider* provider = master->getDispatcher();
-    Checked st(master);
-
-    // The same attachment and transaction parameters as the database layer's.
-    IXpbBuilder* dpb = util->getXpbBuilder(st(), IXpbBuilder::DPB, nullptr, 0);
+// Attaches with the same parameters as the database layer's.
+IAttachment* attach(IMaster* master, Checked& st, const std::string& file) {
+    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(st(), IXpbBuilder::DPB, nullptr, 0);
     st.check();
     dpb->insertTag(st(), isc_dpb_utf8_filename);
     dpb->insertString(st(), isc_dpb_user_name, "SYSDBA");
     dpb->insertString(st(), isc_dpb_lc_ctype, "WIN1252");
     dpb->insertInt(st(), isc_dpb_sql_dialect, 3);
     st.check();
-    IAttachment* attachment =
-        provider->attachDatabase(st(), file.c_str(), dpb->getBufferLength(st()), dpb->getBuffer(st()));
+    IAttachment* attachment = master->getDispatcher()->attachDatabase(
+        st(), file.c_str(), dpb->getBufferLength(st()), dpb->getBuffer(st()));
     st.check();
     dpb->dispose();
+    return attachment;
+}
+
+}  // namespace
+
+int BareFloorChild(const std::vector<std::string>& args) {
+    const options::Options options(args, {"db", "queries"});
+    const std::string file = options.required("db");
+    const std::string queriesFile = options.required("queries");
+    const std::vector<RecordedQuery> queries = ReadQueriesFile(queriesFile);
+
+    IMaster* master = fb_get_master_interface();
+    IUtil* util = master->getUtilInterface();
+    Checked st(master);
+    IAttachment* attachment = attach(master, st, file);
 
     ChildReport report;
     report.outcome = "bare";
@@ -261,24 +262,11 @@ int PlanChild(const std::vector<std::string>& args) {
     const std::vector<int> layouts =
         options::NumberList(options.value("layouts").value_or("604,609,611"), 100, 999);
     const int repeats = options.number("repeats", 1, 100, 3);
-    std::ifstream in(platform::pathFromUtf8(queriesFile), std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + queriesFile);
-    const std::vector<RecordedQuery> queries = ReadQueries(in);
+    const std::vector<RecordedQuery> queries = ReadQueriesFile(queriesFile);
 
     IMaster* master = fb_get_master_interface();
-    IUtil* util = master->getUtilInterface();
     Checked st(master);
-    IXpbBuilder* dpb = util->getXpbBuilder(st(), IXpbBuilder::DPB, nullptr, 0);
-    st.check();
-    dpb->insertTag(st(), isc_dpb_utf8_filename);
-    dpb->insertString(st(), isc_dpb_user_name, "SYSDBA");
-    dpb->insertString(st(), isc_dpb_lc_ctype, "WIN1252");
-    dpb->insertInt(st(), isc_dpb_sql_dialect, 3);
-    st.check();
-    IAttachment* attachment = master->getDispatcher()->attachDatabase(
-        st(), file.c_str(), dpb->getBufferLength(st()), dpb->getBuffer(st()));
-    st.check();
-    dpb->dispose();
+    IAttachment* attachment = attach(master, st, file);
     ITransaction* transaction = attachment->startTransaction(st(), 0, nullptr);
     st.check();
     for (const RecordedQuery& q : queries) {

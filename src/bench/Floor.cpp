@@ -30,9 +30,7 @@ int FloorChild(const std::vector<std::string>& args) {
     const options::Options options(args, {"db", "queries"});
     const std::string file = options.required("db");
     const std::string queriesFile = options.required("queries");
-    std::ifstream in(platform::pathFromUtf8(queriesFile), std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + queriesFile);
-    const std::vector<RecordedQuery> queries = ReadQueries(in);
+    const std::vector<RecordedQuery> queries = ReadQueriesFile(queriesFile);
 
     ChildReport report;
     report.outcome = "floor";

@@ -2,9 +2,12 @@
 #include "bench/QueryLog.h"
 
 #include <charconv>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
+
+#include "platform/Platform.h"
 
 namespace simce::bench {
 
@@ -117,6 +120,12 @@ std::vector<RecordedQuery> ReadQueries(std::istream& in) {
     }
     if (!in.eof()) malformed("read error");
     return queries;
+}
+
+std::vector<RecordedQuery> ReadQueriesFile(const std::string& file) {
+    std::ifstream in(platform::pathFromUtf8(file), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file);
+    return ReadQueries(in);
 }
 
 }  // namespace simce::bench

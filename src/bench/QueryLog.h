@@ -23,5 +23,7 @@ void WriteQuery(std::ostream& out, const RecordedQuery& query);
 // Every query of a file written by WriteQuery, in order. Throws std::runtime_error naming what is
 // wrong when the file is not one.
 std::vector<RecordedQuery> ReadQueries(std::istream& in);
+// The queries recorded in a file (UTF-8 name); throws when it cannot be read.
+std::vector<RecordedQuery> ReadQueriesFile(const std::string& file);
 
 }  // namespace simce::bench
