@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Proprietary
 #include "layouts/Common.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "funcoes/Funcoes.h"
@@ -16,11 +17,35 @@ std::optional<std::string> IntegerText(std::string_view text) {
     return first == std::string::npos ? std::string("0") : trimmed.substr(first);
 }
 
+namespace {
+
+bool AsciiAlnum(char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+
+}  // namespace
+
 namespace escrito {
 
 std::string Texto(std::string_view value, int width) {
     std::string field = CampoTexto(value, width);
     return field.substr(1, field.size() - 2);  // always between two quotes
+}
+
+bool ComecaComCinco(std::string_view value, int width) {
+    if (width < 5) return false;
+    const std::size_t inicio = std::min(value.find_first_not_of(' '), value.size());
+    const std::string_view cinco = value.substr(inicio, 5);
+    return cinco.size() == 5 &&
+           std::all_of(cinco.begin(), cinco.end(), [](char ch) { return AsciiAlnum(ch); });
+}
+
+bool TextoVazio(std::string_view value, int width) {
+    if (width > 0) {
+        const std::size_t inicio = value.find_first_not_of(' ');
+        if (inicio != std::string_view::npos && AsciiAlnum(value[inicio])) return false;
+    }
+    return EstaVazio(Texto(value, width));
 }
 
 std::string Zeros(int width, std::string_view value) {
@@ -32,9 +57,11 @@ std::string Zeros(int width, std::string_view value) {
 }  // namespace escrito
 
 void VerificaTamanhoTexto(engine::LayoutContext& c, int coluna, std::string_view id, std::string_view value,
-                          int width, std::string_view solucao) {
+                          int width, std::string_view solucao, std::string_view idSufixo) {
+    if (escrito::ComecaComCinco(value, width)) return;
     auto finding = engine::VerificaTamanho(coluna, id, escrito::Texto(value, width), solucao);
     if (!finding) return;
+    finding->id += idSufixo;
     // The texts of VerificaTamanho for the value as read.
     finding->valor = TiraEspacos(value).empty()
                          ? std::string("CAMPO COM TAMANHO INVÁLIDO")

@@ -46,13 +46,20 @@ std::string Texto(std::string_view value, int width);
 // What of the value reaches a "zeros n, then text n" field, before the zero fill: blank when the
 // field would hold filler only.
 std::string Zeros(int width, std::string_view value);
+// EstaVazio(Texto(value, width)), without building the field when the value's first character other
+// than a space is a letter or digit: the field always keeps it.
+bool TextoVazio(std::string_view value, int width);
+// Whether the value begins, after its spaces, with five letters or digits and the field holds five
+// characters: its "text n" field then begins with them, long enough for VerificaTamanho.
+bool ComecaComCinco(std::string_view value, int width);
 }  // namespace escrito
 
 // VerificaTamanho of a value written as "text n": the characters that reach the field decide. The
 // finding keeps its texts and names the value as read, which is what the user finds in the
 // registration ("CAMPO COM TAMANHO INVÁLIDO" alone when that value is blank).
+// The finding's id is `id` followed by `idSufixo`, joined only when there is a finding.
 void VerificaTamanhoTexto(engine::LayoutContext& c, int coluna, std::string_view id, std::string_view value,
-                          int width, std::string_view solucao);
+                          int width, std::string_view solucao, std::string_view idSufixo = {});
 
 // ---- dates ----
 

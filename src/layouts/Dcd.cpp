@@ -170,21 +170,22 @@ void row601(LayoutContext& c, const db::Row& row) {
                  .valor = std::string(kCampoVazio),
                  .solucao = std::string(kSolucaoFornecedor)});
     };
-    if (EstaVazio(escrito::Texto(cred.documento, 25))) fornecedorSemDado(28, "CNPJ/CPF");
-    if (EstaVazio(escrito::Texto(ender, 255))) fornecedorSemDado(30, "ENDEREÇO");
+    if (escrito::TextoVazio(cred.documento, 25)) fornecedorSemDado(28, "CNPJ/CPF");
+    if (escrito::TextoVazio(ender, 255)) fornecedorSemDado(30, "ENDEREÇO");
     // The message speaks of the postal code, but the city is what is tested (kept as users know it).
-    if (EstaVazio(escrito::Texto(row.text("CEPCI"), 30))) fornecedorSemDado(33, "CEP");
-    if (EstaVazio(escrito::Texto(row.text("UF"), 2))) fornecedorSemDado(34, "UF");
-    if (EstaVazio(escrito::Texto(produ, 510)))
+    if (escrito::TextoVazio(row.text("CEPCI"), 30)) fornecedorSemDado(33, "CEP");
+    if (escrito::TextoVazio(row.text("UF"), 2)) fornecedorSemDado(34, "UF");
+    if (escrito::TextoVazio(produ, 510))
         c.error({.coluna = 17,
                  .id = rotulo,
                  .erro = "HISTÓRICO DO EMPENHO NÃO INFORMADO.",
                  .valor = std::string(kCampoVazio),
                  .solucao = std::string(kSolucaoEmpenho)});
-    VerificaTamanhoTexto(c, 17, "HISTORICO DA NOTA DE EMPENHO - " + rotulo, produ, 510,
-                         "INFORME UM HISTORICO DESTE EMPENHO NO MODULO \"CONTAS\" > DESPESAS > EMPENHO.");
-    VerificaTamanhoTexto(c, 29, "NOME OU RAZÃO SOCIAL DO CREDOR - " + rotulo, nome, 60, "");
-    VerificaTamanhoTexto(c, 30, "ENDEREÇO COMPLETO DO CREDOR - " + rotulo, ender, 255, "");
+    VerificaTamanhoTexto(c, 17, "HISTORICO DA NOTA DE EMPENHO - ", produ, 510,
+                         "INFORME UM HISTORICO DESTE EMPENHO NO MODULO \"CONTAS\" > DESPESAS > EMPENHO.",
+                         rotulo);
+    VerificaTamanhoTexto(c, 29, "NOME OU RAZÃO SOCIAL DO CREDOR - ", nome, 60, "", rotulo);
+    VerificaTamanhoTexto(c, 30, "ENDEREÇO COMPLETO DO CREDOR - ", ender, 255, "", rotulo);
 }
 
 void finish601(LayoutContext& c) {

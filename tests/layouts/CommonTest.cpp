@@ -3,7 +3,13 @@
 // condition, the balance files' entity letter, and the run store the layouts keep their totals in.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "engine/RunStore.h"
+#include "engine/ValidationLog.h"
+#include "funcoes/Funcoes.h"
 #include "layouts/Common.h"
 
 using namespace simce;
@@ -122,6 +128,33 @@ TEST(WrittenForm, WhatTheTextAndZerosFieldsKeep) {
         EXPECT_EQ(escrito::Texto(c.value, c.width), c.texto) << c.value;
         EXPECT_EQ(escrito::Zeros(c.width, c.value), c.zeros) << c.value;
     }
+}
+
+// The shortcuts of the emptiness and length checks agree with building the field, on values made of
+// letters, digits, blanks, tabs, hyphens, symbols and accented letters (seeded).
+TEST(WrittenForm, ShortcutsAgreeWithTheWrittenField) {
+    const std::vector<std::string> pecas = {"A", "z", "7", " ", " ", "\t", "-",
+                                            "#", ".", "º", "Ã", "ç", "é",  "/"};
+    std::mt19937 gerador(20261213);
+    std::uniform_int_distribution<std::size_t> peca(0, pecas.size() - 1);
+    std::uniform_int_distribution<int> tamanho(0, 9);
+    int atalhos = 0;
+    for (int i = 0; i < 20000; ++i) {
+        // Every other value starts with a few blanks and letters or digits, where the shortcuts apply.
+        std::string value = i % 2 == 0 ? std::string(static_cast<std::size_t>(i % 3), ' ') : std::string();
+        for (int n = i % 2 == 0 ? 3 + i % 4 : 0; n > 0; --n)
+            value += pecas[static_cast<std::size_t>(n + i) % 3];
+        for (int n = tamanho(gerador); n > 0; --n)
+            value += pecas[peca(gerador)];
+        for (int width : {0, 1, 2, 5, 6, 30}) {
+            const std::string campo = escrito::Texto(value, width);
+            EXPECT_EQ(escrito::TextoVazio(value, width), EstaVazio(campo)) << "[" << value << "] " << width;
+            if (!escrito::ComecaComCinco(value, width)) continue;
+            ++atalhos;
+            EXPECT_FALSE(engine::VerificaTamanho(1, "", campo, "")) << "[" << value << "] " << width;
+        }
+    }
+    EXPECT_GT(atalhos, 100);  // the length shortcut was taken often enough to be tested
 }
 
 TEST(Cheques, IdentifyAPaymentWhenMadeOfDigitsAndNotZero) {
