@@ -66,10 +66,9 @@ int main(int argc, char** argv) {
     const std::string sufixo = argc >= 5 ? argv[4] : "";
     auto nome = [&](const std::string& base) { return saida / (base + sufixo + ".png"); };
     fs::create_directories(saida);
-    teste::CasaDemo casa(trabalho / "home");
-    config::SetProgramFolder(casa.raiz());
-    Sessao sessao(casa.raiz(), "MARIA");
-    sessao.conecta();
+    teste::SessaoDeCaptura captura(trabalho);
+    const teste::CasaDemo& casa = captura.casa();
+    Sessao& sessao = captura.sessao();
 
     JanelaPrincipal principal(sessao);
     principal.setGeometry(0, 0, largura, altura);

@@ -45,17 +45,11 @@ bool salva(QWidget& janela, const fs::path& arquivo) {
 int main(int argc, char** argv) {
     Aplicacao app(argc, argv);
     app.carregaTraducoes();
-    if (argc != 3) {
-        std::cerr << "uso: gui_capturas_relacionamentos WORK_DIR OUT_DIR\n";
-        return 64;
-    }
-    const fs::path trabalho = fs::absolute(argv[1]);
-    const fs::path saida = fs::absolute(argv[2]);
-    fs::create_directories(saida);
-    teste::CasaDemo casa(trabalho / "home");
-    config::SetProgramFolder(casa.raiz());
-    Sessao sessao(casa.raiz(), "MARIA");
-    sessao.conecta();
+    const auto pastas = teste::PastasDaCaptura(argc, argv, "gui_capturas_relacionamentos");
+    if (!pastas) return 64;
+    const auto& [trabalho, saida] = *pastas;
+    teste::SessaoDeCaptura captura(trabalho);
+    Sessao& sessao = captura.sessao();
     db::Database& base = sessao.base();
     const fs::path dados = trabalho / "tabelas";
     fs::create_directories(dados);
