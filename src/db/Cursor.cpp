@@ -1,12 +1,179 @@
 // SPDX-License-Identifier: Proprietary
 // The forward-only cursor over an open statement and its current row.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <thread>
+
 #include "db/StatementCore.h"
 
 namespace simce::db {
 
 using namespace Firebird;
 
+// ---- Reading ahead ----
+//
+// A cursor fetches on the caller's thread at first. Once it has given kRowsBeforeReadAhead rows, it
+// is a long one (a layout's main query, say), and a thread of its own goes on fetching the following
+// rows in batches while the caller works on the rows already fetched: the database's work and the
+// caller's overlap on a second processor. The rows come in the same order, and an error of the
+// server comes after the rows fetched before it, as it would on the caller's thread. Calls on the
+// attachment stay one at a time (Connection::api).
+
+namespace {
+
+constexpr std::size_t kRowsBeforeReadAhead = 256;
+constexpr std::size_t kBatchBytes = 64 * 1024;
+constexpr std::size_t kMaxRowsPerBatch = 256;
+constexpr std::size_t kBatches = 8;
+
+}  // namespace
+
+struct Cursor::Impl::ReadAhead {
+    struct Batch {
+        std::vector<unsigned char> bytes;
+        std::size_t rows = 0;
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Batch> free;   // batches the thread may fill
+    std::deque<Batch> ready;   // fetched, in order
+    bool done = false;         // no batch will follow those in ready
+    std::exception_ptr error;  // why, when the fetching failed
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    Batch reading;  // the batch the caller is on
+    std::size_t next = 0;
+
+    void fetch(IResultSet* resultSet, std::recursive_mutex& api, unsigned rowLength);
+};
+
+void Cursor::Impl::ReadAhead::fetch(IResultSet* resultSet, std::recursive_mutex& api, unsigned rowLength) {
+    try {
+        detail::Status status;
+        for (;;) {
+            Batch batch;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop.load() || !free.empty(); });
+                if (stop) return;
+                batch = std::move(free.back());
+                free.pop_back();
+            }
+            batch.rows = 0;
+            const std::size_t capacity = batch.bytes.size() / rowLength;
+            bool end = false;
+            std::exception_ptr failed;
+            {
+                detail::ApiLock call(api, std::defer_lock);
+                // The caller may be closing the cursor, and waiting for this thread, while it holds the
+                // lock: wait for it by trying now and then, looking at stop in between.
+                while (!call.try_lock()) {
+                    if (stop) return;
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                }
+                if (stop) return;
+                while (batch.rows < capacity) {
+                    const int result =
+                        resultSet->fetchNext(status.get(), batch.bytes.data() + batch.rows * rowLength);
+                    if (status.failed()) {
+                        failed = std::make_exception_ptr(detail::serverError(status.operator->()));
+                        break;
+                    }
+                    if (result != IStatus::RESULT_OK) {
+                        end = true;
+                        break;
+                    }
+                    ++batch.rows;
+                }
+            }
+            {
+                std::lock_guard lock(mutex);
+                if (batch.rows > 0) ready.push_back(std::move(batch));
+                if (end || failed) {
+                    done = true;
+                    error = failed;
+                }
+            }
+            changed.notify_all();
+            if (end || failed) return;
+        }
+    } catch (...) {
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+            error = std::current_exception();
+        }
+        changed.notify_all();
+    }
+}
+
+void Cursor::Impl::startReadAhead() {
+    if (std::thread::hardware_concurrency() < 2) return;
+    const unsigned rowLength = std::max(1u, core->outputLength);
+    const std::size_t rows = std::clamp<std::size_t>(kBatchBytes / rowLength, 1, kMaxRowsPerBatch);
+    auto a = std::make_unique<ReadAhead>();
+    a->free.resize(kBatches);
+    for (ReadAhead::Batch& b : a->free)
+        b.bytes.assign(rows * rowLength, 0);
+    try {
+        a->thread =
+            std::thread(&ReadAhead::fetch, a.get(), resultSet, std::ref(core->connection->api), rowLength);
+    } catch (const std::system_error&) {
+        return;  // no thread to spare: the caller's thread goes on fetching
+    }
+    ahead = std::move(a);
+}
+
+void Cursor::Impl::stopReadAhead() {
+    if (!ahead) return;
+    {
+        std::lock_guard lock(ahead->mutex);
+        ahead->stop = true;
+    }
+    ahead->changed.notify_all();
+    if (ahead->thread.joinable()) ahead->thread.join();
+    ahead.reset();
+}
+
+bool Cursor::Impl::nextAhead() {
+    ReadAhead& a = *ahead;
+    if (a.next >= a.reading.rows) {
+        std::unique_lock lock(a.mutex);
+        if (!a.reading.bytes.empty()) {
+            a.free.push_back(std::move(a.reading));
+            a.reading = {};
+            a.changed.notify_all();
+        }
+        a.changed.wait(lock, [&] { return !a.ready.empty() || a.done; });
+        if (a.ready.empty()) {
+            const std::exception_ptr error = a.error;
+            lock.unlock();
+            closeResultSet();
+            if (error) {
+                failed = error;
+                std::rethrow_exception(error);
+            }
+            return false;
+        }
+        a.reading = std::move(a.ready.front());
+        a.ready.pop_front();
+        a.next = 0;
+    }
+    current = a.reading.bytes.data() + a.next * core->outputLength;
+    ++a.next;
+    onRow = true;
+    asked = 0;
+    return true;
+}
+
 // ---- Cursor::Impl ----
+
+Cursor::Impl::Impl() = default;
 
 Cursor::Impl::~Impl() {
     closeResultSet();
@@ -16,6 +183,9 @@ Cursor::Impl::~Impl() {
 void Cursor::Impl::closeResultSet() {
     onRow = false;
     pending = false;
+    stopReadAhead();
+    detail::ApiLock call;
+    if (resultSet && core) call = detail::ApiLock(core->connection->api);
     if (resultSet) {
         resultSet->close(status.get());
         if (status.failed()) resultSet->release();
@@ -99,18 +269,28 @@ bool Cursor::next() {
         c.pending = false;
         return c.onRow;
     }
+    // A cursor whose fetching failed says so again, rather than seem to end.
+    if (c.failed) std::rethrow_exception(c.failed);
+    if (c.ahead) return c.nextAhead();
     if (!c.resultSet) {
         c.onRow = false;
         return false;
     }
-    const int result = c.resultSet->fetchNext(c.status.get(), c.buffer.data());
+    int result = 0;
+    {
+        detail::ApiLock call(c.core->connection->api);
+        result = c.resultSet->fetchNext(c.status.get(), c.buffer.data());
+    }
     if (c.status.failed()) {
-        c.onRow = false;
-        throw detail::serverError(c.status.operator->());
+        c.failed = std::make_exception_ptr(detail::serverError(c.status.operator->()));
+        c.closeResultSet();
+        std::rethrow_exception(c.failed);
     }
     if (result == IStatus::RESULT_OK) {
+        c.current = c.buffer.data();
         c.onRow = true;
         c.asked = 0;
+        if (++c.fetched == kRowsBeforeReadAhead && c.core->connection->readAhead) c.startReadAhead();
         return true;
     }
     c.closeResultSet();
@@ -166,6 +346,10 @@ ColumnKind Cursor::columnKind(int index) const {
 
 int Cursor::columnIndex(std::string_view name) const {
     return impl_ ? impl_->core->columnIndex(name) : -1;
+}
+
+bool Cursor::readsAhead() const {
+    return impl_ && impl_->ahead != nullptr;
 }
 
 int Cursor::requireColumn(std::string_view name) const {

@@ -113,6 +113,7 @@ void Connection::requireOpen() const {
 
 void Connection::close() {
     if (!attachment) return;
+    ApiLock call(api);
     for (StatementCore* s : std::vector<StatementCore*>(statements))
         abandonStatement(*s);
     statements.clear();
@@ -270,6 +271,10 @@ void Database::close() {
     if (impl_) impl_->connection->close();
 }
 
+void Database::setReadAhead(bool on) {
+    impl_->connection->readAhead = on;
+}
+
 const std::string& Database::charset() const {
     return impl_->connection->charset;
 }
@@ -279,6 +284,7 @@ void Database::executeImmediate(std::string_view sql) {
     Transaction transaction(*this);
     const std::string text = impl_->connection->fromUtf8(sql);
     detail::Status& status = transaction.impl().status;
+    detail::ApiLock call(impl_->connection->api);
     impl_->connection->attachment->execute(status.get(), transaction.impl().transaction,
                                            static_cast<unsigned>(text.size()), text.c_str(), 3, nullptr,
                                            nullptr, nullptr, nullptr);
@@ -294,6 +300,7 @@ Transaction::Transaction(Database& database, bool readOnly) : impl_(std::make_un
     impl_->database = &database;
     impl_->connection = c;
     const auto& tpb = readOnly ? c->tpbReadOnly : c->tpbReadWrite;
+    detail::ApiLock call(c->api);
     impl_->transaction =
         c->attachment->startTransaction(impl_->status.get(), static_cast<unsigned>(tpb.size()), tpb.data());
     impl_->status.check();
@@ -332,6 +339,7 @@ std::int64_t Transaction::execute(std::string_view sql, const std::vector<Param>
 Transaction::Impl::~Impl() {
     abandonCursors();
     if (!transaction) return;
+    detail::ApiLock call(connection->api);
     // Unless committed, the work of the scope is undone.
     auto& list = connection->active;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -348,6 +356,7 @@ void Transaction::Impl::requireActive() const {
 void Transaction::Impl::end(bool commit) {
     requireActive();
     abandonCursors();
+    detail::ApiLock call(connection->api);
     if (commit) {
         transaction->commit(status.get());
     } else {
@@ -373,6 +382,7 @@ void Transaction::Impl::end(bool commit) {
 void Transaction::Impl::forget() {
     abandonCursors();
     if (!transaction) return;
+    detail::ApiLock call(connection->api);
     transaction->rollback(status.get());
     if (status.failed()) transaction->release();
     transaction = nullptr;

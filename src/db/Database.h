@@ -89,6 +89,11 @@ class Database {
     // Runs one statement without result rows (DDL or DML) in a transaction of its own.
     void executeImmediate(std::string_view sql);
 
+    // A cursor that has given a few hundred rows goes on fetching on a thread of its own, ahead of
+    // its reader, where the machine has two or more processors (on by default). Off, every row is
+    // fetched when next() asks for it. Cursors opened afterwards follow the setting.
+    void setReadAhead(bool on);
+
     struct Impl;
     Impl& impl() const { return *impl_; }
 
@@ -126,7 +131,8 @@ class Row;
 // What a result column holds, by the type the server declares for it.
 enum class ColumnKind { Text, Integer, Decimal, Float, Date, Time, Timestamp, Boolean, Blob, Other };
 
-// Forward-only cursor over the rows of an open statement. Rows are fetched one at a time.
+// Forward-only cursor over the rows of an open statement. Rows come one at a time, in the
+// statement's order; a long cursor may fetch them ahead of next() (Database::setReadAhead).
 class Cursor {
   public:
     Cursor(Cursor&&) noexcept;
@@ -149,6 +155,8 @@ class Cursor {
     int columnIndex(std::string_view name) const;
     // As columnIndex, but a missing column raises DbError(MissingColumn) naming it.
     int requireColumn(std::string_view name) const;
+    // Whether a thread of its own fetches this cursor's rows ahead of next() (Database::setReadAhead).
+    bool readsAhead() const;
 
     struct Impl;
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ void abandonStatement(StatementCore& statement);
 
 // The one attachment of a Database, shared by its transactions, statements and cursors so that
 // none of them outlives the client objects it uses.
+using ApiLock = std::unique_lock<std::recursive_mutex>;
+
 struct Connection {
     Firebird::IAttachment* attachment = nullptr;
     std::string charset;  // upper case, e.g. "WIN1252"
@@ -61,6 +64,11 @@ struct Connection {
     std::vector<unsigned char> tpbReadOnly;
     std::vector<Transaction::Impl*> active;  // transactions to roll back when closing
     std::vector<StatementCore*> statements;  // prepared statements to release when closing
+    // Held around every call of the client library on this attachment. A cursor that reads ahead
+    // fetches on a thread of its own (Cursor.cpp), so calls on the attachment come from two threads;
+    // this keeps them one at a time. Recursive, since an entry point may call another.
+    std::recursive_mutex api;
+    bool readAhead = true;  // Database::setReadAhead
 
     ~Connection();
     bool isOpen() const { return attachment != nullptr; }

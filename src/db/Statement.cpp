@@ -21,6 +21,8 @@ void StatementCore::release() {
         openCursor->abandon("a conexão com o banco de dados foi fechada");
         openCursor = nullptr;
     }
+    ApiLock call;
+    if (connection) call = ApiLock(connection->api);
     if (input) input->release();
     if (output) output->release();
     input = output = nullptr;
@@ -287,6 +289,7 @@ Statement::Statement(Database& database, std::string_view sql) : impl_(std::make
     auto core = std::make_shared<detail::StatementCore>();
     core->connection = database.impl().connection;
     core->connection->requireOpen();
+    detail::ApiLock call(core->connection->api);
     core->sql = std::string(sql);
     core->label = detail::firstTableName(sql);
     std::string text;
@@ -399,10 +402,12 @@ Cursor Statement::open(Transaction& transaction) {
     Impl& s = *impl_;
     ITransaction* tra = s.transactionOf(transaction);
     s.closeOpenCursor();
+    detail::ApiLock call(s.core->connection->api);
     s.prepareInput(tra);
     auto c = std::make_unique<Cursor::Impl>();
     c->core = s.core;
     c->buffer.assign(s.core->outputLength, 0);
+    c->current = c->buffer.data();
     if (s.core->isSelect()) {
         c->resultSet = s.core->statement->openCursor(
             s.status.get(), tra, s.message, s.values.empty() ? nullptr : s.buffer.data(), s.core->output, 0);
@@ -429,6 +434,7 @@ std::int64_t Statement::execute(Transaction& transaction) {
     Impl& s = *impl_;
     ITransaction* tra = s.transactionOf(transaction);
     if (s.core->isSelect()) throw DbError(ErrorKind::Usage, "A instrução é uma consulta; use open()");
+    detail::ApiLock call(s.core->connection->api);
     s.prepareInput(tra);
     IMessageMetadata* out = nullptr;
     void* outBuffer = nullptr;

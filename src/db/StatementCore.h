@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -115,16 +116,29 @@ struct Cursor::Impl {
     Transaction::Impl* owner = nullptr;             // the transaction the cursor was opened in, while it runs
     Firebird::IResultSet* resultSet = nullptr;
     std::vector<unsigned char> buffer;
+    // The current row: in buffer, or in a batch the reading thread fetched (ReadAhead).
+    const unsigned char* current = nullptr;
     detail::Status status;
+    // Rows fetched on the caller's thread. A cursor that goes past a few hundred rows goes on
+    // fetching on a thread of its own, a batch of rows ahead of the caller (Cursor.cpp).
+    std::size_t fetched = 0;
+    struct ReadAhead;
+    std::unique_ptr<ReadAhead> ahead;
     Row row;
     bool onRow = false;
     bool singleRow = false;  // the output of a statement that is not a query (RETURNING, procedures)
     bool pending = false;
-    std::string abandoned;  // why the cursor was ended from outside, if it was
+    std::string abandoned;      // why the cursor was ended from outside, if it was
+    std::exception_ptr failed;  // the error that ended the fetching, if one did
 
+    Impl();
     ~Impl();
 
     void closeResultSet();
+    void startReadAhead();
+    // Ends the reading thread, if there is one; it may be called with the connection's api lock held.
+    void stopReadAhead();
+    bool nextAhead();
     // The cursor can no longer be read: a later next() says why instead of ending quietly.
     void abandon(std::string why);
 
@@ -139,14 +153,14 @@ struct Cursor::Impl {
 
     bool isNull(const detail::Column& c) const {
         short indicator = 0;
-        std::memcpy(&indicator, buffer.data() + c.nullOffset, sizeof indicator);
+        std::memcpy(&indicator, current + c.nullOffset, sizeof indicator);
         return indicator != 0;
     }
 
     template <typename T>
     T raw(const detail::Column& c) const {
         T v;
-        std::memcpy(&v, buffer.data() + c.offset, sizeof v);
+        std::memcpy(&v, current + c.offset, sizeof v);
         return v;
     }
 
@@ -162,7 +176,7 @@ struct Cursor::Impl {
     }
 
     std::string_view bytes(const detail::Column& c) const {
-        const auto* p = reinterpret_cast<const char*>(buffer.data() + c.offset);
+        const auto* p = reinterpret_cast<const char*>(current + c.offset);
         if (c.type == SQL_VARYING) {
             std::uint16_t length = 0;
             std::memcpy(&length, p, sizeof length);

@@ -146,6 +146,7 @@ std::string Cursor::Impl::blob(const detail::Column& c) const {
     }
     ISC_QUAD id = raw<ISC_QUAD>(c);
     detail::Status& st = const_cast<detail::Status&>(status);
+    detail::ApiLock call(core->connection->api);
     IBlob* handle = core->connection->attachment->openBlob(st.get(), transaction, &id, 0, nullptr);
     st.check();
     std::string out;

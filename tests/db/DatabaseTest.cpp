@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "db/Database.h"
 #include "db/ScratchDatabase.h"
@@ -716,6 +717,141 @@ TEST_P(DatabaseTest, ClosingTheDatabaseEndsItsTransactionsSafely) {
     // A new connection sees the row: the uncommitted delete was rolled back.
     db_ = std::make_unique<Database>(Database::attach(params()));
     EXPECT_EQ(count(), 1);
+}
+
+// Rows 1..n of CLIENTE: NOME "N<id>", VALOR id/100, and a BLOB text on every 997th row.
+void fillClientes(Database& db, int n) {
+    db.executeImmediate(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(n) +
+        ") DO BEGIN INSERT INTO CLIENTE (ID, NOME, VALOR, OBS) VALUES (:I, 'N' || :I, :I / 100.00, "
+        "IIF(MOD(:I, 997) = 0, 'obs ' || :I, NULL)); I = I + 1; END END");
+}
+
+bool readAheadPossible() {
+    return std::thread::hardware_concurrency() >= 2;
+}
+
+// A long cursor goes on fetching on a thread of its own: the rows, their order, BLOB texts read on
+// the way and other statements run between rows are the same as when every row is fetched on the
+// caller's thread.
+TEST_P(DatabaseTest, LongCursorGivesTheSameRowsWhetherItReadsAheadOrNot) {
+    constexpr int kRows = 5000;
+    fillClientes(db(), kRows);
+    for (bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "reading ahead" : "row by row");
+        db().setReadAhead(ahead);
+        Transaction t(db(), true);
+        Statement s(db(), "SELECT ID, NOME, VALOR, OBS FROM CLIENTE ORDER BY ID");
+        Statement lookup(db(), "SELECT NOME FROM CLIENTE WHERE ID = ?");
+        Cursor c = s.open(t);
+        int expected = 0;
+        bool sawReadingAhead = false;
+        while (c.next()) {
+            ++expected;
+            const Row& r = c.row();
+            ASSERT_EQ(r.integer("ID"), expected);
+            ASSERT_EQ(r.text("NOME"), "N" + std::to_string(expected));
+            ASSERT_EQ(r.decimal("VALOR").units, expected);
+            ASSERT_EQ(r.decimal("VALOR").scale, 2);
+            if (expected % 997 == 0) {
+                ASSERT_EQ(r.text("OBS"), "obs " + std::to_string(expected));
+            } else {
+                ASSERT_TRUE(r.isNull("OBS"));
+            }
+            if (expected % 500 == 0) {
+                // Another statement on the same attachment while the cursor's thread may be fetching.
+                lookup.bind(0, std::int64_t{kRows + 1 - expected});
+                Cursor other = lookup.open(t);
+                ASSERT_TRUE(other.next());
+                EXPECT_EQ(other.row().text(0), "N" + std::to_string(kRows + 1 - expected));
+            }
+            sawReadingAhead = sawReadingAhead || c.readsAhead();
+        }
+        EXPECT_EQ(expected, kRows);
+        EXPECT_FALSE(c.next());
+        EXPECT_EQ(sawReadingAhead, ahead && readAheadPossible());
+    }
+}
+
+// A server error met while reading ahead comes after the rows fetched before it, at the same place
+// as row by row, and again on a later next().
+TEST_P(DatabaseTest, ServerErrorComesAfterTheRowsBeforeItWhetherReadingAheadOrNot) {
+    fillClientes(db(), 4000);
+    for (bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "reading ahead" : "row by row");
+        db().setReadAhead(ahead);
+        Transaction t(db(), true);
+        Cursor c = Statement(db(), "SELECT ID, 1 / (ID - 3000) AS X FROM CLIENTE ORDER BY ID").open(t);
+        int rows = 0;
+        try {
+            while (c.next())
+                ++rows;
+            ADD_FAILURE() << "the division by zero was not reported";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Server) << e.what();
+        }
+        EXPECT_EQ(rows, 2999);
+        EXPECT_THROW(c.next(), DbError);
+        EXPECT_THROW((void)c.row().integer(0), DbError);
+    }
+}
+
+// Whatever ends a cursor while its thread is fetching ends the thread too, and the connection goes
+// on: the transaction's end, the statement opened again, the cursor dropped, the database closed.
+TEST_P(DatabaseTest, EndingACursorThatReadsAheadStopsItsThread) {
+    if (!readAheadPossible()) GTEST_SKIP() << "one processor: cursors never read ahead";
+    fillClientes(db(), 3000);
+    const auto readingAhead = [](Cursor& c) {
+        for (int i = 0; i < 1000; ++i) {
+            if (!c.next()) return false;
+        }
+        return c.readsAhead();
+    };
+    {
+        Transaction t(db(), true);
+        Cursor c = Statement(db(), "SELECT ID FROM CLIENTE ORDER BY ID").open(t);
+        ASSERT_TRUE(readingAhead(c));
+        t.commit();
+        EXPECT_FALSE(c.readsAhead());
+        try {
+            c.next();
+            ADD_FAILURE() << "the cursor went on after its transaction ended";
+        } catch (const DbError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("transação"));
+        }
+    }
+    {
+        Transaction t(db(), true);
+        Statement s(db(), "SELECT ID FROM CLIENTE ORDER BY ID");
+        Cursor first = s.open(t);
+        ASSERT_TRUE(readingAhead(first));
+        Cursor second = s.open(t);
+        EXPECT_THROW(first.next(), DbError);
+        ASSERT_TRUE(second.next());
+        EXPECT_EQ(second.row().integer(0), 1);
+    }
+    {
+        Transaction t(db(), true);
+        {
+            Cursor dropped = Statement(db(), "SELECT ID FROM CLIENTE ORDER BY ID").open(t);
+            ASSERT_TRUE(readingAhead(dropped));
+        }
+        t.commit();
+    }
+    EXPECT_EQ(count(), 3000);
+    {
+        auto t = std::make_unique<Transaction>(db(), true);
+        auto s = std::make_unique<Statement>(db(), "SELECT ID FROM CLIENTE ORDER BY ID");
+        auto c = std::make_unique<Cursor>(s->open(*t));
+        ASSERT_TRUE(readingAhead(*c));
+        db().close();
+        EXPECT_THROW(c->next(), DbError);
+        c.reset();
+        s.reset();
+        t.reset();
+        db_ = std::make_unique<Database>(Database::attach(params()));
+        EXPECT_EQ(count(), 3000);
+    }
 }
 
 #ifdef SIMCE_TEST_THROUGH_SERVER
