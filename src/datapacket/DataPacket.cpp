@@ -80,6 +80,29 @@ void appendAttribute(std::string& out, std::string_view name, std::string_view v
     out += '"';
 }
 
+// The attribute for any text: what appendAttribute(out, name, XmlText(text)) writes, in one walk.
+// Runs of characters that need nothing go in whole; only the others are decoded one by one.
+void appendTextAttribute(std::string& out, std::string_view name, std::string_view text) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t plain = pos;
+        while (plain < text.size()) {
+            const auto c = static_cast<unsigned char>(text[plain]);
+            if (c < 0x20 || c >= 0x80 || c == '&' || c == '<' || c == '"') break;
+            ++plain;
+        }
+        out.append(text.data() + pos, plain - pos);
+        pos = plain;
+        if (pos == text.size()) break;
+        const utf8::Char ch = utf8::next(text, pos);
+        if (ch.valid && allowedInXml(ch.code)) appendAttributeValue(out, ch.bytes);
+    }
+    out += '"';
+}
+
 }  // namespace
 
 std::string XmlText(std::string_view text) {
@@ -216,11 +239,13 @@ void DataPacketWriter::append(std::span<const std::string_view> cells) {
         std::string_view text = cell != cells.end() ? *cell++ : std::string_view();
         const Field& f = fields_[i];
         std::string cut;
-        if (f.type == FieldType::Text && f.width > 0 && Comprimento(text) > f.width) {
+        // A text no longer in bytes than the width is no longer in characters either.
+        if (f.type == FieldType::Text && f.width > 0 && text.size() > static_cast<std::size_t>(f.width) &&
+            Comprimento(text) > f.width) {
             cut = SubTexto(text, 1, f.width);
             text = cut;
         }
-        appendAttribute(row_, names_[i], XmlText(text));
+        appendTextAttribute(row_, names_[i], text);
     }
     row_ += "/>";
     file_.write(row_);

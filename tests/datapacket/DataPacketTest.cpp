@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <iterator>
+#include <random>
 
 #include "datapacket/DataPacket.h"
 #include "platform/FileKinds.h"
@@ -162,6 +163,38 @@ TEST(DataPacket, AFailedSaveLeavesTheOldFileAndSaysWhy) {
     EXPECT_FALSE(packetWith("x").save(dir.path() / "LOG_ERROS.XML").ok());
 }
 
+// Rows of texts made of pieces that each take another path through the writer: plain ASCII runs,
+// markup and quotes, control characters, accents, characters XML cannot hold, bytes that are no
+// UTF-8; long enough, now and then, to be cut at the width of NOME.
+std::vector<std::vector<std::string>> seededRows(int count) {
+    static const char* const pieces[] = {
+        "abc",  "NOTA DE EMPENHO ",
+        "&",    "<",
+        ">",    "\"",
+        "'",    "\t",
+        "\r\n", "\x01",
+        "\x1f", "\x7f",
+        "ç",    "Ã",
+        "º",    "€",
+        "😀",    "\xef\xbf\xbe",
+        "\xff", "\x80",
+        "\xc3", "\xe2\x82",
+        " ",
+    };
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1), length(0, 12);
+    const auto text = [&] {
+        std::string t;
+        for (std::size_t n = length(random); n > 0; --n)
+            t += pieces[piece(random)];
+        return t;
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({std::to_string(i), text(), text(), "", "", "", text()});
+    return rows;
+}
+
 // The row-by-row writer against the document writer: the same bytes for the same packet.
 TEST(DataPacketWriter, WritesTheBytesOfTheDocumentWriter) {
     std::string everyAscii;
@@ -199,6 +232,7 @@ TEST(DataPacketWriter, WritesTheBytesOfTheDocumentWriter) {
            "c\xc3"
            "d\xef\xbf\xbe"}}},
         {"missing cells", allTypes, {{"7"}}},
+        {"seeded texts of plain runs, markup, controls, accents and broken UTF-8", allTypes, seededRows(500)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
