@@ -111,7 +111,7 @@ class MeasuringObserver : public engine::RunObserver {
 }  // namespace
 
 int RunChild(const std::vector<std::string>& args) {
-    const Options options(args, {"db", "home", "reference", "record", "layouts", "sink"});
+    const Options options(args, {"db", "home", "reference", "record", "layouts", "sink"}, {"no-read-ahead"});
     const std::string file = options.required("db");
     const fs::path home = platform::pathFromUtf8(options.required("home"));
     const int reference = options.number("reference", 0, 12);
@@ -143,6 +143,7 @@ int RunChild(const std::vector<std::string>& args) {
 
     MeasuringObserver observer(record ? &*record : nullptr);
     db::Database database = db::Database::attach(embedded(file));
+    if (options.flag("no-read-ahead")) database.setReadAhead(false);
     engine::GenerationRun run(database, layouts::All(), observer);
     run.setBatchNumberSource([] { return 1L; });
     if (auto sink = options.value("sink")) {

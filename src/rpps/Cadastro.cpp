@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Proprietary
 #include "rpps/Cadastro.h"
 
+#include <algorithm>
 #include <array>
 
+#include "cadastros/Tabela.h"
 #include "funcoes/Funcoes.h"
 
 namespace simce::rpps {
@@ -52,8 +54,13 @@ std::string insercao(const Tabela& t) {
 std::string condicaoDaChave(const Tabela& t) {
     return "\nWHERE " + juntas(t.chave, " = ? AND ", "") + " = ?";
 }
-std::string alteracao(const Tabela& t) {
-    return "UPDATE " + std::string(t.nome) + "\nSET " + juntas(colunas(t), ", ", " = ?") + condicaoDaChave(t);
+// The row a key names, read again and locked for the rest of the transaction.
+std::string releituraComTrava(const Tabela& t) {
+    return "SELECT " + juntas(colunas(t), ", ") + "\nFROM " + std::string(t.nome) + condicaoDaChave(t) +
+           "\nWITH LOCK";
+}
+std::string alteracao(const Tabela& t, std::span<const std::string_view> mudadas) {
+    return "UPDATE " + std::string(t.nome) + "\nSET " + juntas(mudadas, ", ", " = ?") + condicaoDaChave(t);
 }
 std::string exclusao(const Tabela& t) {
     return "DELETE FROM " + std::string(t.nome) + condicaoDaChave(t);
@@ -177,16 +184,38 @@ std::optional<Recusa> Cadastro::grava(const Registro& registro, const std::optio
         bindAll(comando, valores);
         comando.execute(transacao);
     } else {
+        // Only the editors the user changed are written, and only while the row still holds what the
+        // window showed for them: the row is read again and locked, so that a change another user
+        // saved since the list was read is neither overwritten nor lost. Columns the user left alone
+        // keep whatever they hold now. The transaction rolls back when it goes out of scope uncommitted.
+        std::vector<std::string_view> mudadas;
+        std::vector<db::Param> novos;
+        for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
+            const std::string_view coluna = tabela_.campos[i].coluna;
+            if (textoDe(registro, coluna) == textoDe(*original, coluna)) continue;
+            mudadas.push_back(coluna);
+            novos.push_back(valores[i]);
+        }
         const std::vector<db::Param> chaveOriginal = chave(*original);
-        valores.insert(valores.end(), chaveOriginal.begin(), chaveOriginal.end());
-        db::Statement comando(base_, alteracao(tabela_));
-        bindAll(comando, valores);
-        const std::int64_t linhas = comando.execute(transacao);
-        // The transaction rolls back when it goes out of scope uncommitted.
-        if (linhas == 0) throw RegistroNaoEncontrado();
-        if (linhas > 1)
+        db::Statement releitura(base_, releituraComTrava(tabela_));
+        bindAll(releitura, chaveOriginal);
+        db::Cursor atual = releitura.open(transacao);
+        if (!atual.next()) throw RegistroNaoEncontrado();
+        for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
+            const Campo& campo = tabela_.campos[i];
+            if (std::find(mudadas.begin(), mudadas.end(), campo.coluna) == mudadas.end()) continue;
+            if (TextoDoEditor(campo, atual.row(), static_cast<int>(i)) != textoDe(*original, campo.coluna))
+                throw cadastros::ErroDeConflito(tabela_.nome);
+        }
+        if (atual.next())
             throw std::runtime_error("Mais de um registro com a mesma chave em " + std::string(tabela_.nome) +
                                      ": nada foi alterado.");
+        if (!mudadas.empty()) {
+            novos.insert(novos.end(), chaveOriginal.begin(), chaveOriginal.end());
+            db::Statement comando(base_, alteracao(tabela_, mudadas));
+            bindAll(comando, novos);
+            comando.execute(transacao);
+        }
     }
     transacao.commit();
     return std::nullopt;

@@ -35,9 +35,12 @@ class Cadastro {
     std::vector<Registro> lista() const;
 
     // "Confirmar": the checks first (a refusal touches nothing), then in one transaction the insert
-    // of a new row (`original` empty) or the update of the row `original` names by its key. A
-    // database error rolls back and is raised (db::DbError, for the save-error translation); an
-    // update whose row is gone raises RegistroNaoEncontrado.
+    // of a new row (`original` empty) or the update of the row `original` names by its key. An update
+    // writes only the editors that differ from `original` (the row as lista() gave it), and only if
+    // the row still shows `original`'s text in each of them; otherwise it raises the update-conflict
+    // error (cadastros::ErroDeConflito) and changes nothing. A database error rolls back and is
+    // raised (db::DbError, for the save-error translation); an update whose row is gone raises
+    // RegistroNaoEncontrado.
     std::optional<Recusa> grava(const Registro& registro,
                                 const std::optional<Registro>& original = std::nullopt);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cadastros/Lista.h"
+#include "cadastros/Tabela.h"
 #include "rpps/Cadastro.h"
 #include "support/TestSupport.h"
 
@@ -70,6 +71,60 @@ TEST_F(RppsCadastro, ANewRowIsSavedAndListedAsTheEditorsShowIt) {
     EXPECT_EQ(r.at("SALDO_ATUAL"), "1.234.567,89");
     EXPECT_EQ(r.at("VALOR_RESGATE"), "");  // NULL
     EXPECT_EQ(base.scalar("SELECT VALOR_APLIC FROM RPPS_INVESTIMENTO"), "1234.5");
+}
+
+// A change writes only the editors the user changed, and never over what another user saved since the
+// list was read: a column both changed is refused as an update conflict, a column only the other
+// changed keeps the other's value, and a value the editor shows rounded keeps its decimals.
+TEST_F(RppsCadastro, AChangeWritesOnlyItsEditorsAndNeverOverAnotherUsersChange) {
+    Cadastro c = cadastro(967);
+    ASSERT_EQ(c.grava({{"ENTIDADE", "4"},
+                       {"COD_INVEST", "7"},
+                       {"CNPJ_FUNDO", "12.345.678/0001-95"},
+                       {"ALOCACAO", "102"},
+                       {"DATA_REF", "31/03/2026"},
+                       {"DESCR_INVEST", "FI RENDA FIXA"},
+                       {"COD_CONTA", "1001"},
+                       {"VALOR_APLIC", "1.234,50"},
+                       {"SALDO_ATUAL", "1234567.891"}}),
+              std::nullopt);
+    const Registro lido = c.lista().at(0);
+    const auto outroUsuario = [&](const std::string& descricao) {
+        db::Transaction t(base.database());
+        t.execute("UPDATE RPPS_INVESTIMENTO SET DESCR_INVEST = ?", {descricao});
+        t.commit();
+    };
+    const auto coluna = [&](const char* nome) {
+        return base.scalar("SELECT " + std::string(nome) + " FROM RPPS_INVESTIMENTO");
+    };
+    outroUsuario("ALTERADO POR OUTRO");
+
+    Registro valor = lido;
+    valor["VALOR_APLIC"] = "2.000,00";
+    EXPECT_EQ(c.grava(valor, lido), std::nullopt);
+    EXPECT_EQ(coluna("VALOR_APLIC"), "2000");
+    EXPECT_EQ(coluna("DESCR_INVEST"), "ALTERADO POR OUTRO");
+    EXPECT_EQ(coluna("SALDO_ATUAL"), "1234567.891");
+
+    Registro descricao = lido;
+    descricao["DESCR_INVEST"] = "MEU TEXTO";
+    try {
+        c.grava(descricao, lido);
+        ADD_FAILURE() << "a description another user changed since was written over";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.hasCode(cadastros::kCodigoConflito)) << e.what();
+    }
+    EXPECT_EQ(coluna("DESCR_INVEST"), "ALTERADO POR OUTRO");
+
+    // Read again, the same change goes through; a row saved unchanged writes nothing.
+    const Registro relido = c.lista().at(0);
+    descricao = relido;
+    descricao["DESCR_INVEST"] = "MEU TEXTO";
+    EXPECT_EQ(c.grava(descricao, relido), std::nullopt);
+    EXPECT_EQ(coluna("DESCR_INVEST"), "MEU TEXTO");
+    outroUsuario("DE NOVO OUTRO");
+    EXPECT_EQ(c.grava(relido, relido), std::nullopt);
+    EXPECT_EQ(coluna("DESCR_INVEST"), "DE NOVO OUTRO");
 }
 
 TEST_F(RppsCadastro, TypedTextIsStoredAsPlainText) {
