@@ -25,9 +25,9 @@ using namespace Firebird;
 namespace {
 
 constexpr std::size_t kRowsBeforeReadAhead = 256;
-constexpr std::size_t kBatchBytes = 64 * 1024;
-constexpr std::size_t kMaxRowsPerBatch = 256;
-constexpr std::size_t kBatches = 8;
+constexpr std::size_t kBatchBytes = 256 * 1024;
+constexpr std::size_t kMaxRowsPerBatch = 1024;
+constexpr std::size_t kBatches = 4;
 
 }  // namespace
 
