@@ -76,4 +76,17 @@ bool BarraLateral::grupoVisivel(int grupo) const {
     return grupos_.at(static_cast<std::size_t>(grupo)).conteudo->isVisibleTo(const_cast<BarraLateral*>(this));
 }
 
+QString BarraLateral::tituloDoGrupo(int grupo) const {
+    return grupos_.at(static_cast<std::size_t>(grupo)).titulo->text();
+}
+
+QList<QToolButton*> BarraLateral::botoes(int grupo) const {
+    const Grupo& g = grupos_.at(static_cast<std::size_t>(grupo));
+    QList<QToolButton*> out;
+    for (int i = 0; i < g.layout->count(); ++i) {
+        if (auto* botao = qobject_cast<QToolButton*>(g.layout->itemAt(i)->widget())) out.push_back(botao);
+    }
+    return out;
+}
+
 }  // namespace simce::gui

@@ -27,6 +27,9 @@ class BarraLateral : public QWidget {
     int grupoAberto() const;
     int grupos() const { return static_cast<int>(grupos_.size()); }
     bool grupoVisivel(int grupo) const;
+    QString tituloDoGrupo(int grupo) const;
+    // The buttons of a group, top to bottom.
+    QList<QToolButton*> botoes(int grupo) const;
 
   private:
     struct Grupo {

@@ -142,6 +142,11 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
                                           entrada.barraLateral, entrada.menu, IconePesquisa()),
                     &QToolButton::clicked, this, abre);
     }
+    // A separator and the entry without action that close the "Relacionamento" menu; hidden.
+    relacionamentoMenu->addSeparator();
+    QAction* vinculos = relacionamentoMenu->addAction(QStringLiteral("Vinculos de Aplicação"));
+    vinculos->setObjectName(QStringLiteral("acVinculosAplicacao"));
+    vinculos->setVisible(false);
     // The pension scheme's list is an MDI child, not a modal window.
     QAction* rpps = cadastrosMenu->addAction(QStringLiteral("RPPS Manual"));
     rpps->setObjectName(QStringLiteral("acRppsManual"));
@@ -151,15 +156,6 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
     botaoRpps->setObjectName(QStringLiteral("btnRpps"));
     connect(botaoRpps, &QToolButton::clicked, this, [this] { abreListaRpps(); });
     QMenu* utilitarios = menuBar()->addMenu(QStringLiteral("   Utilitários"));
-    QAction* acerta = utilitarios->addAction(QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
-    acerta->setObjectName(QStringLiteral("acAcertaCadastros"));
-    connect(acerta, &QAction::triggered, this, [this] { AcertaCadastros(this); });
-    QAction* editor = utilitarios->addAction(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
-    editor->setObjectName(QStringLiteral("acCaminhoNotas"));
-    connect(editor, &QAction::triggered, this, [this] {
-        CaminhoNotas janela(cadastros::ArquivoDoUsuario(), sessao_.arquivoParametros(), this);
-        ExibeModal(&janela);
-    });
     QAction* importaFolha =
         utilitarios->addAction(QStringLiteral("Importação dos Arquivos da Folha de Pagto (.CPF)"));
     importaFolha->setObjectName(QStringLiteral("acImportaFolha"));
@@ -174,6 +170,15 @@ JanelaPrincipal::JanelaPrincipal(Sessao& sessao, QWidget* pai) : QMainWindow(pai
         JanelaComparaFolha janela(sessao_, this);
         ExibeModal(&janela);
     });
+    QAction* editor = utilitarios->addAction(QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"));
+    editor->setObjectName(QStringLiteral("acCaminhoNotas"));
+    connect(editor, &QAction::triggered, this, [this] {
+        CaminhoNotas janela(cadastros::ArquivoDoUsuario(), sessao_.arquivoParametros(), this);
+        ExibeModal(&janela);
+    });
+    QAction* acerta = utilitarios->addAction(QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"));
+    acerta->setObjectName(QStringLiteral("acAcertaCadastros"));
+    connect(acerta, &QAction::triggered, this, [this] { AcertaCadastros(this); });
     connect(ajuda, &QToolButton::clicked, this,
             [this] { AbreAjuda(this, QString::fromUtf8(kTopicoInicial)); });
     connect(sair, &QToolButton::clicked, this, &JanelaPrincipal::sair);

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QProgressBar>
@@ -774,6 +776,79 @@ class GeracaoTest : public QObject {
                 ++pontos;
             }
         QVERIFY2(soma / pontos < 110, qPrintable(QString::number(soma / pontos)));
+    }
+
+    // The main menu and the side bar as the program's table of entries has them: every menu with its
+    // visible entries in order (the "Relacionamento" menu closed by a hidden entry without action),
+    // and every side-bar group with its buttons in order, each hinting the menu entry it opens.
+    void menusEBarraLateralSeguemATabela() {
+        JanelaPrincipal principal(*sessao_);
+        const QStringList cadastros = {
+            QStringLiteral("Orgãos (OR.BAS - 103)"),
+            QStringLiteral("Gestores/Ordenadores (GE.BAS  - 101)"),
+            QStringLiteral("Responsáveis pela Geração e Envio (RC.CTR - 999)"),
+            QStringLiteral("Obras Municipais/Serviços de Engenharia (OS.OSE - 901)"),
+            QStringLiteral("Diárias (DA.OUT - 805)"),
+            QStringLiteral("RPPS Manual"),
+        };
+        const QStringList relacionamento = {
+            QStringLiteral("Contas Extra-Orçamentárias"),
+            QStringLiteral("Fontes de Recurso"),
+            QStringLiteral("Contas Bancárias com Unidades Orçamentárias"),
+            QStringLiteral("Definir Unidade Orçamentária padrão para as  Receitas"),
+            QStringLiteral("Configuração dos Tipos de Folha de Pagamento / Diárias"),
+            QStringLiteral("Códigos para Unidades Orçamentárias (UO.BAS - 104)"),
+            QStringLiteral("Códigos para Orgãos (OR.BAS - 103)"),
+            QStringLiteral("Códigos para Unidades Gestoras (UG.BAS - 108) "),
+        };
+        const QStringList utilitarios = {
+            QStringLiteral("Importação dos Arquivos da Folha de Pagto (.CPF)"),
+            QStringLiteral("Comparar Arquivo Externo da Folha de Pagamento"),
+            QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
+            QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),
+        };
+        const QList<QPair<QString, QStringList>> menus = {{QStringLiteral("   Cadastros"), cadastros},
+                                                          {QStringLiteral("Relacionamento"), relacionamento},
+                                                          {QStringLiteral("   Utilitários"), utilitarios}};
+        const QList<QAction*> barra = principal.menuBar()->actions();
+        QCOMPARE(barra.size(), menus.size());
+        for (int m = 0; m < menus.size(); ++m) {
+            QCOMPARE(barra[m]->text(), menus[m].first);
+            QStringList visiveis, ocultas;
+            for (QAction* a : barra[m]->menu()->actions()) {
+                if (a->isSeparator()) continue;
+                (a->isVisible() ? visiveis : ocultas) << a->text();
+            }
+            QCOMPARE(visiveis, menus[m].second);
+            QCOMPARE(ocultas, m == 1 ? QStringList{QStringLiteral("Vinculos de Aplicação")} : QStringList{});
+        }
+
+        const QList<QPair<QString, QStringList>> grupos = {
+            {QStringLiteral("Gerar Arquivo SIM"), {QStringLiteral("Gera Arquivo TXT")}},
+            {QStringLiteral("Cadastros"),
+             {QStringLiteral("Dados dos   Orgãos"), QStringLiteral("Gestores e Ordenadores"),
+              QStringLiteral("Responsavel pelo Envio"), QStringLiteral("Obras"), QStringLiteral("Diárias"),
+              QStringLiteral("RPPS")}},
+            {QStringLiteral("Relacionamentos"),
+             {QStringLiteral("Extra Orçamentária"), QStringLiteral("Fonte de Recurso"),
+              QStringLiteral("Conta Bancária"), QStringLiteral("Unid. Orçam. p/ Receitas"),
+              QStringLiteral("Folha de Pagamento"), QStringLiteral("Unidade Orçamentária"),
+              QStringLiteral(" Orgãos"), QStringLiteral(" Unidade Gestora")}},
+        };
+        BarraLateral* lateral = principal.barraLateral();
+        QCOMPARE(lateral->grupos(), grupos.size());
+        for (int g = 0; g < grupos.size(); ++g) {
+            QCOMPARE(lateral->tituloDoGrupo(g), grupos[g].first);
+            QStringList textos;
+            for (QToolButton* b : lateral->botoes(g)) {
+                textos << b->text();
+                // A button of a menu entry hints that entry.
+                if (g > 0)
+                    QVERIFY2((g == 1 ? cadastros : relacionamento).contains(b->toolTip()),
+                             qPrintable(b->text() + QStringLiteral(": ") + b->toolTip()));
+            }
+            QCOMPARE(textos, grupos[g].second);
+        }
     }
 
     void janelaPrincipalMostraOsPaineisEAbreAGeracao() {
