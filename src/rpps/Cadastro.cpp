@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Proprietary
 #include "rpps/Cadastro.h"
 
-#include <algorithm>
 #include <array>
 
 #include "cadastros/Tabela.h"
@@ -188,31 +187,33 @@ std::optional<Recusa> Cadastro::grava(const Registro& registro, const std::optio
         // window showed for them: the row is read again and locked, so that a change another user
         // saved since the list was read is neither overwritten nor lost. Columns the user left alone
         // keep whatever they hold now. The transaction rolls back when it goes out of scope uncommitted.
-        std::vector<std::string_view> mudadas;
-        std::vector<db::Param> novos;
+        std::vector<std::size_t> mudados;  // the editors, by index
         for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
             const std::string_view coluna = tabela_.campos[i].coluna;
-            if (textoDe(registro, coluna) == textoDe(*original, coluna)) continue;
-            mudadas.push_back(coluna);
-            novos.push_back(valores[i]);
+            if (textoDe(registro, coluna) != textoDe(*original, coluna)) mudados.push_back(i);
         }
         const std::vector<db::Param> chaveOriginal = chave(*original);
         db::Statement releitura(base_, releituraComTrava(tabela_));
         bindAll(releitura, chaveOriginal);
         db::Cursor atual = releitura.open(transacao);
         if (!atual.next()) throw RegistroNaoEncontrado();
-        for (std::size_t i = 0; i < tabela_.campos.size(); ++i) {
+        for (std::size_t i : mudados) {
             const Campo& campo = tabela_.campos[i];
-            if (std::find(mudadas.begin(), mudadas.end(), campo.coluna) == mudadas.end()) continue;
             if (TextoDoEditor(campo, atual.row(), static_cast<int>(i)) != textoDe(*original, campo.coluna))
                 throw cadastros::ErroDeConflito(tabela_.nome);
         }
         if (atual.next())
             throw std::runtime_error("Mais de um registro com a mesma chave em " + std::string(tabela_.nome) +
                                      ": nada foi alterado.");
-        if (!mudadas.empty()) {
+        if (!mudados.empty()) {
+            std::vector<std::string_view> colunasMudadas;
+            std::vector<db::Param> novos;
+            for (std::size_t i : mudados) {
+                colunasMudadas.push_back(tabela_.campos[i].coluna);
+                novos.push_back(valores[i]);
+            }
             novos.insert(novos.end(), chaveOriginal.begin(), chaveOriginal.end());
-            db::Statement comando(base_, alteracao(tabela_, mudadas));
+            db::Statement comando(base_, alteracao(tabela_, colunasMudadas));
             bindAll(comando, novos);
             comando.execute(transacao);
         }

@@ -24,16 +24,6 @@ DataPacket packetWith(const std::string& text) {
     return p;
 }
 
-// Where two long texts first differ, with a little of each around it.
-std::string firstDifference(const std::string& a, const std::string& b) {
-    std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    const std::size_t from = at < 40 ? 0 : at - 40;
-    return "first difference at byte " + std::to_string(at) + " of " + std::to_string(a.size()) + " and " +
-           std::to_string(b.size()) + ":\n  " + a.substr(from, 80) + "\n  " + b.substr(from, 80);
-}
-
 // Why the text is no well-formed XML 1.0 as far as characters go, or empty: a raw control character
 // but tab, LF and CR, or a character reference to one, or to U+FFFE / U+FFFF.
 std::string forbiddenCharacterIn(const std::string& xml) {
@@ -248,7 +238,7 @@ TEST(DataPacketWriter, WritesTheBytesOfTheDocumentWriter) {
         }
         ASSERT_TRUE(writer.finish().ok());
         const std::string written = test::ReadFile(file), document = packet.toXml();
-        EXPECT_TRUE(written == document) << firstDifference(written, document);
+        EXPECT_TRUE(written == document) << test::FirstDifference(written, document);
         EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         const auto back = DataPacket::load(file);
         ASSERT_TRUE(back) << written;

@@ -15,16 +15,6 @@ Finding finding(int coluna) {
     return {.coluna = coluna, .id = "ID", .erro = "E", .valor = "V", .solucao = "S"};
 }
 
-// Where two long texts first differ, with a little of each around it.
-std::string firstDifference(const std::string& a, const std::string& b) {
-    std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    const std::size_t from = at < 40 ? 0 : at - 40;
-    return "first difference at byte " + std::to_string(at) + " of " + std::to_string(a.size()) + " and " +
-           std::to_string(b.size()) + ":\n  " + a.substr(from, 80) + "\n  " + b.substr(from, 80);
-}
-
 bool sameRows(const std::vector<LogRow>& a, const std::vector<LogRow>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -294,7 +284,7 @@ TEST(ValidationLog, TheStreamedFileReadsBackAsTheFindingsAndIsTheDocumentsBytes)
         ASSERT_TRUE(log.save(file).ok());
         // The bytes of the document writer, and back through the reader the reports use.
         const std::string written = simce::test::ReadFile(file), document = log.toDataPacket().toXml();
-        EXPECT_TRUE(written == document) << firstDifference(written, document);
+        EXPECT_TRUE(written == document) << simce::test::FirstDifference(written, document);
         const auto packet = simce::datapacket::DataPacket::load(file);
         ASSERT_TRUE(packet);
         EXPECT_TRUE(sameRows(ValidationLog::fromDataPacket(*packet), expected));

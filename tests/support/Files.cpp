@@ -82,4 +82,13 @@ std::vector<std::string> CrLfLines(const std::string& bytes, int* bareBreaks) {
     return lines;
 }
 
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return "first difference at byte " + std::to_string(at) + " of " + std::to_string(a.size()) + " and " +
+           std::to_string(b.size()) + ":\n  " + a.substr(from, 80) + "\n  " + b.substr(from, 80);
+}
+
 }  // namespace simce::test

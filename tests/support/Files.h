@@ -45,4 +45,8 @@ int EntriesIn(const std::filesystem::path& folder);
 // is not a break: it is dropped and counted in `bareBreaks`.
 std::vector<std::string> CrLfLines(const std::string& bytes, int* bareBreaks = nullptr);
 
+// Where two long texts first differ, with a little of each around it: for the message of a
+// comparison of whole files.
+std::string FirstDifference(const std::string& a, const std::string& b);
+
 }  // namespace simce::test
