@@ -175,6 +175,48 @@ std::string SoCaracteresValidos(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The quoted field CampoTexto builds from the characters left after the trim: SIM characters only,
+// up to the width; a field whose kept characters are all spaces, however many, is the width in
+// blanks.
+class CampoEmMontagem {
+  public:
+    CampoEmMontagem(int width, std::size_t characters)
+        : width_(width), limit_(width <= 0 ? 0 : static_cast<std::size_t>(width)) {
+        out_.reserve(2 + std::min(limit_, characters));
+        out_.push_back('"');
+    }
+    // False once no later character can change the field (the width is full and it is not blank).
+    bool add(char32_t c) {
+        if (!isAllowedSim(c)) return true;
+        blank_ = blank_ && c == ' ';
+        if (kept_ < limit_) {
+            out_.push_back(static_cast<char>(c));
+            ++kept_;
+            return true;
+        }
+        return blank_;
+    }
+    std::string finish() {
+        if (blank_) {
+            out_.resize(1);
+            out_.append(fillWidth(width_), ' ');
+        }
+        out_.push_back('"');
+        return std::move(out_);
+    }
+
+  private:
+    int width_;
+    std::size_t limit_;
+    std::string out_;
+    std::size_t kept_ = 0;
+    bool blank_ = true;
+};
+
+}  // namespace
+
 std::string CampoTexto(std::string_view text, int width) {
     if (isAscii(text)) {
         // The steps below in one pass over the bytes, straight into the field: the trim skips what
@@ -185,29 +227,12 @@ std::string CampoTexto(std::string_view text, int width) {
             ++b;
         while (e > b && campoAsciiByte(text[e - 1]) <= 32)
             --e;
-        const std::size_t limit = width <= 0 ? 0 : static_cast<std::size_t>(width);
-        std::string out;
-        out.reserve(2 + std::min(limit, e - b));
-        out.push_back('"');
-        std::size_t kept = 0;
-        bool blank = true;
+        CampoEmMontagem campo(width, e - b);
         for (std::size_t i = b; i < e; ++i) {
             const int c = campoAsciiByte(text[i]);
-            if (c < 0 || !isAllowedSim(static_cast<char32_t>(c))) continue;
-            blank = blank && c == ' ';
-            if (kept < limit) {
-                out.push_back(static_cast<char>(c));
-                ++kept;
-            } else if (!blank) {
-                break;
-            }
+            if (c >= 0 && !campo.add(static_cast<char32_t>(c))) break;
         }
-        if (blank) {
-            out.resize(1);
-            out.append(fillWidth(width), ' ');
-        }
-        out.push_back('"');
-        return out;
+        return campo.finish();
     }
     // Other text: the same steps in one walk over the characters. Blanking the listed characters
     // maps ASCII bytes to ASCII bytes and leaves the UTF-8 sequences as they are, so it is done on
@@ -229,12 +254,7 @@ std::string CampoTexto(std::string_view text, int width) {
         ++b;
     while (e > b && trimmed(s[e - 1]))
         --e;
-    const std::size_t limit = width <= 0 ? 0 : static_cast<std::size_t>(width);
-    std::string out;
-    out.reserve(2 + std::min(limit, e - b));
-    out.push_back('"');
-    std::size_t kept = 0;
-    bool blank = true;
+    CampoEmMontagem campo(width, e - b);
     const std::string_view middle = s.substr(b, e - b);
     for (std::size_t pos = 0; pos < middle.size();) {
         char32_t c = static_cast<unsigned char>(middle[pos]);
@@ -248,21 +268,9 @@ std::string CampoTexto(std::string_view text, int width) {
             if (plain == 0) continue;
             c = static_cast<char32_t>(plain >= 'a' && plain <= 'z' ? plain - 'a' + 'A' : plain);
         }
-        if (!isAllowedSim(c)) continue;
-        blank = blank && c == ' ';
-        if (kept < limit) {
-            out.push_back(static_cast<char>(c));
-            ++kept;
-        } else if (!blank) {
-            break;
-        }
+        if (!campo.add(c)) break;
     }
-    if (blank) {
-        out.resize(1);
-        out.append(fillWidth(width), ' ');
-    }
-    out.push_back('"');
-    return out;
+    return campo.finish();
 }
 
 std::string LimpaTexto(std::string_view text) {
