@@ -290,6 +290,10 @@ class Municipio {
     std::vector<Item> itensPara(Elemento elemento, Cents total);
     void contrata(Empenho& e, const Pedido& pedido);
     std::string historico(Elemento elemento, const Unidade& u, const Date& data);
+    // A commitment of `valor` on line `linha`, charged to the line: its number, entity, allocation
+    // record, category and the given date, kind, history and supplier.
+    Empenho empenhoNaLinha(int linha, const Date& data, Cents valor, std::string tpem, std::string produ,
+                           int codif);
 
     Loader& loader_;
     Random random_;

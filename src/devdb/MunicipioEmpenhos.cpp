@@ -812,20 +812,11 @@ void Municipio::executa(const Pedido& original) {
     const Elemento elemento = categoriaDa(l).elemento;
     const Unidade& u = unidades_[static_cast<std::size_t>(l.unidade)];
 
-    Empenho e;
-    e.pkemp = ++ultimoPkemp_;
-    e.entidade = u.entidade;
-    e.ficha = l.ficha;
-    e.linha = pedido.linha;
-    e.data = pedido.data;
-    e.valor = quanto;
-    e.tpem = pedido.tpem;
-    e.produ = pedido.produ.empty() ? historico(elemento, u, pedido.data) : pedido.produ;
-    e.catec = categoriaDa(l).catec;
-    e.codif = pedido.codif;
+    Empenho e = empenhoNaLinha(pedido.linha, pedido.data, quanto, pedido.tpem,
+                               pedido.produ.empty() ? historico(elemento, u, pedido.data) : pedido.produ,
+                               pedido.codif);
     e.codobra = pedido.obra;
     e.tipoFolha = pedido.tipoFolha;
-    l.empenhado += quanto;
     const Fornecedor& f = fornecedores_[static_cast<std::size_t>(e.codif - 1)];
     e.nota = isFirmWork(elemento) && !f.pessoa;
     if (pedido.contrato && !f.pessoa) {
@@ -919,6 +910,24 @@ void Municipio::executa(const Pedido& original) {
         empenhos_.push_back(std::move(a));
 }
 
+Empenho Municipio::empenhoNaLinha(int linha, const Date& data, Cents valor, std::string tpem,
+                                  std::string produ, int codif) {
+    Linha& l = linhas_[static_cast<std::size_t>(linha)];
+    Empenho e;
+    e.pkemp = ++ultimoPkemp_;
+    e.entidade = unidades_[static_cast<std::size_t>(l.unidade)].entidade;
+    e.ficha = l.ficha;
+    e.linha = linha;
+    e.data = data;
+    e.valor = valor;
+    e.tpem = std::move(tpem);
+    e.produ = std::move(produ);
+    e.catec = categoriaDa(l).catec;
+    e.codif = codif;
+    l.empenhado += valor;
+    return e;
+}
+
 // The heavy month: many small ordinary commitments of material, each settled once and paid within
 // the month, spread over the material lines that still have allocation. Half of them go to the
 // heavy month's own supplier (which has no document when findings are asked for), the others to
@@ -955,21 +964,14 @@ void Municipio::mesCheio() {
         folga[proxima] -= valor;
         proxima = (proxima + 1) % candidatas.size();
 
-        Linha& l = linhas_[static_cast<std::size_t>(linha)];
+        const Linha& l = linhas_[static_cast<std::size_t>(linha)];
         const Elemento elemento = categoriaDa(l).elemento;
         const Unidade& u = unidades_[static_cast<std::size_t>(l.unidade)];
-        Empenho e;
-        e.pkemp = ++ultimoPkemp_;
-        e.entidade = u.entidade;
-        e.ficha = l.ficha;
-        e.linha = linha;
-        e.data = diaUtil(mes, random_.between(1, 20));
-        e.valor = valor;
-        e.tpem = "OR";
-        e.produ = historico(elemento, u, e.data);
-        e.catec = categoriaDa(l).catec;
-        e.codif = k % 2 == 0 ? fornecedorMesCheio_ : fornecedorPara(elemento);
-        l.empenhado += valor;
+        // Drawn in this order: the day, the history, the supplier.
+        const Date data = diaUtil(mes, random_.between(1, 20));
+        std::string produ = historico(elemento, u, data);
+        const int codif = k % 2 == 0 ? fornecedorMesCheio_ : fornecedorPara(elemento);
+        Empenho e = empenhoNaLinha(linha, data, valor, "OR", std::move(produ), codif);
         liquidaEPaga(e, 1, true, "");
         empenhos_.push_back(std::move(e));
         ++feitos;
