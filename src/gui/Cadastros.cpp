@@ -79,7 +79,7 @@ JanelaGestores::JanelaGestores(db::Database& base, QWidget* pai)
     pesquisa->setObjectName(QStringLiteral("btnPesquisaUnidade"));
     pesquisa->setIcon(IconePesquisa());
     pesquisa->setToolTip(QStringLiteral("Pesquisa de Unidades Gestoras"));
-    pesquisa->setProperty("tag", kTagNavegacao);
+    pesquisa->setProperty("tag", kTagEdicao);  // only while editing
     unidade_ = rotuloDeNome(f, "UNIDADE");
     auto* linhaUnidade = new QHBoxLayout;
     linhaUnidade->addWidget(codlo_);
@@ -114,6 +114,7 @@ JanelaGestores::JanelaGestores(db::Database& base, QWidget* pai)
 
     connect(codlo_, &QLineEdit::editingFinished, this, &JanelaGestores::confereUnidade);
     connect(pesquisa, &QToolButton::clicked, this, &JanelaGestores::pesquisaUnidade);
+    LigaPesquisa(codlo_, pesquisa);
     connect(importar, &QPushButton::clicked, this, [this] {
         const QString arquivo =
             QFileDialog::getOpenFileName(this, QStringLiteral("Importar Gestores"), {},

@@ -6,12 +6,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace simce::gui {
 
@@ -36,6 +44,16 @@ enum class Tipo {
 
 bool temPropriedade(const QWidget* w, const char* nome) {
     return w->property(nome).isValid();
+}
+
+// A part of another control (a drop-down's popup list, a spin box's editor, a grid's headers, a tab
+// bar's scroll arrows) follows its owner: the switches never touch it on its own.
+bool parteDeOutroControle(const QWidget* w, const QWidget* janela) {
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+            qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p))
+            return true;
+    return false;
 }
 
 Tipo tipoDe(const QWidget* w) {
@@ -84,6 +102,7 @@ void estado(QWidget* w, bool habilitado, const QColor& cor) {
 void aplica(QWidget* janela, bool editando) {
     const QColor branco = Qt::white;
     for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (parteDeOutroControle(w, janela)) continue;
         const int tag = Tag(w);
         const bool t55 = tag == kTagEdicao, t66 = tag == kTagNuncaEditavel, t99 = tag == kTagNavegacao;
         switch (tipoDe(w)) {
@@ -97,10 +116,11 @@ void aplica(QWidget* janela, bool editando) {
                 }
                 break;
             case Tipo::Edit:
+                // Tagged 55: typed only while browsing (the list's search text).
                 if (editando)
                     estado(w, !(t66 || t55), (t66 || t55) ? kCinzaEdicao : branco);
                 else
-                    estado(w, false, kCinzaEdicao);
+                    estado(w, t55, t55 ? branco : kCinzaEdicao);
                 break;
             case Tipo::EditMascara:
                 if (editando)
@@ -109,8 +129,13 @@ void aplica(QWidget* janela, bool editando) {
                     estado(w, t55, t55 ? branco : kCinzaEdicao);
                 break;
             case Tipo::ComboVinculado:
-                // Editing leaves data-bound combo boxes as they are.
-                if (!editando) estado(w, t55, t55 ? branco : kCinzaEdicao);
+                // A drop-down that edits a field is set while editing, as the field's edit is.
+                if (editando) {
+                    const bool bloqueado = t66 || t55;
+                    estado(w, !bloqueado, bloqueado ? kCinzaEdicao : branco);
+                } else {
+                    estado(w, t55, t55 ? branco : kCinzaEdicao);
+                }
                 break;
             case Tipo::Memo:
             case Tipo::Lookup:
@@ -133,7 +158,8 @@ void aplica(QWidget* janela, bool editando) {
                     w->setEnabled(!(t66 || t55));
                 break;
             case Tipo::BotaoRapido:
-                w->setEnabled(editando ? t99 : true);
+                // Tagged 55: a field's lookup, which only fills the field while editing.
+                w->setEnabled(editando ? (t99 || t55) : !t55);
                 break;
             case Tipo::Outro:
                 break;
@@ -154,6 +180,74 @@ void HabilitaEdicao(QWidget* janela) {
 
 void BloqueiaEdicao(QWidget* janela) {
     aplica(janela, false);
+}
+
+namespace {
+
+class FiltroDeTecla : public QObject {
+  public:
+    FiltroDeTecla(QWidget* alvo, std::vector<int> teclas, std::function<void()> acao)
+        : QObject(alvo), teclas_(std::move(teclas)), acao_(std::move(acao)) {
+        alvo->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(objeto, evento);
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) ||
+            std::find(teclas_.begin(), teclas_.end(), tecla->key()) == teclas_.end())
+            return QObject::eventFilter(objeto, evento);
+        acao_();
+        return true;
+    }
+
+  private:
+    std::vector<int> teclas_;
+    std::function<void()> acao_;
+};
+
+bool mascaraVazia(const QLineEdit* e) {
+    const QString t = e->text();
+    return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+class FiltroDeMascara : public QObject {
+  public:
+    explicit FiltroDeMascara(QLineEdit* alvo) : QObject(alvo), alvo_(alvo) { alvo->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == alvo_ && evento->type() == QEvent::MouseButtonPress && alvo_->isEnabled() &&
+            !alvo_->isReadOnly() && !alvo_->inputMask().isEmpty() && mascaraVazia(alvo_) &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            alvo_->setFocus(Qt::MouseFocusReason);
+            alvo_->deselect();
+            alvo_->setCursorPosition(0);
+            return true;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+  private:
+    QLineEdit* alvo_;
+};
+
+}  // namespace
+
+void AoTeclarEnter(QWidget* controle, std::function<void()> acao) {
+    new FiltroDeTecla(controle, {Qt::Key_Return, Qt::Key_Enter}, std::move(acao));
+}
+
+void LigaPesquisa(QWidget* campo, QAbstractButton* botao) {
+    QPointer<QAbstractButton> alvo(botao);
+    new FiltroDeTecla(campo, {Qt::Key_F2}, [alvo] {
+        if (alvo && alvo->isEnabled()) alvo->click();
+    });
+}
+
+void ComecaNoInicioDaMascara(QLineEdit* campo) {
+    new FiltroDeMascara(campo);
 }
 
 }  // namespace simce::gui

@@ -15,6 +15,10 @@
 
 #include <QColor>
 
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 namespace simce::gui {
@@ -32,5 +36,14 @@ void BloqueiaEdicao(QWidget* janela);
 
 // The tag of a control (0 when it has none).
 int Tag(const QWidget* controle);
+
+// Keys shared by the registration windows.
+// Enter (either key) on `controle` runs `acao` (a list row opens its record, say).
+void AoTeclarEnter(QWidget* controle, std::function<void()> acao);
+// F2 in `campo` opens the field's lookup: it clicks `botao` when the button is enabled.
+void LigaPesquisa(QWidget* campo, QAbstractButton* botao);
+// A click into a masked field with nothing typed puts the cursor at the mask's start, so the
+// digits typed next fill the mask instead of falling off its end.
+void ComecaNoInicioDaMascara(QLineEdit* campo);
 
 }  // namespace simce::gui

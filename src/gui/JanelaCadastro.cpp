@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include "gui/JanelaCadastro.h"
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,9 +13,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,6 +34,56 @@ constexpr int kLarguraMaximaDaColuna = 360;
 
 bool temCampo(const QObject* o) {
     return o->property("campo").isValid();
+}
+
+// The line edit inside a drop-down or spin box, or a drop-down's popup list, is its owner's.
+bool parteDeOutroControle(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)) return true;
+    return false;
+}
+
+// The page of a tab widget that holds `w`, when it is one (Enter turns to that page).
+QTabWidget* abasDaPagina(const QWidget* pagina) {
+    const QWidget* pilha = pagina->parentWidget();
+    return pilha && qobject_cast<const QStackedWidget*>(pilha)
+               ? qobject_cast<QTabWidget*>(pilha->parentWidget())
+               : nullptr;
+}
+
+// A control Enter stops on: one that takes typing or a choice, enabled, on the form, and shown
+// or on a page of one of the form's tab widgets. Of a group of options, the one chosen (or the
+// first when none is) stands for the group; lookup buttons and tab bars are passed by.
+bool paradaDoEnter(QWidget* w, const QWidget* formulario) {
+    if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || parteDeOutroControle(w))
+        return false;
+    bool campo = false;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        campo = !e->isReadOnly();
+    else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+        const auto irmaos = r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        const bool escolhido =
+            std::any_of(irmaos.begin(), irmaos.end(), [](auto* b) { return b->isChecked(); });
+        campo = r->isChecked() || (!escolhido && irmaos.front() == r);
+    } else {
+        campo = qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+                qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                qobject_cast<QCheckBox*>(w);
+    }
+    if (!campo) return false;
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p == formulario) return true;
+        if (p->isHidden() && !abasDaPagina(p)) return false;
+    }
+    return false;  // not on the form
+}
+
+QWidget* campoVizinho(QWidget* atual, const QWidget* formulario, bool avanca) {
+    for (QWidget* w = atual;;) {
+        w = avanca ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == nullptr || w == atual) return nullptr;
+        if (paradaDoEnter(w, formulario)) return w;
+    }
 }
 
 }  // namespace
@@ -99,6 +153,7 @@ JanelaCadastro::JanelaCadastro(std::unique_ptr<cadastros::Cadastro> cadastro, De
     textoPesquisa_ = new QLineEdit(pesquisaBox);
     textoPesquisa_->setObjectName(QStringLiteral("edtPesquisa"));
     textoPesquisa_->setProperty("tag", kTagEdicao);  // typed while browsing
+    pesquisaBox->setProperty("tag", kTagEdicao);
     auto* pesquisar = new QPushButton(QStringLiteral("Pesquisar"), pesquisaBox);
     pesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     lPesq->addWidget(porCodigo_);
@@ -170,6 +225,7 @@ JanelaCadastro::JanelaCadastro(std::unique_ptr<cadastros::Cadastro> cadastro, De
     connect(textoPesquisa_, &QLineEdit::returnPressed, this, &JanelaCadastro::pesquisa);
     connect(grade_->horizontalHeader(), &QHeaderView::sectionClicked, this, &JanelaCadastro::ordenaPor);
     connect(grade_, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) { abreLinha(linha); });
+    AoTeclarEnter(grade_, [this] { abreLinha(grade_->currentRow()); });
 }
 
 JanelaCadastro::~JanelaCadastro() = default;
@@ -195,7 +251,10 @@ void JanelaCadastro::showEvent(QShowEvent* evento) {
 
 void JanelaCadastro::instalaNavegacao() {
     for (QWidget* w : formulario_->findChildren<QWidget*>()) {
-        if (temCampo(w) || qobject_cast<QLineEdit*>(w)) w->installEventFilter(this);
+        // Every control the focus can reach moves on with Enter (a choice, a tab bar, a button too).
+        if (!parteDeOutroControle(w) && (temCampo(w) || (w->focusPolicy() & Qt::TabFocus)))
+            w->installEventFilter(this);
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->inputMask().isEmpty()) ComecaNoInicioDaMascara(e);
         // A memo takes no more than its column holds (property "tamanho"): what is typed or pasted
         // past it is cut at once, so the save never fails on its length.
         auto* memo = qobject_cast<QPlainTextEdit*>(w);
@@ -214,26 +273,32 @@ void JanelaCadastro::instalaNavegacao() {
 }
 
 bool JanelaCadastro::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (evento->type() == QEvent::KeyPress && w && formulario_->isAncestorOf(w)) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
-        const bool combo = qobject_cast<QComboBox*>(objeto) != nullptr;
         const bool memo = qobject_cast<QPlainTextEdit*>(objeto) != nullptr;
         if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
             (!memo || descricao_.enterNoMemoAvanca)) {
-            focusNextChild();
+            vaiAoCampo(w, true);
             return true;  // never reaches a default button
         }
-        const bool setas = descricao_.setasNavegam && !combo && !memo;
-        if (setas && tecla->key() == Qt::Key_Down) {
-            focusNextChild();
-            return true;
-        }
-        if (setas && tecla->key() == Qt::Key_Up) {
-            focusPreviousChild();
+        // Up and Down keep their meaning in drop-downs, memos, options and tab bars.
+        const bool setas = descricao_.setasNavegam && qobject_cast<QLineEdit*>(objeto) != nullptr;
+        if (setas && (tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_Up)) {
+            vaiAoCampo(w, tecla->key() == Qt::Key_Down);
             return true;
         }
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+void JanelaCadastro::vaiAoCampo(QWidget* atual, bool avanca) {
+    QWidget* alvo = campoVizinho(atual, formulario_, avanca);
+    if (alvo == nullptr) return;
+    // A field on another page of the form's tabs: that page comes to the front first.
+    for (QWidget* p = alvo; p && p != formulario_; p = p->parentWidget())
+        if (QTabWidget* abas = abasDaPagina(p)) abas->setCurrentWidget(p);
+    alvo->setFocus(avanca ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void JanelaCadastro::pesquisa() {

@@ -109,6 +109,8 @@ class JanelaCadastro : public QDialog {
     void estadoDeEdicao();
     void mostraErroAoGravar(std::exception_ptr erro);
     void instalaNavegacao();
+    // Enter, Down and Up: the focus to the next (previous) field of the form, in the form's order.
+    void vaiAoCampo(QWidget* atual, bool avanca);
 
     std::unique_ptr<cadastros::Cadastro> cadastro_;
     DescricaoDaJanela descricao_;

@@ -136,6 +136,7 @@ JanelaRpps::JanelaRpps(db::Database& base, const rpps::Tabela& tabela, QWidget* 
             if (!campo.mascara.empty()) {
                 e->setInputMask(q(campo.mascara) + QStringLiteral(";_"));
                 e->setMaximumWidth(140);
+                ComecaNoInicioDaMascara(e);
             } else {
                 e->setMaxLength(campo.tamanho);
             }
@@ -164,6 +165,7 @@ JanelaRpps::JanelaRpps(db::Database& base, const rpps::Tabela& tabela, QWidget* 
             procura->setFocusPolicy(Qt::NoFocus);
             procura->setMaximumWidth(28);
             connect(procura, &QPushButton::clicked, this, [this, coluna] { pesquisa(coluna); });
+            LigaPesquisa(editor, procura);
             linha->addWidget(procura);
             if (comDescricao(campo.busca)) {
                 auto* d = new QLabel(area);
@@ -229,6 +231,7 @@ JanelaRpps::JanelaRpps(db::Database& base, const rpps::Tabela& tabela, QWidget* 
         if (!editando_) mostraLinha(linha);
     });
     connect(grade_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { JanelaRpps::alterar(); });
+    AoTeclarEnter(grade_, [this] { JanelaRpps::alterar(); });
 }
 
 QPushButton* JanelaRpps::botao(const QString& texto) const {
@@ -592,6 +595,14 @@ JanelaListaRpps::JanelaListaRpps(db::Database& base, QWidget* pai) : QWidget(pai
     layout->addWidget(arvore_, 1);
     layout->addWidget(rodape);
     connect(arvore_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { abreItem(); });
+    // Enter opens the current item as a double click does (a group only unfolds).
+    AoTeclarEnter(arvore_, [this] {
+        QTreeWidgetItem* item = arvore_->currentItem();
+        if (item && item->childCount() > 0)
+            item->setExpanded(!item->isExpanded());
+        else
+            abreItem();
+    });
 }
 
 void JanelaListaRpps::abreItem() {

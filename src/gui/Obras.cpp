@@ -148,6 +148,7 @@ JanelaObras::JanelaObras(db::Database& base, QWidget* pai)
 
     connect(orgao_, &QLineEdit::editingFinished, this, &JanelaObras::confereUnidade);
     connect(pesquisa, &QToolButton::clicked, this, &JanelaObras::pesquisaUnidade);
+    LigaPesquisa(orgao_, pesquisa);
 }
 
 QWidget* JanelaObras::primeiroCampo() const {
@@ -269,6 +270,8 @@ JanelaDiarias::JanelaDiarias(db::Database& base, QWidget* pai)
 
     connect(numsub_, &QLineEdit::editingFinished, this, &JanelaDiarias::confereLiquidacao);
     connect(pesquisa, &QToolButton::clicked, this, &JanelaDiarias::pesquisaLiquidacao);
+    LigaPesquisa(pkemp_, pesquisa);
+    LigaPesquisa(numsub_, pesquisa);
     connect(total_, &QLineEdit::textChanged, this, [this] { aposMostrar(); });
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "funcoes/Funcoes.h"
+#include "gui/Edicao.h"
 #include "gui/JanelaCadastro.h"
 #include "gui/Mensagens.h"
 
@@ -153,6 +154,8 @@ Pesquisar::Pesquisar(db::Database& base, std::string consulta, std::vector<db::P
     connect(confirmar, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(tabela_, &QTableView::doubleClicked, this, &QDialog::accept);
+    // Enter on a row takes it, as a double click does.
+    AoTeclarEnter(tabela_, [this] { accept(); });
     connect(filtro_, &QLineEdit::textChanged, this, &Pesquisar::filtra);
     // Clicking a cell of another column searches that column from the next keystroke on.
     connect(tabela_, &QTableView::clicked, this, [this](const QModelIndex& i) { escolheColuna(i.column()); });

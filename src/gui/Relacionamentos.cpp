@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "funcoes/Funcoes.h"
+#include "gui/Edicao.h"
 #include "gui/ExibeModal.h"
 #include "gui/Icones.h"
 #include "gui/JanelaCadastro.h"
@@ -255,6 +256,8 @@ JanelaTiposFolha::JanelaTiposFolha(db::Database& base, QWidget* pai)
 
     categoria_->installEventFilter(this);
     connect(pesquisa, &QToolButton::clicked, this, &JanelaTiposFolha::pesquisaCategoria);
+    LigaPesquisa(categoria_, pesquisa);
+    ComecaNoInicioDaMascara(categoria_);
     connect(adicionar, &QPushButton::clicked, this, &JanelaTiposFolha::adicionar);
     connect(excluir, &QPushButton::clicked, this, &JanelaTiposFolha::excluir);
     connect(voltar, &QPushButton::clicked, this, &QDialog::reject);
