@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Proprietary
 // The switch of a registration window between browsing and editing. A control's role is its "tag"
-// property: 55 a control of the editing state (save and cancel buttons) or a field typed only while
-// browsing, 66 a control never editable, 99 a navigation control.
+// property: 55 a control of the editing state (save and cancel buttons, a field's lookup button) or a
+// control used only while browsing (the list's search box), 66 a control never editable, 99 a
+// navigation control. The parts of a control (a drop-down's popup list, a spin box's editor, a
+// grid's headers) follow their owner and are never switched on their own.
 //
 // Kinds of control, as the switches see them:
 //  - data-bound edit: a QLineEdit with the property "campo" (the field it edits); masked edit: a

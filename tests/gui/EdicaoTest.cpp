@@ -59,6 +59,9 @@ void escolhePeloMouse(QComboBox* combo, int indice) {
     QAbstractItemView* lista = combo->view();
     QVERIFY(QTest::qWaitFor([&] { return lista->isVisible(); }));
     const QRect area = lista->visualRect(lista->model()->index(indice, combo->modelColumn()));
+    // A release right after the popup opened belongs to the click that opened it: wait that out.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseMove(lista->viewport(), area.center());
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, area.center());
     QTest::qWait(10);
 }
