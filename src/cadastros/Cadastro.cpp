@@ -83,7 +83,7 @@ std::optional<Registro> Cadastro::reaplica(const Registro& editado) const {
     if (!atual) return std::nullopt;
     for (std::size_t i = 0; i < editado.campos().size(); ++i) {
         const Campo& c = editado.campos()[i];
-        if (c.gravado && !c.chave && editado.alterado(i)) atual->define(c.nome, editado.valores()[i]);
+        if (c.gravado && editado.alterado(i)) atual->define(c.nome, editado.valores()[i]);
     }
     return atual;
 }

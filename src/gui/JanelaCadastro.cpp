@@ -365,6 +365,10 @@ void JanelaCadastro::preencheFormulario() {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             const cadastros::Campo* c = i >= 0 ? &registro_->campos()[static_cast<std::size_t>(i)] : nullptr;
             mostraNaLinha(e, c, c ? cadastros::LarguraDe(*c, larguras) : 0, valor);
+        } else if (qobject_cast<QPlainTextEdit*>(w)) {
+            // A memo's limit cuts what is typed, never the stored text it shows.
+            const QSignalBlocker bloqueio(w);
+            DefineControle(w, valor);
         } else {
             DefineControle(w, valor);
         }

@@ -20,6 +20,7 @@
 #include "gui/Apoio.h"
 #include "gui/Cadastros.h"
 #include "gui/CaminhoNotas.h"
+#include "gui/Obras.h"
 #include "gui/PesquisaEmpresas.h"
 #include "gui/Pesquisar.h"
 
@@ -170,6 +171,29 @@ class CadastrosTest : public QObject {
                 std::string("85 3333-4444|(85)3333-5555|CENTRO"));
             janela.mostra(std::nullopt);
             QVERIFY(!fone->inputMask().isEmpty());  // the next value gets the mask again
+        }
+        {
+            // A work: a CNPJ with its punctuation (the column holds 25), no kind stored, a value with
+            // decimals; saving the engineer's name writes the name only.
+            base->insertRows("TCMCE_OBRA",
+                             {"CODIGO_OBR", "DESCRICAO_OBR", "CNPJ_EMP_ENGENHEIRO_OBR", "VALOR_OBR"},
+                             {{5, "PRAÇA", "12.345.678/0001-95", 1217132.4}});
+            JanelaObras janela(base->database());
+            janela.show();
+            janela.abreLinha(linhaDoCodigo(janela, "5"));
+            auto* cnpj =
+                janela.formulario()->findChild<QLineEdit*>(QStringLiteral("edtCNPJ_EMP_ENGENHEIRO_OBR"));
+            QCOMPARE(cnpj->text(), QStringLiteral("12.345.678/0001-95"));
+            QCOMPARE(cnpj->maxLength(), 25);
+            janela.alterar();
+            janela.formulario()
+                ->findChild<QLineEdit*>(QStringLiteral("edtNOME_ENGENHEIRO_OBR"))
+                ->setText(QStringLiteral("JOSÉ"));
+            QVERIFY2(janela.ok(), qPrintable(r.textos()));
+            QCOMPARE(
+                base->scalar("SELECT CNPJ_EMP_ENGENHEIRO_OBR || '|' || COALESCE(TIPO_OBR, 'nulo') || '|' || "
+                             "NOME_ENGENHEIRO_OBR || '|' || CAST(VALOR_OBR * 10 AS INTEGER) FROM TCMCE_OBRA"),
+                std::string("12.345.678/0001-95|nulo|JOSÉ|12171324"));
         }
         JanelaGestores janela(base->database());
         janela.show();
