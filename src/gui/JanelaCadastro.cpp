@@ -37,11 +37,12 @@ bool temCampo(const QObject* o) {
     return o->property("campo").isValid();
 }
 
-// What a control showed when the record was put on the form ("mostrado"): read back only when it
-// differs.
+// What a control showed when the record was put on the form ("mostrado") and the record's value it
+// showed ("valorMostrado"): a control that shows it still gives the record that value back.
 constexpr const char* kMostrado = "mostrado";
-// A line edit's own mask and limit, kept the first time a value is put in it ("mascaraPropria",
-// "limitePropio"), because a value may take them off for a while.
+constexpr const char* kValorMostrado = "valorMostrado";
+// A line edit's own mask and limit, kept the first time a value is put in it, because a value may
+// take them off for a while.
 constexpr const char* kMascaraPropria = "mascaraPropria";
 constexpr const char* kLimiteProprio = "limiteProprio";
 
@@ -373,6 +374,7 @@ void JanelaCadastro::preencheFormulario() {
             DefineControle(w, valor);
         }
         w->setProperty(kMostrado, ValorDoControle(w));
+        w->setProperty(kValorMostrado, valor);
     }
 }
 
@@ -384,11 +386,13 @@ void JanelaCadastro::leFormulario() {
         const int i = registro_->indice(campo);
         if (i < 0 || !registro_->campos()[static_cast<std::size_t>(i)].gravado) continue;
         const QString valor = ValorDoControle(w);
-        // Untouched: the record keeps the value as read, never what the control made of it.
+        // Untouched (or typed back to what it showed): the record's value as shown, never what the
+        // control made of it.
         if (const QVariant mostrado = w->property(kMostrado);
             mostrado.isValid() && mostrado.toString() == valor)
-            continue;
-        registro_->define(campo, valor.toStdString());
+            registro_->define(campo, w->property(kValorMostrado).toString().toStdString());
+        else
+            registro_->define(campo, valor.toStdString());
     }
 }
 

@@ -209,6 +209,27 @@ class CadastrosTest : public QObject {
                  std::string("066.237.383-98|77"));
     }
 
+    // A field typed over, refused with another fault, then typed back to what it showed: the save
+    // writes what the form shows, not the first typing.
+    void campoDigitadoDeVoltaGravaOQueMostra() {
+        Respondedor r;
+        JanelaGestores janela(base->database());
+        janela.show();
+        janela.abreLinha(linhaDoCodigo(janela, "1"));
+        janela.alterar();
+        auto* nome = janela.formulario()->findChild<QLineEdit*>(QStringLiteral("edtNOME"));
+        auto* inicio = janela.formulario()->findChild<QLineEdit*>(QStringLiteral("edtDT_INICIO"));
+        nome->setText(QStringLiteral("OUTRA"));
+        inicio->setText(QStringLiteral("31/02/2025"));
+        QVERIFY(!janela.ok());
+        nome->setText(QStringLiteral("MARIA"));
+        inicio->setText(QStringLiteral("01/03/2025"));
+        QVERIFY2(janela.ok(), qPrintable(r.textos()));
+        const std::string gravado =
+            base->scalar("SELECT NOME || '|' || COALESCE(DT_INICIO, '-') FROM TCMCE_GEST WHERE CODIGO = 1");
+        QVERIFY2(gravado == "MARIA|2025-03-01", gravado.c_str());
+    }
+
     // Esc and the window's close button while editing: nothing typed, the window closes; something
     // typed, "Deseja gravar as alterações?" with Sim (save, close only when saved), Não (discard)
     // and Cancelar (go on editing).
