@@ -70,8 +70,31 @@ Registro Cadastro::novo() const {
     return Registro(descricao_.tabela.campos);
 }
 
+std::optional<Registro> Cadastro::releitura(const Registro& registro) const {
+    if (registro.novo()) return std::nullopt;
+    std::vector<std::string> chave;
+    for (std::size_t i = 0; i < registro.campos().size(); ++i)
+        if (registro.campos()[i].chave) chave.push_back(registro.originais()[i].value_or(""));
+    return carrega(chave);
+}
+
+std::optional<Registro> Cadastro::reaplica(const Registro& editado) const {
+    std::optional<Registro> atual = releitura(editado);
+    if (!atual) return std::nullopt;
+    for (std::size_t i = 0; i < editado.campos().size(); ++i) {
+        const Campo& c = editado.campos()[i];
+        if (c.gravado && editado.alterado(i)) atual->define(c.nome, editado.valores()[i]);
+    }
+    return atual;
+}
+
+const Larguras& Cadastro::larguras() const {
+    if (!larguras_) larguras_ = LeLarguras(base_, descricao_.tabela.tabela);
+    return *larguras_;
+}
+
 std::vector<std::string> Cadastro::verifica(const Registro& registro) const {
-    return VerificaCampos(registro);
+    return VerificaCampos(registro, larguras());
 }
 
 void Cadastro::antesDeGravar(db::Transaction&, Registro&) {}
@@ -119,10 +142,15 @@ std::vector<std::string> Grade::verifica(const std::vector<Registro>& linhas) co
     std::vector<std::string> erros;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         if (!linhas[i].alterado()) continue;
-        for (const std::string& e : VerificaCampos(linhas[i]))
+        for (const std::string& e : VerificaCampos(linhas[i], larguras()))
             erros.push_back("Linha " + std::to_string(i + 1) + ": " + e);
     }
     return erros;
+}
+
+const Larguras& Grade::larguras() const {
+    if (!larguras_) larguras_ = LeLarguras(base_, descricao_.tabela.tabela);
+    return *larguras_;
 }
 
 int Grade::grava(std::vector<Registro>& linhas) {

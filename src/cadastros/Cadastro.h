@@ -64,6 +64,14 @@ class Cadastro {
     std::optional<Registro> carrega(const std::vector<std::string>& chave) const;
     // A record to insert, with the entity's defaults.
     virtual Registro novo() const;
+    // The record as the database holds it now, read by its key as read; nothing when it is gone.
+    std::optional<Registro> releitura(const Registro& registro) const;
+    // After an update conflict: the record as stored now (another user's values), with the fields
+    // the user changed in `editado` set again over it, so that saving it writes the user's changes
+    // against the new values. Nothing when the row is gone.
+    std::optional<Registro> reaplica(const Registro& editado) const;
+    // The width of each text column of the table, read from the database once.
+    const Larguras& larguras() const;
 
     // Every fault that keeps the record from being saved: the fields by their kind, then the
     // entity's own rules.
@@ -83,6 +91,7 @@ class Cadastro {
   private:
     db::Database& base_;
     const DescricaoDeCadastro& descricao_;
+    mutable std::optional<Larguras> larguras_;
 };
 
 // The data side of a grid window: every row of a query, edited in place, saved together.
@@ -110,10 +119,13 @@ class Grade {
     // on success the rows hold what was written as their values read.
     // A cell made blank is stored as NULL (Registro keeps blanks as NULL), never as blanks.
     int grava(std::vector<Registro>& linhas);
+    // The width of each text column of the table, read from the database once.
+    const Larguras& larguras() const;
 
   private:
     db::Database& base_;
     const DescricaoDeGrade& descricao_;
+    mutable std::optional<Larguras> larguras_;
 };
 
 }  // namespace simce::cadastros

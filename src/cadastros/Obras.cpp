@@ -26,7 +26,7 @@ constexpr std::array<Campo, 33> kCamposObra = {{
     {"NOME_ENGENHEIRO_OBR", "Nome do Engenheiro", TipoCampo::Texto, 40},
     {"CPF_ENGENHEIRO_OBR", "CPF do Engenheiro", TipoCampo::Texto, 11},
     {"DATA_INI_ENGENHEIRO_OBR", "Data Início de Sua Responsabilidade", TipoCampo::Data},
-    {"CNPJ_EMP_ENGENHEIRO_OBR", "CNPJ da Empresa", TipoCampo::Texto, 14},
+    {"CNPJ_EMP_ENGENHEIRO_OBR", "CNPJ da Empresa", TipoCampo::Texto, 25},
     {"NOME_EMP_ENGENHEIRO_OBR", "Nome da Empresa", TipoCampo::Texto, 60},
     {"REG_EMP_OBR", "Reg. no CREA", TipoCampo::Texto, 25},
     {"FONE_EMP_OBR", "Telefone da Empresa", TipoCampo::Texto, 11},

@@ -134,18 +134,24 @@ ErroDeVerificacao::ErroDeVerificacao(std::vector<std::string> mensagens)
     : std::runtime_error(mensagens.empty() ? std::string() : mensagens.front()),
       mensagens_(std::move(mensagens)) {}
 
-std::vector<std::string> VerificaCampos(const Registro& registro) {
+int LarguraDe(const Campo& campo, const Larguras& larguras) {
+    if (campo.tipo != TipoCampo::Texto) return 0;
+    const auto i = larguras.find(campo.nome);
+    return i != larguras.end() && i->second > 0 ? i->second : campo.tamanho;
+}
+
+std::vector<std::string> VerificaCampos(const Registro& registro, const Larguras& larguras) {
     std::vector<std::string> erros;
     const auto campos = registro.campos();
     for (std::size_t i = 0; i < campos.size(); ++i) {
         const Campo& c = campos[i];
         const Valor& v = registro.valores()[i];
-        if (!c.gravado || vazio(v)) continue;
+        if (!c.gravado || vazio(v) || (!registro.novo() && !registro.alterado(i))) continue;
         switch (c.tipo) {
             case TipoCampo::Texto:
-                if (c.tamanho > 0 && Comprimento(*v) > c.tamanho)
+                if (const int largura = LarguraDe(c, larguras); largura > 0 && Comprimento(*v) > largura)
                     erros.push_back("O Campo \"" + nomeNaMensagem(c) + "\" aceita no máximo " +
-                                    std::to_string(c.tamanho) + " caracteres.");
+                                    std::to_string(largura) + " caracteres.");
                 break;
             case TipoCampo::Inteiro:
                 if (!inteiroDe(*v))

@@ -4,6 +4,7 @@
 // row by the values it had (another user's change in between is a conflict, never overwritten).
 #pragma once
 
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -75,10 +76,19 @@ class Registro {
     bool novo_ = true;
 };
 
+// The characters each text column of a table holds, by column name, as the database declares them.
+using Larguras = std::map<std::string, int, std::less<>>;
+
+// The most characters a text field takes: its column's width as the database declares it, else
+// the field's own `tamanho` (0: not limited).
+int LarguraDe(const Campo& campo, const Larguras& larguras);
+
 // The checks a row must pass before it is saved, one message per fault (empty: it may be saved).
-// Fields are checked by their kind: the length of a text, a whole number, a real date whose year
-// has four digits (the court's files cannot hold another), a number, a time of the day.
-std::vector<std::string> VerificaCampos(const Registro& registro);
+// Fields are checked by their kind: the length of a text (LarguraDe), a whole number, a real date
+// whose year has four digits (the court's files cannot hold another), a number, a time of the day.
+// Of a row read, only the changed fields are checked: the others are not written, and a value the
+// database already holds never keeps the user from saving another field.
+std::vector<std::string> VerificaCampos(const Registro& registro, const Larguras& larguras = {});
 
 // A save refused by the checks: the messages, one per fault, as the user reads them.
 class ErroDeVerificacao : public std::runtime_error {

@@ -80,4 +80,22 @@ void Grava(db::Transaction& transacao, const DefinicaoDeTabela& t, const Registr
         Altera(transacao, t, r);
 }
 
+Larguras LeLarguras(db::Database& base, std::string_view tabela) {
+    // 14 is CHAR, 37 VARCHAR; a column without a character length (an old database) has one byte a
+    // character in the module's WIN1252 databases.
+    constexpr std::string_view kLarguras = R"sql(SELECT TRIM(RF.RDB$FIELD_NAME) AS COLUNA,
+  COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) AS LARGURA
+FROM RDB$RELATION_FIELDS RF
+JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$FIELD_TYPE IN (14, 37))sql";
+    db::Transaction transacao(base, true);
+    db::Statement comando(base, kLarguras);
+    comando.bind(0, std::string(tabela));
+    db::Cursor cursor = comando.open(transacao);
+    Larguras out;
+    while (cursor.next())
+        out[cursor.row().text(0)] = static_cast<int>(cursor.row().integer(1));
+    return out;
+}
+
 }  // namespace simce::cadastros

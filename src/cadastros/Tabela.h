@@ -30,4 +30,9 @@ void Exclui(db::Transaction& transacao, const DefinicaoDeTabela& tabela, const R
 // Insere for a new row, Altera for one read.
 void Grava(db::Transaction& transacao, const DefinicaoDeTabela& tabela, const Registro& registro);
 
+// The width of every text column of a table (CHAR and VARCHAR), from the database's own metadata,
+// in a read-only transaction of its own: what a field may take is what the column holds, whatever
+// the program's description says. An unknown table gives none.
+Larguras LeLarguras(db::Database& base, std::string_view tabela);
+
 }  // namespace simce::cadastros

@@ -86,7 +86,7 @@ JanelaGestores::JanelaGestores(db::Database& base, QWidget* pai)
     linhaUnidade->addWidget(pesquisa);
     linhaUnidade->addWidget(unidade_, 1);
     form->addRow(QStringLiteral("Unidade Gestora:"), linhaUnidade);
-    form->addRow(QStringLiteral("CPF do Gestor:"), CampoDeTexto(f, "CPF", 11));
+    form->addRow(QStringLiteral("CPF do Gestor:"), CampoDeTexto(f, "CPF"));
     form->addRow(QStringLiteral("Nome do Gestor:"), CampoDeTexto(f, "NOME", 40));
     form->addRow(QStringLiteral("Forma de Ingresso no Serviço Público Municipal:"),
                  escolha(f, "INGRESSO", cadastros::kFormasDeIngresso));
@@ -199,21 +199,21 @@ JanelaResponsaveis::JanelaResponsaveis(db::Database& base, QWidget* pai)
         return new QFormLayout(g);
     };
     QFormLayout* gestor = grupo(QStringLiteral(" Dados do Gestor Responsável pela Geração dos Arquivos "));
-    primeiro_ = CampoDeTexto(f, "GESTOR_CPF", 11);
+    primeiro_ = CampoDeTexto(f, "GESTOR_CPF");
     gestor->addRow(QStringLiteral("CPF do Gestor:"), primeiro_);
     gestor->addRow(QStringLiteral("Nome do Gestor:"), CampoDeTexto(f, "GESTOR_NOME", 40));
     gestor->addRow(QStringLiteral("Tipo de Cargo:"), escolha(f, "GESTOR_CARGO", cadastros::kTiposDeCargo));
     QFormLayout* cont = grupo(QStringLiteral(" Dados dos Responsáveis pelos Registros Contábeis Remetidos "));
-    cont->addRow(QStringLiteral("CPF do Responsável:"), CampoDeTexto(f, "CONT_CPF", 11));
+    cont->addRow(QStringLiteral("CPF do Responsável:"), CampoDeTexto(f, "CONT_CPF"));
     cont->addRow(QStringLiteral("Nome do Responsável:"), CampoDeTexto(f, "CONT_NOME", 40));
-    cont->addRow(QStringLiteral("CRC do Responsável:"), CampoDeTexto(f, "CONT_CRC", 11));
-    cont->addRow(QStringLiteral("CNPJ da Empresa:"), CampoDeTexto(f, "EMP_CNPJ", 14));
+    cont->addRow(QStringLiteral("CRC do Responsável:"), CampoDeTexto(f, "CONT_CRC"));
+    cont->addRow(QStringLiteral("CNPJ da Empresa:"), CampoDeTexto(f, "EMP_CNPJ"));
     cont->addRow(QStringLiteral("Nome da Empresa:"), CampoDeTexto(f, "EMP_NOME", 60));
     QFormLayout* inf =
         grupo(QStringLiteral(" Dados do Assessor de Informática Responsável pela Geração dos Arquivos "));
-    inf->addRow(QStringLiteral("CPF do Assessor:"), CampoDeTexto(f, "INF_CPF", 11));
+    inf->addRow(QStringLiteral("CPF do Assessor:"), CampoDeTexto(f, "INF_CPF"));
     inf->addRow(QStringLiteral("Nome do Assessor:"), CampoDeTexto(f, "INF_NOME", 40));
-    inf->addRow(QStringLiteral("CNPJ da Empresa:"), CampoDeTexto(f, "INF_CNPJ", 14));
+    inf->addRow(QStringLiteral("CNPJ da Empresa:"), CampoDeTexto(f, "INF_CNPJ"));
     inf->addRow(QStringLiteral("Nome da Empresa:"), CampoDeTexto(f, "INF_EMPRESA", 60));
     l->addStretch();
 }

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "funcoes/Funcoes.h"
 #include "gui/Edicao.h"
 #include "gui/Mensagens.h"
 #include "gui/Programas.h"
@@ -31,6 +32,10 @@ namespace simce::gui {
 namespace {
 
 constexpr int kLarguraMaximaDaColuna = 360;
+
+constexpr std::string_view kMensagemDeConflito =
+    "Este registro foi alterado por outro usuário depois de lido: nada foi gravado.\r\r"
+    "Deseja recarregar o registro? Os valores gravados pelo outro usuário serão mostrados, com as suas alterações aplicadas de novo sobre eles, para conferir e gravar outra vez.";
 
 bool temCampo(const QObject* o) {
     return o->property("campo").isValid();
@@ -84,6 +89,65 @@ QWidget* campoVizinho(QWidget* atual, const QWidget* formulario, bool avanca) {
         if (w == nullptr || w == atual) return nullptr;
         if (paradaDoEnter(w, formulario)) return w;
     }
+}
+
+// What a control showed when the record was put on the form ("mostrado") and the record's value it
+// showed ("valorMostrado"): a control that shows it still gives the record that value back.
+constexpr const char* kMostrado = "mostrado";
+constexpr const char* kValorMostrado = "valorMostrado";
+// A line edit's own mask and limit, kept the first time a value is put in it, because a value may
+// take them off for a while.
+constexpr const char* kMascaraPropria = "mascaraPropria";
+constexpr const char* kLimiteProprio = "limiteProprio";
+
+// Whether a masked edit's text is the stored value, by the field's kind (a time shown without its
+// seconds is the same time).
+bool mesmoValor(const cadastros::Campo* campo, const QString& mostrado, const QString& valor) {
+    const std::string a = mostrado.trimmed().toStdString();
+    const std::string b = valor.trimmed().toStdString();
+    if (a == b) return true;
+    if (campo == nullptr) return false;
+    switch (campo->tipo) {
+        case cadastros::TipoCampo::Data: {
+            const auto x = Date::parse(a);
+            const auto y = Date::parse(b);
+            return x && y && *x == *y;
+        }
+        case cadastros::TipoCampo::Hora: {
+            const auto x = cadastros::HoraDe(a);
+            return x && x == cadastros::HoraDe(b);
+        }
+        case cadastros::TipoCampo::Numero: {
+            const auto x = cadastros::NumeroDe(a);
+            return x && x == cadastros::NumeroDe(b);
+        }
+        default:
+            return false;
+    }
+}
+
+// Puts a stored value in a line edit without losing a character of it: the limit is the column's
+// width (or the edit's own when the column has none), grown to the value; a mask that would drop or
+// change characters of the value is taken off while the value is shown.
+void mostraNaLinha(QLineEdit* e, const cadastros::Campo* campo, int largura, const QString& valor) {
+    if (!e->property(kMascaraPropria).isValid()) {
+        e->setProperty(kMascaraPropria, e->inputMask());
+        e->setProperty(kLimiteProprio, e->maxLength());
+    }
+    const QString mascara = e->property(kMascaraPropria).toString();
+    const int limite =
+        std::max(largura > 0 ? largura : e->property(kLimiteProprio).toInt(), static_cast<int>(valor.size()));
+    if (e->inputMask() != mascara) e->setInputMask(mascara);
+    if (mascara.isEmpty()) {
+        e->setMaxLength(limite);
+        DefineControle(e, valor);
+        return;
+    }
+    DefineControle(e, valor);
+    if (valor.trimmed().isEmpty() || mesmoValor(campo, ValorDoControle(e), valor)) return;
+    e->setInputMask(QString());
+    e->setMaxLength(limite);
+    DefineControle(e, valor);
 }
 
 }  // namespace
@@ -353,11 +417,29 @@ void JanelaCadastro::mostra(std::optional<cadastros::Registro> registro) {
 }
 
 void JanelaCadastro::preencheFormulario() {
+    cadastros::Larguras larguras;
+    try {
+        larguras = cadastro_->larguras();
+    } catch (...) {
+        // Without the database's widths the edits keep their own limits, grown to the values shown.
+    }
     for (QWidget* w : formulario_->findChildren<QWidget*>()) {
         if (!temCampo(w)) continue;
         const std::string campo = w->property("campo").toString().toStdString();
-        DefineControle(w,
-                       registro_ && registro_->indice(campo) >= 0 ? q(registro_->texto(campo)) : QString());
+        const int i = registro_ ? registro_->indice(campo) : -1;
+        const QString valor = i >= 0 ? q(registro_->texto(campo)) : QString();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const cadastros::Campo* c = i >= 0 ? &registro_->campos()[static_cast<std::size_t>(i)] : nullptr;
+            mostraNaLinha(e, c, c ? cadastros::LarguraDe(*c, larguras) : 0, valor);
+        } else if (qobject_cast<QPlainTextEdit*>(w)) {
+            // A memo's limit cuts what is typed, never the stored text it shows.
+            const QSignalBlocker bloqueio(w);
+            DefineControle(w, valor);
+        } else {
+            DefineControle(w, valor);
+        }
+        w->setProperty(kMostrado, ValorDoControle(w));
+        w->setProperty(kValorMostrado, valor);
     }
 }
 
@@ -368,7 +450,14 @@ void JanelaCadastro::leFormulario() {
         const std::string campo = w->property("campo").toString().toStdString();
         const int i = registro_->indice(campo);
         if (i < 0 || !registro_->campos()[static_cast<std::size_t>(i)].gravado) continue;
-        registro_->define(campo, ValorDoControle(w).toStdString());
+        const QString valor = ValorDoControle(w);
+        // Untouched (or typed back to what it showed): the record's value as shown, never what the
+        // control made of it.
+        if (const QVariant mostrado = w->property(kMostrado);
+            mostrado.isValid() && mostrado.toString() == valor)
+            registro_->define(campo, w->property(kValorMostrado).toString().toStdString());
+        else
+            registro_->define(campo, valor.toStdString());
     }
 }
 
@@ -381,6 +470,7 @@ void JanelaCadastro::estadoDeNavegacao() {
 }
 
 void JanelaCadastro::estadoDeEdicao() {
+    inicial_ = registro_;
     editando_ = true;
     HabilitaEdicao(this);
     abas_->setCurrentIndex(0);
@@ -426,6 +516,18 @@ bool JanelaCadastro::ok() {
             texto += (texto.empty() ? "" : "\r") + m;
         Avisa(this, texto);
         return false;
+    } catch (const db::DbError& e) {
+        if (registro_->novo() || !e.hasCode(cadastros::kCodigoConflito)) {
+            mostraErroAoGravar(std::current_exception());
+            return false;
+        }
+        // Nothing was written. The user's typing stays; reading the row again shows what the other
+        // user saved, with these changes over it, to be checked and saved again.
+        if (CaixaMensagem(this, TextoDaTela(kMensagemDeConflito), TipoMensagem::Aviso,
+                          QMessageBox::Yes | QMessageBox::No, QStringLiteral("Atenção"), {},
+                          QMessageBox::Yes) == QMessageBox::Yes)
+            recarregaComAlteracoes();
+        return false;
     } catch (...) {
         mostraErroAoGravar(std::current_exception());
         return false;
@@ -452,8 +554,87 @@ void JanelaCadastro::cancelar() {
         mostra(std::nullopt);
         return;
     }
-    if (registro_) registro_->desfaz();
-    mostra(std::move(registro_));
+    if (!registro_) {
+        mostra(std::nullopt);
+        return;
+    }
+    // The row as stored now (another user may have changed it since it was read); as read when the
+    // database cannot be asked.
+    std::optional<cadastros::Registro> atual;
+    try {
+        atual = cadastro_->releitura(*registro_);
+    } catch (...) {
+        MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
+        registro_->desfaz();
+        atual = std::move(registro_);
+    }
+    const bool excluido = !atual;
+    mostra(std::move(atual));
+    if (!excluido) return;
+    try {
+        pesquisa();
+    } catch (...) {
+        MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
+    }
+}
+
+bool JanelaCadastro::temAlteracoes() {
+    if (!editando_ || !registro_ || !inicial_) return false;
+    const cadastros::Registro guardado = *registro_;
+    leFormulario();
+    const bool alterado = registro_->valores() != inicial_->valores();
+    registro_ = guardado;
+    return alterado;
+}
+
+void JanelaCadastro::recarregaComAlteracoes() {
+    if (!editando_ || !registro_) return;
+    leFormulario();
+    std::optional<cadastros::Registro> atual;
+    try {
+        atual = cadastro_->reaplica(*registro_);
+        pesquisa();
+    } catch (...) {
+        MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
+        return;
+    }
+    if (!atual) {
+        Avisa(this, "O registro foi excluído por outro usuário: as alterações não podem ser gravadas.");
+        abas_->setTabEnabled(1, true);
+        mostra(std::nullopt);
+        return;
+    }
+    // The fresh values are the ones read; the user's changes are changes again, shown on the form.
+    cadastros::Registro lido = *atual;
+    lido.desfaz();
+    inicial_ = std::move(lido);
+    registro_ = std::move(atual);
+    preencheFormulario();
+    aposMostrar();
+}
+
+bool JanelaCadastro::concluiEdicao() {
+    if (!editando_) return true;
+    if (!temAlteracoes()) {
+        cancelar();
+        return true;
+    }
+    switch (CaixaMensagem(this, QStringLiteral("Deseja gravar as alterações?"), TipoMensagem::Confirmacao,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {}, {},
+                          QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            return ok();
+        case QMessageBox::No:
+            cancelar();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void JanelaCadastro::reject() {
+    if (!concluiEdicao()) return;
+    QDialog::reject();
 }
 
 QLineEdit* CampoDeTexto(QWidget* pai, const char* campo, int tamanho) {

@@ -13,8 +13,12 @@
 //   nome->setProperty("campo", "NOME");          // bound to the record's field NOME
 //   ... lay the controls out on `form`; QComboBox items carry the stored code as their data.
 //
-// Controls with the property "campo" are filled from the record and read back into it; a memo with
-// the property "tamanho" takes no more characters than that. A window with
+// Controls with the property "campo" are filled from the record and read back into it; only a
+// control whose value differs from what it showed is read back, so that a value the user did not
+// touch is never written (whatever a mask or a format did to it on the screen). A line edit takes
+// as many characters as its column holds (the database's own width) and never fewer than the value
+// it shows; a masked edit whose mask cannot show the stored value shows it whole without the mask.
+// A memo with the property "tamanho" takes no more characters than that. A window with
 // rules of its own subclasses this one and overrides the hooks below.
 #pragma once
 
@@ -76,9 +80,19 @@ class JanelaCadastro : public QDialog {
     void inserir();
     void alterar();
     void excluir();
-    // Saves; true when saved.
+    // Saves; true when saved. An update another user's change got in the way of offers to read the
+    // row again with the user's changes applied over it (recarregaComAlteracoes).
     bool ok();
+    // Back to browsing: a new record is dropped, a changed one shows the row as stored now.
     void cancelar();
+    // Whether the form holds anything typed since editing started.
+    bool temAlteracoes();
+    // Reads the row again (the list too) and applies the user's changes over it; still editing.
+    void recarregaComAlteracoes();
+    // Esc, the window's close button and "Voltar": while editing with changes, asks "Deseja gravar
+    // as alterações?" (Sim saves and the window closes only if it was saved, Não discards, Cancelar
+    // goes on editing).
+    void reject() override;
 
     QTabWidget* abas() const { return abas_; }
     QTableWidget* grade() const { return grade_; }
@@ -104,7 +118,10 @@ class JanelaCadastro : public QDialog {
     void showEvent(QShowEvent* evento) override;
 
   private:
+    // Ends editing before the window closes (the question of reject); true when it may close.
+    bool concluiEdicao();
     bool largurasFeitas_ = false;
+    std::optional<cadastros::Registro> inicial_;  // the record as editing started
     void estadoDeNavegacao();
     void estadoDeEdicao();
     void mostraErroAoGravar(std::exception_ptr erro);

@@ -213,6 +213,23 @@ QColor JanelaGrade::corDaCelula(int linha, int coluna, bool selecionada) const {
     return linha % 2 == 0 ? kLinhaImpar : kLinhaPar;
 }
 
+void JanelaGrade::reject() {
+    if (modelo_->alterado()) {
+        switch (CaixaMensagem(this, QStringLiteral("Deseja gravar as alterações?"), TipoMensagem::Confirmacao,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {}, {},
+                              QMessageBox::Yes)) {
+            case QMessageBox::Yes:
+                if (!ok()) return;
+                break;
+            case QMessageBox::No:
+                break;
+            default:
+                return;
+        }
+    }
+    QDialog::reject();
+}
+
 bool JanelaGrade::ok() {
     try {
         grade_->grava(modelo_->linhas());

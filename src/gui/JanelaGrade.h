@@ -92,6 +92,9 @@ class JanelaGrade : public QDialog {
     QCheckBox* filtro() const { return filtro_; }
     // Reads the rows again (with the filter's choice).
     void recarrega();
+    // Esc, the window's close button and "Voltar" with rows changed and not saved ask "Deseja gravar
+    // as alterações?": Sim saves (the window stays when the save fails), Não discards, Cancelar stays.
+    void reject() override;
 
   protected:
     // The current cell moved to another row or column (-1: none).

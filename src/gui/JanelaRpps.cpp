@@ -2,6 +2,7 @@
 #include "gui/JanelaRpps.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "cadastros/Tabela.h"
 #include "gui/Edicao.h"
 #include "gui/ExibeModal.h"
 #include "gui/JanelaCadastro.h"
@@ -54,6 +56,10 @@ bool comDescricao(rpps::Busca busca) {
 }
 
 // A free text of the member windows (name, address, e-mail, telephone): leaving it checks the CPF.
+constexpr std::string_view kMensagemDeConflito =
+    "Este registro foi alterado por outro usuário depois de lido: nada foi gravado.\r\r"
+    "Deseja recarregar o registro? Os valores gravados pelo outro usuário serão mostrados, com as suas alterações aplicadas de novo sobre eles, para conferir e gravar outra vez.";
+
 bool textoLivre(const rpps::Campo& campo) {
     return campo.tipo == rpps::Tipo::Texto && campo.mascara.empty() && campo.busca == rpps::Busca::Nenhuma &&
            campo.opcoes.empty();
@@ -282,6 +288,14 @@ void JanelaRpps::recarrega(int linhaAtual) {
         linhas_.clear();
         MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
     }
+    preencheGrade();
+    const int linha = linhas_.empty() ? -1 : std::clamp(linhaAtual, 0, static_cast<int>(linhas_.size()) - 1);
+    if (linha >= 0) grade_->selectRow(linha);
+    mostraLinha(linha);
+    estadoDeNavegacao();
+}
+
+void JanelaRpps::preencheGrade() {
     const rpps::Tabela& t = tabela();
     grade_->blockSignals(true);
     grade_->clearContents();
@@ -299,10 +313,41 @@ void JanelaRpps::recarrega(int linhaAtual) {
     grade_->resizeColumnsToContents();
     for (int c = 0; c < grade_->columnCount(); ++c)
         grade_->setColumnWidth(c, std::min(grade_->columnWidth(c), 320));
-    const int linha = linhas_.empty() ? -1 : std::clamp(linhaAtual, 0, static_cast<int>(linhas_.size()) - 1);
-    if (linha >= 0) grade_->selectRow(linha);
-    mostraLinha(linha);
-    estadoDeNavegacao();
+}
+
+int JanelaRpps::linhaDaChave(const rpps::Registro& registro) const {
+    for (std::size_t i = 0; i < linhas_.size(); ++i) {
+        bool igual = true;
+        for (std::string_view coluna : tabela().chave) {
+            const auto a = linhas_[i].find(coluna);
+            const auto b = registro.find(coluna);
+            igual = igual && a != linhas_[i].end() && b != registro.end() &&
+                    QString::fromStdString(a->second).trimmed().compare(
+                        QString::fromStdString(b->second).trimmed(), Qt::CaseInsensitive) == 0;
+        }
+        if (igual) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void JanelaRpps::mostraValor(const rpps::Campo& campo, const QString& valor) {
+    const QString coluna = q(campo.coluna);
+    auto* e = qobject_cast<QLineEdit*>(editor(coluna));
+    if (e == nullptr) {
+        defineTexto(coluna, valor);
+        return;
+    }
+    // Never fewer characters than the value holds; a mask that would drop or change characters of
+    // the stored value is taken off while it is shown.
+    const QString mascara = campo.mascara.empty() ? QString() : q(campo.mascara) + QStringLiteral(";_");
+    const int limite = std::max(campo.tamanho, static_cast<int>(valor.size()));
+    if (e->inputMask() != mascara) e->setInputMask(mascara);
+    if (mascara.isEmpty()) e->setMaxLength(limite);
+    defineTexto(coluna, valor);
+    if (mascara.isEmpty() || valor.trimmed().isEmpty() || e->text() == valor) return;
+    e->setInputMask(QString());
+    e->setMaxLength(limite);
+    defineTexto(coluna, valor);
 }
 
 void JanelaRpps::mostraLinha(int linha) {
@@ -313,7 +358,8 @@ void JanelaRpps::mostraLinha(int linha) {
     const rpps::Registro& r = linhas_[static_cast<std::size_t>(linha)];
     for (const rpps::Campo& campo : tabela().campos) {
         const auto it = r.find(campo.coluna);
-        defineTexto(q(campo.coluna), it == r.end() ? QString() : QString::fromStdString(it->second));
+        mostraValor(campo, it == r.end() ? QString() : QString::fromStdString(it->second));
+        mostrados_[q(campo.coluna)] = texto(q(campo.coluna));
     }
     for (const rpps::Campo& campo : tabela().campos) {
         if (!comDescricao(campo.busca)) continue;
@@ -327,8 +373,10 @@ void JanelaRpps::mostraLinha(int linha) {
 }
 
 void JanelaRpps::limpa() {
-    for (const rpps::Campo& campo : tabela().campos)
-        defineTexto(q(campo.coluna), QString());
+    for (const rpps::Campo& campo : tabela().campos) {
+        mostraValor(campo, QString());
+        mostrados_[q(campo.coluna)] = texto(q(campo.coluna));
+    }
     for (auto& [coluna, rotulo] : descricoes_)
         rotulo->clear();
 }
@@ -408,13 +456,38 @@ rpps::Registro JanelaRpps::leEditores() const {
 
 bool JanelaRpps::confirmar() {
     if (!editando_) return false;
-    const rpps::Registro registro = leEditores();
+    rpps::Registro registro = leEditores();
+    // An editor the user left alone keeps the row's value as read, whatever its mask or list made of
+    // it on the screen, so that the update does not write it.
+    if (original_)
+        for (const rpps::Campo& campo : tabela().campos) {
+            const QString coluna = q(campo.coluna);
+            const auto mostrado = mostrados_.find(coluna);
+            const auto lido = original_->find(campo.coluna);
+            if (mostrado != mostrados_.end() && lido != original_->end() && texto(coluna) == mostrado->second)
+                registro[std::string(campo.coluna)] = lido->second;
+        }
     try {
         if (const std::optional<rpps::Recusa> recusa = cadastro_.grava(registro, original_)) {
             Avisa(this, recusa->mensagem);
             if (QWidget* w = editor(QString::fromStdString(recusa->coluna))) w->setFocus();
             return false;
         }
+    } catch (const db::DbError& e) {
+        if (!original_ || !e.hasCode(cadastros::kCodigoConflito)) {
+            erros::UserMessage m = MensagemDaExcecao(std::current_exception());
+            m.caption = "Erro";
+            m.text = "Erro ao Gravar o Registro!\r\r" + m.text;
+            MostraMensagem(this, m);
+            return false;
+        }
+        // Nothing was written; what was typed stays, and reading the rows again shows the other
+        // user's values with these changes over them.
+        if (CaixaMensagem(this, TextoDaTela(kMensagemDeConflito), TipoMensagem::Aviso,
+                          QMessageBox::Yes | QMessageBox::No, QStringLiteral("Atenção"), {},
+                          QMessageBox::Yes) == QMessageBox::Yes)
+            recarregaComAlteracoes();
+        return false;
     } catch (...) {
         // The save's transaction was rolled back; what was typed stays for another try.
         erros::UserMessage m = MensagemDaExcecao(std::current_exception());
@@ -427,22 +500,7 @@ bool JanelaRpps::confirmar() {
     editando_ = false;
     // The saved row becomes the current one.
     recarrega(0);
-    for (std::size_t i = 0; i < linhas_.size(); ++i) {
-        bool igual = true;
-        for (std::string_view coluna : tabela().chave) {
-            const rpps::Campo* campo = rpps::CampoDe(tabela(), coluna);
-            const auto it = linhas_[i].find(coluna);
-            igual = igual && campo && it != linhas_[i].end() &&
-                    QString::fromStdString(it->second)
-                            .trimmed()
-                            .compare(QString::fromStdString(registro.at(std::string(coluna))).trimmed(),
-                                     Qt::CaseInsensitive) == 0;
-        }
-        if (igual) {
-            grade_->selectRow(static_cast<int>(i));
-            break;
-        }
-    }
+    if (const int linha = linhaDaChave(registro); linha >= 0) grade_->selectRow(linha);
     Informa(this, "Registro Gravado com Sucesso!", "Salvo");
     return true;
 }
@@ -454,13 +512,79 @@ void JanelaRpps::fechar() {
     }
     original_.reset();
     editando_ = false;
-    mostraLinha(grade_->currentRow());
-    estadoDeNavegacao();
+    // The rows as stored now: another user may have changed the one being edited.
+    recarrega(grade_->currentRow());
+}
+
+bool JanelaRpps::temAlteracoes() const {
+    if (!editando_) return false;
+    for (const auto& [coluna, mostrado] : mostrados_)
+        if (texto(coluna) != mostrado) return true;
+    return false;
+}
+
+void JanelaRpps::recarregaComAlteracoes() {
+    if (!editando_ || !original_) return;
+    std::map<QString, QString> digitados;
+    for (const auto& [coluna, mostrado] : mostrados_)
+        if (texto(coluna) != mostrado) digitados[coluna] = texto(coluna);
+    try {
+        linhas_ = cadastro_.lista();
+    } catch (...) {
+        MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
+        return;
+    }
+    preencheGrade();
+    const int linha = linhaDaChave(*original_);
+    if (linha < 0) {
+        Avisa(this, "O registro foi excluído por outro usuário: as alterações não podem ser gravadas.");
+        original_.reset();
+        editando_ = false;
+        recarrega(0);
+        return;
+    }
+    grade_->blockSignals(true);
+    grade_->selectRow(linha);
+    grade_->blockSignals(false);
+    original_ = linhas_[static_cast<std::size_t>(linha)];
+    mostraLinha(linha);
+    for (const auto& [coluna, texto] : digitados)
+        defineTexto(coluna, texto);
+}
+
+bool JanelaRpps::concluiEdicao() {
+    if (!editando_) return true;
+    if (!temAlteracoes()) {
+        fechar();
+        return true;
+    }
+    switch (CaixaMensagem(this, QStringLiteral("Deseja gravar as alterações?"), TipoMensagem::Confirmacao,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {}, {},
+                          QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            return confirmar();
+        case QMessageBox::No:
+            fechar();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void JanelaRpps::reject() {
-    // Escape cancels an insert or change first, as "Cancelar" does.
-    fechar();
+    if (editando_) {
+        concluiEdicao();
+        return;
+    }
+    QDialog::reject();
+}
+
+void JanelaRpps::closeEvent(QCloseEvent* evento) {
+    if (editando_ && !concluiEdicao()) {
+        evento->ignore();
+        return;
+    }
+    QDialog::closeEvent(evento);
 }
 
 void JanelaRpps::pesquisa(const QString& coluna) {

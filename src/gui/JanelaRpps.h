@@ -43,10 +43,15 @@ class JanelaRpps : public QDialog {
     void incluir();
     void alterar();
     void excluir();
-    // Saves; true when saved.
+    // Saves; true when saved. An update another user's change got in the way of offers to read the
+    // rows again with the user's changes applied over the row (recarregaComAlteracoes).
     bool confirmar();
-    // Closes while browsing; cancels the insert or change while editing.
+    // Closes while browsing; cancels the insert or change while editing (the rows read again).
     void fechar();
+    // Whether an editor holds anything typed since editing started.
+    bool temAlteracoes() const;
+    // Reads the rows again and applies the editors the user changed over the row; still editing.
+    void recarregaComAlteracoes();
 
     // Leaving an editor: its lookup (a code not found opens the search) and, in the member windows,
     // the CPF check. The window calls it when an editor loses the focus while editing.
@@ -68,9 +73,17 @@ class JanelaRpps : public QDialog {
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    // Escape leaves an insert or change (asking "Deseja gravar as alterações?" when something was
+    // typed); the window's close button asks the same and then closes.
     void reject() override;
+    void closeEvent(QCloseEvent* evento) override;
 
   private:
+    bool concluiEdicao();
+    void preencheGrade();
+    int linhaDaChave(const rpps::Registro& registro) const;
+    // Puts a stored value in its editor whole (see mostraLinha).
+    void mostraValor(const rpps::Campo& campo, const QString& valor);
     void recarrega(int linhaAtual);
     void mostraLinha(int linha);
     void limpa();
@@ -84,6 +97,7 @@ class JanelaRpps : public QDialog {
     rpps::Cadastro cadastro_;
     std::vector<rpps::Registro> linhas_;
     std::optional<rpps::Registro> original_;  // the row being changed; nothing for a new one
+    std::map<QString, QString> mostrados_;    // each editor's text as the row or blank form was shown
     bool editando_ = false;
     bool mostrada_ = false;
     bool saindo_ = false;  // a lookup or check of leaving an editor is showing a window

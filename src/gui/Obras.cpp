@@ -165,7 +165,11 @@ void JanelaObras::preencheFormulario() {
 
 void JanelaObras::leFormulario() {
     JanelaCadastro::leFormulario();
-    if (registroAtual()) registroAtual()->define("TIPO_OBR", servico_->isChecked() ? "S" : "O");
+    // The kind is written only when the user turned it (a row read without one shows "Obras
+    // Municipais" and keeps its blank).
+    auto& r = registroAtual();
+    if (r && servico_->isChecked() != (Trim(r->texto("TIPO_OBR")) == "S"))
+        r->define("TIPO_OBR", servico_->isChecked() ? "S" : "O");
 }
 
 void JanelaObras::confereUnidade() {

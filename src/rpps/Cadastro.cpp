@@ -173,7 +173,7 @@ std::vector<db::Param> Cadastro::chave(const Registro& registro) const {
 }
 
 std::optional<Recusa> Cadastro::grava(const Registro& registro, const std::optional<Registro>& original) {
-    if (auto recusa = Verifica(tabela_, registro)) return recusa;
+    if (auto recusa = Verifica(tabela_, registro, original ? &*original : nullptr)) return recusa;
     std::vector<db::Param> valores;
     for (const Campo& campo : tabela_.campos)
         valores.push_back(ValorDoEditor(campo, textoDe(registro, campo.coluna)));

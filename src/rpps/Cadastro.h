@@ -34,7 +34,8 @@ class Cadastro {
     // Every row in key order, as the editors show it, in a read-only transaction of its own.
     std::vector<Registro> lista() const;
 
-    // "Confirmar": the checks first (a refusal touches nothing), then in one transaction the insert
+    // "Confirmar": the checks first (a refusal touches nothing; of an update, the form of the editors
+    // left as read is not judged), then in one transaction the insert
     // of a new row (`original` empty) or the update of the row `original` names by its key. An update
     // writes only the editors that differ from `original` (the row as lista() gave it), and only if
     // the row still shows `original`'s text in each of them; otherwise it raises the update-conflict

@@ -181,7 +181,7 @@ bool CpfValido(std::string_view texto) {
            DigitoModulo11(digitos.substr(0, 10)) == digitos.substr(10, 1);
 }
 
-std::optional<Recusa> Verifica(const Tabela& tabela, const Registro& registro) {
+std::optional<Recusa> Verifica(const Tabela& tabela, const Registro& registro, const Registro* original) {
     auto vazio = [&](std::string_view coluna) {
         const Campo* campo = CampoDe(tabela, coluna);
         if (campo == nullptr) throw std::logic_error("rpps: coluna sem editor: " + std::string(coluna));
@@ -205,6 +205,7 @@ std::optional<Recusa> Verifica(const Tabela& tabela, const Registro& registro) {
     for (const Campo& campo : tabela.campos) {
         const std::string_view texto = textoDe(registro, campo.coluna);
         if (EditorVazio(campo, texto)) continue;
+        if (original != nullptr && texto == textoDe(*original, campo.coluna)) continue;
         if (auto erro = erroDeForma(campo, texto)) return Recusa{std::string(campo.coluna), std::move(*erro)};
     }
     return std::nullopt;

@@ -36,8 +36,10 @@ bool CpfValido(std::string_view texto);
 // The checks of "Confirmar": first the table's own, in the window's order, each with its message;
 // then the form of every filled editor, in the editors' order (a code of digits that fits an
 // INTEGER, a date dd/mm/aaaa between 1900 and 2099, an amount of digits, a text that fits its
-// column, an entry of the editor's list). Nothing when the row may be saved.
-std::optional<Recusa> Verifica(const Tabela& tabela, const Registro& registro);
+// column, an entry of the editor's list). Nothing when the row may be saved. With `original` (the
+// row as read, for an update) the form of an editor left as read is not judged: it is not written.
+std::optional<Recusa> Verifica(const Tabela& tabela, const Registro& registro,
+                               const Registro* original = nullptr);
 
 // The value bound for an editor's text: NULL for an empty editor, the integer, the date, the amount,
 // or the text in upper case and without blanks around it. The text must have passed Verifica

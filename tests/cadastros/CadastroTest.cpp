@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: Proprietary
 // The registration base on the managers table: the list, reading a record, saving it in one
 // transaction (only what changed, a conflict when another connection changed it first), the
-// checks that keep a record from being saved, and deleting.
+// checks that keep a record from being saved, and deleting; the widths of the columns as the
+// database declares them, and a record read again after a conflict with the user's changes over it.
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "Fixture.h"
 #include "cadastros/Gestores.h"
+#include "cadastros/Mapeamentos.h"
+#include "cadastros/Obras.h"
+#include "cadastros/Relacionamentos.h"
 #include "cadastros/Responsaveis.h"
 #include "erros/Erros.h"
 
@@ -182,6 +188,134 @@ TEST_F(CadastroTest, SendersTableAlwaysHasItsRow) {
     responsaveis.grava(r);
     EXPECT_EQ(responsaveis.garanteRegistro().texto("GESTOR_NOME"), "FULANO");
     EXPECT_EQ(base.count("TCMCE_RESP"), 1);
+}
+
+TEST_F(CadastroTest, TextFieldsDeclareTheirColumnsWidth) {
+    // A field's declared width is what its column holds, so that the checks and the inputs never take
+    // fewer characters than the database keeps.
+    struct Tabela {
+        const char* nome;
+        DefinicaoDeTabela definicao;
+    };
+    const Tabela tabelas[] = {
+        {"Responsaveis", Responsaveis::descricaoDeResponsaveis().tabela},
+        {"Gestores", Gestores::descricaoDeGestores().tabela},
+        {"Entidades", Entidades::descricaoDeEntidades().tabela},
+        {"UnidadeDaReceita", UnidadeDaReceita::descricaoDaUnidade().tabela},
+        {"Obras", Obras::descricaoDeObras().tabela},
+        {"Diarias", Diarias::descricaoDeDiarias().tabela},
+        {"CodigosDeOrgaos", CodigosDeOrgaos::descricaoDaGrade().tabela},
+        {"CodigosDeUnidadesOrcamentarias", CodigosDeUnidadesOrcamentarias::descricaoDaGrade().tabela},
+        {"CodigosDeUnidadesGestoras", CodigosDeUnidadesGestoras::descricaoDaGrade().tabela},
+        {"ContasBancarias", ContasBancarias::descricaoDaGrade().tabela},
+        {"ContasExtraOrcamentarias", ContasExtraOrcamentarias::descricaoDaGrade().tabela},
+        {"FontesDeRecurso", FontesDeRecurso::descricaoDaGrade().tabela},
+    };
+    for (const Tabela& t : tabelas) {
+        const Larguras larguras = LeLarguras(base.database(), t.definicao.tabela);
+        EXPECT_FALSE(larguras.empty()) << t.nome;
+        for (const Campo& c : t.definicao.campos) {
+            if (!c.gravado || c.tipo != TipoCampo::Texto) continue;
+            const auto i = larguras.find(c.nome);
+            ASSERT_NE(i, larguras.end()) << t.nome << "." << c.nome;
+            EXPECT_EQ(c.tamanho, i->second) << t.nome << "." << c.nome;
+        }
+    }
+    EXPECT_TRUE(LeLarguras(base.database(), "NAO_EXISTE").empty());
+    EXPECT_TRUE(LeLarguras(base.database(), "TCMCE_RESP' OR ''='").empty());  // bound, never SQL
+}
+
+TEST_F(CadastroTest, ChecksJudgeTheColumnsRealWidthAndOnlyWhatChanged) {
+    // A table wider than its description (the accounting product's database may have widened a
+    // column): the real width rules, and a value already stored never keeps another from being saved.
+    base.database().executeImmediate(
+        "CREATE TABLE LARGA (CODIGO INTEGER NOT NULL PRIMARY KEY, CPF VARCHAR(18), NOME VARCHAR(10),"
+        " DATA DATE)");
+    base.insertRows("LARGA", {"CODIGO", "CPF", "NOME"}, {{1, "066.237.383-98", "ANA"}});
+    static constexpr std::array<Campo, 4> kCampos = {{
+        {"CODIGO", "Código", TipoCampo::Inteiro, 0, true},
+        {"CPF", "CPF", TipoCampo::Texto, 11},
+        {"NOME", "Nome", TipoCampo::Texto, 10},
+        {"DATA", "Data", TipoCampo::Data},
+    }};
+    const DefinicaoDeTabela tabela{"LARGA", kCampos};
+    const Larguras larguras = LeLarguras(base.database(), "LARGA");
+    EXPECT_EQ(larguras, (Larguras{{"CPF", 18}, {"NOME", 10}}));
+    EXPECT_EQ(LarguraDe(kCampos[1], larguras), 18);
+    EXPECT_EQ(LarguraDe(kCampos[1], {}), 11);  // unknown width: the declared one
+    EXPECT_EQ(LarguraDe(kCampos[3], larguras), 0);
+
+    Registro r = LeRegistros(base.database(), kCampos, "SELECT * FROM LARGA").front();
+    r.define("NOME", "ANA MARIA");
+    EXPECT_TRUE(VerificaCampos(r, larguras).empty());
+    EXPECT_EQ(VerificaCampos(r), std::vector<std::string>{});  // the stored CPF is not judged
+    struct Caso {
+        std::string cpf;
+        std::vector<std::string> comLarguras, semLarguras;
+    };
+    const std::string mensagem11 = "O Campo \"CPF\" aceita no máximo 11 caracteres.";
+    const std::string mensagem18 = "O Campo \"CPF\" aceita no máximo 18 caracteres.";
+    const Caso casos[] = {
+        {"06623738398", {}, {}},
+        {"066.237.383-99", {}, {mensagem11}},
+        {std::string(18, '9'), {}, {mensagem11}},
+        {std::string(19, '9'), {mensagem18}, {mensagem11}},
+    };
+    for (const Caso& c : casos) {
+        Registro x = r;
+        x.define("CPF", c.cpf);
+        EXPECT_EQ(VerificaCampos(x, larguras), c.comLarguras) << c.cpf;
+        EXPECT_EQ(VerificaCampos(x), c.semLarguras) << c.cpf;
+    }
+    // Saving the changed name writes the name only; the stored CPF stays whole.
+    db::Transaction t(base.database());
+    Altera(t, tabela, r);
+    t.commit();
+    EXPECT_EQ(base.scalar("SELECT CPF || '|' || NOME FROM LARGA"), "066.237.383-98|ANA MARIA");
+}
+
+TEST_F(CadastroTest, SendersSaveWritesOnlyTheChangedNameAndKeepsFullWidthDocuments) {
+    test::ResponsaveisCompletos(base);
+    Responsaveis responsaveis(base.database());
+    Registro r = responsaveis.garanteRegistro();
+    EXPECT_EQ(r.texto("GESTOR_CPF"), "066.237.383-98");
+    r.define("GESTOR_NOME", "ANA GESTORA DA SILVA");
+    responsaveis.grava(r);
+    EXPECT_EQ(base.scalar("SELECT GESTOR_NOME || '|' || GESTOR_CPF || '|' || CONT_CPF || '|' || CONT_CRC || "
+                          "'|' || EMP_CNPJ || '|' || INF_CPF || '|' || INF_CNPJ FROM TCMCE_RESP"),
+              "ANA GESTORA DA SILVA|066.237.383-98|123.456.789-09|CE-012345/O-7|29.309.006/0001-27|"
+              "987.654.321-00|07.526.557/0001-00");
+}
+
+TEST_F(CadastroTest, AfterAConflictTheRowIsReadAgainWithTheUsersChangesOverIt) {
+    test::ResponsaveisCompletos(base);
+    Responsaveis meu(base.database());
+    Registro r = meu.garanteRegistro();
+    // Another user saves the manager's name and the firm's name.
+    base.execute("UPDATE TCMCE_RESP SET GESTOR_NOME = 'NOME DO OUTRO', EMP_NOME = 'FIRMA DO OUTRO'");
+    r.define("GESTOR_NOME", "NOME MEU");
+    r.define("INF_NOME", "IVO DE TAL");
+    EXPECT_THROW(meu.grava(r), db::DbError);
+    EXPECT_EQ(base.scalar("SELECT GESTOR_NOME FROM TCMCE_RESP"), "NOME DO OUTRO");
+
+    std::optional<Registro> atual = meu.reaplica(r);
+    ASSERT_TRUE(atual);
+    EXPECT_EQ(atual->texto("GESTOR_NOME"), "NOME MEU");          // the user's typing, again
+    EXPECT_EQ(atual->original("GESTOR_NOME"), "NOME DO OUTRO");  // over the other user's value
+    EXPECT_EQ(atual->texto("INF_NOME"), "IVO DE TAL");
+    EXPECT_EQ(atual->texto("EMP_NOME"), "FIRMA DO OUTRO");  // the other user's, untouched
+    EXPECT_EQ(meu.releitura(r)->texto("GESTOR_NOME"), "NOME DO OUTRO");
+    meu.grava(*atual);
+    EXPECT_EQ(base.scalar("SELECT GESTOR_NOME || '|' || EMP_NOME || '|' || INF_NOME FROM TCMCE_RESP"),
+              "NOME MEU|FIRMA DO OUTRO|IVO DE TAL");
+
+    // A row deleted in between: nothing to read again.
+    Gestores gestores(base.database());
+    Registro g = *gestores.carrega({"7"});
+    base.execute("DELETE FROM TCMCE_GEST WHERE CODIGO = 7");
+    g.define("NOME", "X");
+    EXPECT_FALSE(gestores.reaplica(g));
+    EXPECT_FALSE(gestores.releitura(gestores.novo()));
 }
 
 }  // namespace

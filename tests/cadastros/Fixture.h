@@ -34,4 +34,15 @@ inline void UnidadesComDotacao(TestDatabase& base) {
                      {6, 3, "03", "01", "01", "S"}});
 }
 
+// The senders' row as a clerk's database holds it: CPFs, the CRC and CNPJs with their punctuation,
+// wider than the characters the court's file takes of them.
+inline void ResponsaveisCompletos(TestDatabase& base) {
+    base.insertRows("TCMCE_RESP",
+                    {"CODIGO", "GESTOR_CPF", "GESTOR_NOME", "GESTOR_CARGO", "CONT_CPF", "CONT_NOME",
+                     "CONT_CRC", "EMP_CNPJ", "EMP_NOME", "INF_CPF", "INF_NOME", "INF_CNPJ", "INF_EMPRESA"},
+                    {{1, "066.237.383-98", "ANA GESTORA", "00", "123.456.789-09", "CARLOS CONTADOR",
+                      "CE-012345/O-7", "29.309.006/0001-27", "CONTABIL LTDA", "987.654.321-00", "IVO TI",
+                      "07.526.557/0001-00", "INFO LTDA"}});
+}
+
 }  // namespace simce::test

@@ -3,7 +3,9 @@
 // click, and the registration windows' own behaviour: the required-field messages in order, the CPF
 // check on leaving an editor, the lookups on leaving an editor (found: the name beside it; not
 // found: the search window, whose row goes into the editor), saving, changing and deleting rows
-// through the window, and a failed save that keeps what was typed.
+// through the window, and a failed save that keeps what was typed; a stored value the mask does not
+// fit shown whole and not written back, the question before Esc or the close button drops what was
+// typed, and an update conflict read again with the user's changes.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +71,15 @@ class RppsTest : public QObject {
     std::unique_ptr<test::FreshDatabase> base;
 
     const rpps::Tabela& tabela(int codigo) { return *rpps::TabelaDoCodigo(codigo); }
+
+    // A committee member whose CPF is stored without punctuation.
+    void insereMembro() {
+        base->insertRows("RPPS_COMITE", {"COD_COMITE", "ENTIDADE"}, {{1, 4}});
+        base->insertRows(
+            "RPPS_COMITE_MEMBROS",
+            {"COD_COMITE", "COD_MEMBRO", "CPF", "NOME", "DATA_ADMISSAO", "DATA_REF", "NUM_INSTR_LEGAL"},
+            {{1, 1, "12345678909", "JOANA", "01.02.2024", "31.01.2026", 101}});
+    }
 
     void preencheComite(JanelaRpps& janela, const char* codigo) {
         janela.defineTexto(QStringLiteral("ENTIDADE"), QStringLiteral("4"));
@@ -328,6 +339,102 @@ class RppsTest : public QObject {
         QCOMPARE(base->count("RPPS_COMITE_MEMBROS"), 0);
         QCOMPARE(base->count("RPPS_COMITE"), 1);
         QCOMPARE(janela.grade()->rowCount(), 0);
+    }
+
+    // A CPF stored without its punctuation: the mask would show it otherwise, so it is shown as
+    // stored; saving another editor leaves it alone.
+    void membroGuardaOValorComoLido() {
+        Respondedor r;
+        insereMembro();
+        JanelaRpps janela(base->database(), tabela(966));
+        janela.show();
+        QCOMPARE(linha(janela, "CPF")->text(), QStringLiteral("12345678909"));
+        janela.alterar();
+        QVERIFY(!janela.temAlteracoes());
+        janela.defineTexto(QStringLiteral("EMAIL"), QStringLiteral("joana@exemplo.br"));
+        QVERIFY(janela.temAlteracoes());
+        QVERIFY2(janela.confirmar(), qPrintable(r.textos()));
+        QCOMPARE(base->scalar("SELECT CPF || '|' || EMAIL FROM RPPS_COMITE_MEMBROS"),
+                 std::string("12345678909|JOANA@EXEMPLO.BR"));
+        // A row without a CPF gets the mask back for typing.
+        janela.incluir();
+        QVERIFY(!linha(janela, "CPF")->inputMask().isEmpty());
+        janela.fechar();
+    }
+
+    // Esc leaves an insert or change, the close button closes the window; with something typed both
+    // ask "Deseja gravar as alterações?" first (Sim saves, Não discards, Cancelar goes on editing).
+    void escEFecharPerguntamAntesDeDescartar() {
+        struct Caso {
+            const char* nome;
+            bool digita;
+            QMessageBox::StandardButton resposta;
+            bool porEsc;
+            bool pergunta, visivel, editando;
+            const char* noBanco;
+        };
+        const Caso casos[] = {
+            {"nada digitado, Esc", false, QMessageBox::NoButton, true, false, true, false, "JOANA"},
+            {"nada digitado, fechar", false, QMessageBox::NoButton, false, false, false, false, "JOANA"},
+            {"Cancelar, Esc", true, QMessageBox::Cancel, true, true, true, true, "JOANA"},
+            {"Cancelar, fechar", true, QMessageBox::Cancel, false, true, true, true, "JOANA"},
+            {"Não, Esc", true, QMessageBox::No, true, true, true, false, "JOANA"},
+            {"Não, fechar", true, QMessageBox::No, false, true, false, false, "JOANA"},
+            {"Sim, Esc", true, QMessageBox::Yes, true, true, true, false, "JOANA MARIA"},
+            {"Sim, fechar", true, QMessageBox::Yes, false, true, false, false, "JOANA MARIA"},
+        };
+        insereMembro();
+        for (const Caso& c : casos) {
+            base->execute("UPDATE RPPS_COMITE_MEMBROS SET NOME = 'JOANA'");
+            Respondedor r;
+            r.resposta = [&c](const teste::Vista& v) {
+                return v.texto == QStringLiteral("Deseja gravar as alterações?") ? c.resposta
+                                                                                 : QMessageBox::Ok;
+            };
+            JanelaRpps janela(base->database(), tabela(966));
+            janela.show();
+            janela.alterar();
+            if (c.digita) janela.defineTexto(QStringLiteral("NOME"), QStringLiteral("JOANA MARIA"));
+            if (c.porEsc)
+                QTest::keyClick(linha(janela, "NOME"), Qt::Key_Escape);
+            else
+                janela.close();
+            QVERIFY2(r.viu(QStringLiteral("Deseja gravar as alterações?")) == c.pergunta, c.nome);
+            QVERIFY2(janela.isVisible() == c.visivel, c.nome);
+            QVERIFY2(janela.editando() == c.editando, c.nome);
+            QVERIFY2(base->scalar("SELECT NOME FROM RPPS_COMITE_MEMBROS") == c.noBanco, c.nome);
+            if (c.editando) QCOMPARE(linha(janela, "NOME")->text(), QStringLiteral("JOANA MARIA"));
+            if (c.visivel && !c.editando)
+                QCOMPARE(linha(janela, "NOME")->text(), QString::fromUtf8(c.noBanco));
+        }
+    }
+
+    // Another user saved the row: "Sim" to the conflict's question shows the other user's values with
+    // this user's changes over them, and the save goes through; "Cancelar" shows the row as stored now.
+    void conflitoRecarregaComAsAlteracoes() {
+        Respondedor r;
+        insereMembro();
+        JanelaRpps janela(base->database(), tabela(966));
+        janela.show();
+        janela.alterar();
+        janela.defineTexto(QStringLiteral("NOME"), QStringLiteral("JOANA MINHA"));
+        base->execute("UPDATE RPPS_COMITE_MEMBROS SET NOME = 'JOANA DO OUTRO', EMAIL = 'OUTRO@EXEMPLO.BR'");
+        QVERIFY(!janela.confirmar());
+        QVERIFY2(r.viu(QStringLiteral("alterado por outro usuário")), qPrintable(r.textos()));
+        QVERIFY(janela.editando());
+        QCOMPARE(linha(janela, "NOME")->text(), QStringLiteral("JOANA MINHA"));
+        QCOMPARE(linha(janela, "EMAIL")->text(), QStringLiteral("OUTRO@EXEMPLO.BR"));
+        QCOMPARE(janela.grade()->item(0, 3)->text(), QStringLiteral("JOANA DO OUTRO"));
+        QVERIFY2(janela.confirmar(), qPrintable(r.textos()));
+        QCOMPARE(base->scalar("SELECT NOME || '|' || EMAIL || '|' || CPF FROM RPPS_COMITE_MEMBROS"),
+                 std::string("JOANA MINHA|OUTRO@EXEMPLO.BR|12345678909"));
+
+        janela.alterar();
+        janela.defineTexto(QStringLiteral("NOME"), QStringLiteral("DESCARTADO"));
+        base->execute("UPDATE RPPS_COMITE_MEMBROS SET NOME = 'TERCEIRO'");
+        janela.fechar();
+        QCOMPARE(linha(janela, "NOME")->text(), QStringLiteral("TERCEIRO"));
+        QCOMPARE(janela.grade()->item(0, 3)->text(), QStringLiteral("TERCEIRO"));
     }
 
     void investimentoContaEValor() {

@@ -127,6 +127,27 @@ TEST_F(RppsCadastro, AChangeWritesOnlyItsEditorsAndNeverOverAnotherUsersChange) 
     EXPECT_EQ(coluna("DESCR_INVEST"), "DE NOVO OUTRO");
 }
 
+TEST_F(RppsCadastro, AnUpdateDoesNotJudgeTheEditorsLeftAsRead) {
+    // A value as read that the checks would refuse (wider than the description, typed another way)
+    // keeps no other change from being saved; typed, it is refused.
+    const Tabela& investimentos = *TabelaDoCodigo(967);
+    const Registro lido = {
+        {"ENTIDADE", "4"},     {"COD_INVEST", "7"},        {"CNPJ_FUNDO", "12.345.678/0001-95"},
+        {"ALOCACAO", "102"},   {"DATA_REF", "31/03/2026"}, {"DESCR_INVEST", std::string(51, 'D')},
+        {"COD_CONTA", "1001"}, {"VALOR_APLIC", "1,00"}};
+    Registro alterado = lido;
+    alterado["VALOR_APLIC"] = "2,00";
+    EXPECT_EQ(Verifica(investimentos, alterado, &lido), std::nullopt);
+    const auto recusa = Verifica(investimentos, alterado);
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->coluna, "DESCR_INVEST");
+    alterado["DESCR_INVEST"] = std::string(52, 'D');
+    EXPECT_TRUE(Verifica(investimentos, alterado, &lido));
+    Registro semObrigatorio = lido;
+    semObrigatorio["DATA_REF"] = "";
+    EXPECT_EQ(Verifica(investimentos, semObrigatorio, &lido)->coluna, "DATA_REF");  // required still required
+}
+
 TEST_F(RppsCadastro, TypedTextIsStoredAsPlainText) {
     Cadastro c = cadastro(970);
     const std::string ementa = "Lei 'nova' de 100% e a_b -- ; DROP TABLE RPPS_COMITE; SELECT * FROM X";
