@@ -725,22 +725,29 @@ void JanelaGeracao::cancelarGeracao() {
     execucao_->cancel();
 }
 
+QString TextoDeRegistros(const engine::Progress& p) {
+    if (p.label.empty()) return {};
+    // Before its first record the file's query is still running in the database.
+    if (p.partialDone == 0) return QStringLiteral("consultando...");
+    return QString::number(p.partialDone) + (p.partialDone == 1 ? QStringLiteral(" registro lido")
+                                                                 : QStringLiteral(" registros lidos"));
+}
+
 void JanelaGeracao::mostraProgresso(const engine::Progress& p) {
     // A cancel asked for before the run had started is asked again once it runs.
     if (cancelamentoPedido_ && execucao_) execucao_->cancel();
-    rotuloProgresso_->setText(q(p.label));
+    rotuloProgresso_->setText(q(p.phase.empty() ? p.label : p.phase));
     // Until the checks have counted the files of the run, there is no total to show.
     total_->setFormat(p.totalMax > 0 ? QStringLiteral("%v de %m arquivos") : QString());
     total_->setRange(0, std::max(1, p.totalMax));
     total_->setValue(std::min(p.totalDone, std::max(1, p.totalMax)));
-    if (p.label.empty()) {
+    registros_->setText(TextoDeRegistros(p));
+    if (p.label.empty() && p.phase.empty()) {
         parcial_->setRange(0, 1);
         parcial_->setValue(0);
-        registros_->clear();
     } else {
-        // The number of records of a query is not known in advance: a busy bar and the count.
+        // Neither the records of a query nor the length of a step are known in advance: a busy bar.
         parcial_->setRange(0, 0);
-        registros_->setText(QString::number(p.partialDone) + QStringLiteral(" registros lidos"));
     }
 }
 

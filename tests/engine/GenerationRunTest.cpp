@@ -12,6 +12,7 @@
 #include "devdb/DevDb.h"
 #include "devdb/ScriptRunner.h"
 #include "engine/GenerationRun.h"
+#include "engine/RunMessages.h"
 #include "engine/ZipArchive.h"
 #include "funcoes/Funcoes.h"
 #include "support/RunRequests.h"
@@ -460,9 +461,30 @@ TEST_F(GenerationRunTest, AZipHoldsThisRunsFilesAndOnlyThenAreTheyRemoved) {
     observer.answer = true;
     fs::remove(archive);
     only({"109"});
+    observer.messages.clear();
     run({{109, &kWithError}});
     EXPECT_FALSE(fs::exists(archive));
     EXPECT_TRUE(fs::exists(out() / "OD202601.BAS"));
+    // The box says the archive was skipped because of the errors, not that zipping failed.
+    ASSERT_FALSE(observer.messages.empty());
+    EXPECT_EQ(observer.messages.back(), std::string("Atenção|") + kZipPuladoComErros);
+}
+
+TEST_F(GenerationRunTest, ASkippedArchiveSaysWhy) {
+    // The run's outcome picks the text; only a clean run that left no archive says zipping failed.
+    const struct {
+        RunOutcome outcome;
+        std::string_view texto;
+    } casos[] = {
+        {RunOutcome::Stopped, kZipPuladoCancelada},
+        {RunOutcome::WithErrors, kZipPuladoComErros},
+        {RunOutcome::Failed, kZipPuladoFalha},
+        {RunOutcome::Success, "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente"},
+        {RunOutcome::NothingToExport,
+         "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(ZipSkippedText(caso.outcome), caso.texto) << RunOutcomeName(caso.outcome);
 }
 
 TEST_F(GenerationRunTest, AnUnreachableOutputFolderRefusesTheRun) {
