@@ -191,6 +191,13 @@ PesquisaLiquidacao::PesquisaLiquidacao(db::Database& base, QWidget* pai)
     ate_ = new QLineEdit(areaDoFiltro());
     for (QLineEdit* d : {de_, ate_})
         d->setInputMask(QStringLiteral("99/99/9999;_"));
+    // The commitment and the dates take their text's width; the name takes the room left, never
+    // less than a name's worth.
+    const QFontMetrics medida = empenho_->fontMetrics();
+    empenho_->setFixedWidth(medida.horizontalAdvance(QStringLiteral("9999999999")) + 16);
+    for (QLineEdit* d : {de_, ate_})
+        d->setFixedWidth(medida.horizontalAdvance(QStringLiteral("99/99/99999")) + 16);
+    nome_->setMinimumWidth(medida.horizontalAdvance(QLatin1Char('M')) * 20);
     auto* pesquisarBotao = new QPushButton(QStringLiteral("Pesquisar"), areaDoFiltro());
     pesquisarBotao->setAutoDefault(false);
     l->addWidget(new QLabel(QStringLiteral("Empenho:")));

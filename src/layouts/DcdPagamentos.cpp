@@ -73,11 +73,15 @@ void row612(LayoutContext& c, const db::Row& row) {
     const std::string tipo = row.text("TIPO");
     const bool folha = !(Trim(tipo).empty() || Trim(tipo) == "00");
 
+    // The findings name the settlement: its commitment, its parcel and its entity.
+    const std::string liquidacao = " (EMPENHO: " + Trim(row.text("NEMPG")) + " - PARCELA: " +
+                                   Trim(row.text("NUMSUB")) + " - ENTIDADE: " + Trim(row.text("EMPRESA")) + ")";
     auto& rec = c.record();
     rec.zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .plain(DataDoEmpenho(c, row, "DATAE"));
-    const std::string dtliq = DataEscrita(c, row.date("DTLIQ"), {8, "DATA DA LIQUIDAÇÃO", kSolucaoEmpenho});
+        .plain(DataEscrita(c, row.date("DATAE"), {6, "DATA DO EMPENHO" + liquidacao, kSolucaoEmpenho}));
+    const std::string dtliq =
+        DataEscrita(c, row.date("DTLIQ"), {8, "DATA DA LIQUIDAÇÃO" + liquidacao, kSolucaoEmpenho});
     rec.zerosText(8, SoNumeros(row.text("NEMPG")))
         .plain(dtliq)
         .plain(MesDe(row))
@@ -97,7 +101,7 @@ void row612(LayoutContext& c, const db::Row& row) {
         for (std::size_t i = 0; i < somas.folha.size(); ++i)
             paraO958.somas[i] = EmReais(somas.folha[i]);
     }
-    VerificaTamanhoTexto(c, 10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA", gestor.nome, 40, "");
+    VerificaTamanhoTexto(c, 10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA", gestor.nome, 40, "", liquidacao);
 }
 
 void finish612(LayoutContext& c) {
