@@ -482,9 +482,11 @@ void JanelaGeracao::montaAbaArquivos(QWidget* aba) {
     listaArquivos_->setResizeMode(QListView::Adjust);
     listaArquivos_->setUniformItemSizes(true);
     listaArquivos_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listaArquivos_->setTextElideMode(Qt::ElideRight);
     for (const engine::SimFileSpec& spec : engine::SimFileCatalog::instance().rows()) {
         auto* item = new QListWidgetItem(q(spec.checkListText()), listaArquivos_);
         item->setData(Qt::UserRole, q(spec.code));
+        item->setToolTip(item->text());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
@@ -540,7 +542,12 @@ bool JanelaGeracao::eventFilter(QObject* objeto, QEvent* evento) {
         // Two columns of equal width, from the viewport's new width (a scroll bar that comes or goes
         // changes it too).
         const int largura = std::max(120, (static_cast<QResizeEvent*>(evento)->size().width() - 4) / 2);
-        listaArquivos_->setGridSize(QSize(largura, listaArquivos_->fontMetrics().height() + 8));
+        const int altura = listaArquivos_->fontMetrics().height() + 8;
+        listaArquivos_->setGridSize(QSize(largura, altura));
+        // Each item is as wide as its cell, less a gap, so that a long name is cut with "..." (its
+        // whole text is in the tooltip) instead of running under the next column.
+        for (int i = 0; i < listaArquivos_->count(); ++i)
+            listaArquivos_->item(i)->setSizeHint(QSize(largura - 6, altura));
     }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -55,28 +55,18 @@ std::string PaginaDoTopico(const QString& topico) {
     return "index.html";
 }
 
-namespace {
-
-std::function<bool(const QUrl&)>& AbridorDeAjuda() {
-    static std::function<bool(const QUrl&)> abridor;
-    return abridor;
-}
-
-}  // namespace
-
-void DefineAbridorDeAjuda(std::function<bool(const QUrl&)> abridor) {
-    AbridorDeAjuda() = std::move(abridor);
-}
-
 void AbreAjuda(QWidget* pai, const QString& topico) {
-    const fs::path pasta = PastaDaAjuda(platform::executableFolder());
+    AbreAjuda(pai, topico, platform::executableFolder());
+}
+
+void AbreAjuda(QWidget* pai, const QString& topico, const fs::path& pastaDoPrograma) {
+    const fs::path pasta = PastaDaAjuda(pastaDoPrograma);
     std::error_code ec;
     fs::path pagina = pasta.empty() ? fs::path() : pasta / PaginaDoTopico(topico);
     if (!pagina.empty() && !fs::is_regular_file(pagina, ec)) pagina = pasta / "index.html";
     if (!pagina.empty() && fs::is_regular_file(pagina, ec)) {
         const QUrl url = QUrl::fromLocalFile(QString::fromStdString(platform::pathToUtf8(pagina)));
-        const bool aberta = AbridorDeAjuda() ? AbridorDeAjuda()(url) : QDesktopServices::openUrl(url);
-        if (aberta) return;
+        if (QDesktopServices::openUrl(url)) return;
         CaixaMensagem(pai,
                       QStringLiteral("Não foi possível abrir a ajuda no navegador.\nAbra o arquivo no navegador: ") +
                           url.toLocalFile(),
@@ -86,7 +76,7 @@ void AbreAjuda(QWidget* pai, const QString& topico) {
     CaixaMensagem(pai,
                   QStringLiteral("A ajuda do sistema não foi encontrada (pasta \"share/simce/ajuda\" da instalação, "
                                  "junto à pasta do programa: ") +
-                      QString::fromStdString(platform::pathToUtf8(platform::executableFolder())) +
+                      QString::fromStdString(platform::pathToUtf8(pastaDoPrograma)) +
                       QStringLiteral(").\nReinstale o programa para ter a ajuda."),
                   TipoMensagem::Aviso, QMessageBox::Ok, QStringLiteral("Arquivo de Ajuda"));
 }

@@ -5,11 +5,9 @@
 #include <QString>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-class QUrl;
 class QWidget;
 
 namespace simce::gui {
@@ -28,12 +26,11 @@ std::filesystem::path PastaDaAjuda(const std::filesystem::path& pastaDoPrograma)
 // page for the main window's topic, an empty topic or one without a page of its own.
 std::string PaginaDoTopico(const QString& topico);
 
-// Opens the topic's page of the help in the user's browser, or says where the help was looked for
-// when it is missing.
+// Opens the topic's page of the help in the user's browser (QDesktopServices), or says where the
+// help was looked for when it is missing: the help of this program's installation, or of the
+// program folder given.
 void AbreAjuda(QWidget* pai, const QString& topico);
-
-// What opens a page of the help: the system's browser; a test puts its own (nothing: the browser).
-void DefineAbridorDeAjuda(std::function<bool(const QUrl&)> abridor);
+void AbreAjuda(QWidget* pai, const QString& topico, const std::filesystem::path& pastaDoPrograma);
 
 // Starts a program: `programa` must be an absolute path to an existing executable file; the
 // arguments are passed one by one, never through a shell or one command-line text.
