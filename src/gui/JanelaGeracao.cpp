@@ -736,8 +736,8 @@ QString TextoDeRegistros(const engine::Progress& p) {
     if (p.label.empty()) return {};
     // Before its first record the file's query is still running in the database.
     if (p.partialDone == 0) return QStringLiteral("consultando...");
-    return QString::number(p.partialDone) + (p.partialDone == 1 ? QStringLiteral(" registro lido")
-                                                                 : QStringLiteral(" registros lidos"));
+    return QString::number(p.partialDone) +
+           (p.partialDone == 1 ? QStringLiteral(" registro lido") : QStringLiteral(" registros lidos"));
 }
 
 void JanelaGeracao::mostraProgresso(const engine::Progress& p) {

@@ -183,6 +183,10 @@ PesquisaLiquidacao::PesquisaLiquidacao(db::Database& base, QWidget* pai)
                      {}, pai),
       base_(base) {
     setObjectName(QStringLiteral("TFrmPesquisaLiquidacao"));
+    // Every column but the name takes its contents' width, so the supplier's CPF or CNPJ shows whole;
+    // the name takes the room left.
+    resize(900, 480);
+    esticaColuna(5);
     auto* l = new QHBoxLayout(areaDoFiltro());
     l->setContentsMargins(0, 0, 0, 0);
     empenho_ = new QLineEdit(areaDoFiltro());

@@ -38,10 +38,11 @@ QString TituloPorTipo(TipoMensagem tipo) {
 
 QMessageBox::Icon IconeDaCaixa(TipoMensagem tipo, const QString& titulo) {
     // A box captioned as an error shows the error icon, whatever kind its caller gave it.
-    static const QRegularExpression kTituloDeErro(QStringLiteral("^\\s*erro\\b"),
-                                                  QRegularExpression::CaseInsensitiveOption |
-                                                      QRegularExpression::UseUnicodePropertiesOption);
-    if (tipo != TipoMensagem::Confirmacao && kTituloDeErro.match(titulo).hasMatch()) return QMessageBox::Critical;
+    static const QRegularExpression kTituloDeErro(
+        QStringLiteral("^\\s*erro\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    if (tipo != TipoMensagem::Confirmacao && kTituloDeErro.match(titulo).hasMatch())
+        return QMessageBox::Critical;
     switch (tipo) {
         case TipoMensagem::Aviso:
             return QMessageBox::Warning;

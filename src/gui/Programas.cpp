@@ -45,10 +45,14 @@ std::string PaginaDoTopico(const QString& topico) {
         const char* topico;
         const char* pagina;
     } kPaginas[] = {
-        {"::/IDH_Topic1980.htm", "orgaos.html"},        {"::/IDH_Topic1990.htm", "gestores.html"},
-        {"::/IDH_Topic2000.htm", "responsaveis.html"},  {"::/IDH_Topic2010.htm", "codigos-tce.html"},
-        {"::/IDH_Topic2020.htm", "unidades-gestoras.html"}, {"::/IDH_Topic2050.htm", "relacionamentos.html"},
-        {"::/IDH_Topic2150.htm", "obras.html"},         {"::/IDH_Topic2170.htm", "editor.html"},
+        {"::/IDH_Topic1980.htm", "orgaos.html"},
+        {"::/IDH_Topic1990.htm", "gestores.html"},
+        {"::/IDH_Topic2000.htm", "responsaveis.html"},
+        {"::/IDH_Topic2010.htm", "codigos-tce.html"},
+        {"::/IDH_Topic2020.htm", "unidades-gestoras.html"},
+        {"::/IDH_Topic2050.htm", "relacionamentos.html"},
+        {"::/IDH_Topic2150.htm", "obras.html"},
+        {"::/IDH_Topic2170.htm", "editor.html"},
     };
     for (const auto& p : kPaginas)
         if (topico.compare(QLatin1String(p.topico), Qt::CaseInsensitive) == 0) return p.pagina;
@@ -67,18 +71,20 @@ void AbreAjuda(QWidget* pai, const QString& topico, const fs::path& pastaDoProgr
     if (!pagina.empty() && fs::is_regular_file(pagina, ec)) {
         const QUrl url = QUrl::fromLocalFile(QString::fromStdString(platform::pathToUtf8(pagina)));
         if (QDesktopServices::openUrl(url)) return;
-        CaixaMensagem(pai,
-                      QStringLiteral("Não foi possível abrir a ajuda no navegador.\nAbra o arquivo no navegador: ") +
-                          url.toLocalFile(),
-                      TipoMensagem::Aviso, QMessageBox::Ok, QStringLiteral("Arquivo de Ajuda"));
+        CaixaMensagem(
+            pai,
+            QStringLiteral("Não foi possível abrir a ajuda no navegador.\nAbra o arquivo no navegador: ") +
+                url.toLocalFile(),
+            TipoMensagem::Aviso, QMessageBox::Ok, QStringLiteral("Arquivo de Ajuda"));
         return;
     }
-    CaixaMensagem(pai,
-                  QStringLiteral("A ajuda do sistema não foi encontrada (pasta \"share/simce/ajuda\" da instalação, "
-                                 "junto à pasta do programa: ") +
-                      QString::fromStdString(platform::pathToUtf8(pastaDoPrograma)) +
-                      QStringLiteral(").\nReinstale o programa para ter a ajuda."),
-                  TipoMensagem::Aviso, QMessageBox::Ok, QStringLiteral("Arquivo de Ajuda"));
+    CaixaMensagem(
+        pai,
+        QStringLiteral("A ajuda do sistema não foi encontrada (pasta \"share/simce/ajuda\" da instalação, "
+                       "junto à pasta do programa: ") +
+            QString::fromStdString(platform::pathToUtf8(pastaDoPrograma)) +
+            QStringLiteral(").\nReinstale o programa para ter a ajuda."),
+        TipoMensagem::Aviso, QMessageBox::Ok, QStringLiteral("Arquivo de Ajuda"));
 }
 
 bool ExecutaPrograma(const fs::path& programa, const std::vector<std::string>& argumentos) {

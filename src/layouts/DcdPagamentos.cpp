@@ -74,8 +74,9 @@ void row612(LayoutContext& c, const db::Row& row) {
     const bool folha = !(Trim(tipo).empty() || Trim(tipo) == "00");
 
     // The findings name the settlement: its commitment, its parcel and its entity.
-    const std::string liquidacao = " (EMPENHO: " + Trim(row.text("NEMPG")) + " - PARCELA: " +
-                                   Trim(row.text("NUMSUB")) + " - ENTIDADE: " + Trim(row.text("EMPRESA")) + ")";
+    const std::string liquidacao = " (EMPENHO: " + Trim(row.text("NEMPG")) +
+                                   " - PARCELA: " + Trim(row.text("NUMSUB")) +
+                                   " - ENTIDADE: " + Trim(row.text("EMPRESA")) + ")";
     auto& rec = c.record();
     rec.zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
@@ -101,7 +102,8 @@ void row612(LayoutContext& c, const db::Row& row) {
         for (std::size_t i = 0; i < somas.folha.size(); ++i)
             paraO958.somas[i] = EmReais(somas.folha[i]);
     }
-    VerificaTamanhoTexto(c, 10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA", gestor.nome, 40, "", liquidacao);
+    VerificaTamanhoTexto(c, 10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA", gestor.nome, 40, "",
+                         liquidacao);
 }
 
 void finish612(LayoutContext& c) {

@@ -374,8 +374,8 @@ TEST_F(GenerationRunTest, TheProgressCountsRecordsAndNamesTheLastSteps) {
     const std::string linhas = row("GE202601.BAS") ? row("GE202601.BAS")->lines : std::string();
     ASSERT_FALSE(linhas.empty());
     EXPECT_EQ(std::to_string(lidos), linhas) << "the file's last report holds every record it read";
-    EXPECT_EQ(fases,
-              (std::vector<std::string>{"Preparando o ofício e as etiquetas", "Compactando os arquivos gerados (.zip)"}));
+    EXPECT_EQ(fases, (std::vector<std::string>{"Preparando o ofício e as etiquetas",
+                                               "Compactando os arquivos gerados (.zip)"}));
 }
 
 TEST_F(GenerationRunTest, AFatalFindingStopsTheRunAfterItsFile) {
@@ -505,7 +505,8 @@ TEST_F(GenerationRunTest, ASkippedArchiveSaysWhy) {
         {RunOutcome::Stopped, kZipPuladoCancelada},
         {RunOutcome::WithErrors, kZipPuladoComErros},
         {RunOutcome::Failed, kZipPuladoFalha},
-        {RunOutcome::Success, "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente"},
+        {RunOutcome::Success,
+         "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente"},
         {RunOutcome::NothingToExport,
          "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente"},
     };

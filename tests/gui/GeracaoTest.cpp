@@ -3,12 +3,11 @@
 // list, a monthly run on the worker thread with its status list, log and reports, a cancelled
 // run, refused runs, the settings file, the entity search and the main window.
 #include <QAction>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -43,8 +43,8 @@
 #include "gui/Apoio.h"
 #include "gui/BarraLateral.h"
 #include "gui/Cadastros.h"
-#include "gui/ExibeModal.h"
 #include "gui/CasaDemo.h"
+#include "gui/ExibeModal.h"
 #include "gui/JanelaGeracao.h"
 #include "gui/JanelaPrincipal.h"
 #include "gui/ListaStatus.h"
@@ -909,8 +909,10 @@ class GeracaoTest : public QObject {
             lateral->abreGrupo(g);
             QApplication::processEvents();
             const QSize minimo = principal.minimumSizeHint().expandedTo(principal.minimumSize());
-            QVERIFY2(minimo.width() <= 1024 && minimo.height() <= 768,
-                     qPrintable(QStringLiteral("grupo %1: %2 x %3").arg(g).arg(minimo.width()).arg(minimo.height())));
+            QVERIFY2(
+                minimo.width() <= 1024 && minimo.height() <= 768,
+                qPrintable(
+                    QStringLiteral("grupo %1: %2 x %3").arg(g).arg(minimo.width()).arg(minimo.height())));
             QCOMPARE(principal.size(), QSize(1024, 768));
             if (g >= 0) {
                 // Every button of the open group can be scrolled to.
@@ -971,7 +973,8 @@ class GeracaoTest : public QObject {
         QVERIFY2(!r.viu(QStringLiteral("não foi encontrad")), qPrintable(r.textos()));
         // The main window's own "Arquivo de Help" opens the first page.
         principal.findChild<QToolButton*>(QStringLiteral("btnAjuda"))->click();
-        QVERIFY(navegador.abertos.back().toLocalFile().endsWith(QStringLiteral("/share/simce/ajuda/index.html")));
+        QVERIFY(
+            navegador.abertos.back().toLocalFile().endsWith(QStringLiteral("/share/simce/ajuda/index.html")));
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
@@ -989,8 +992,9 @@ class GeracaoTest : public QObject {
             QTest::mouseClick(j.gerar(), Qt::LeftButton);
             QVERIFY(fim.wait(180000));
             QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::WithErrors);
-            QVERIFY2(r.viu(QStringLiteral("Os arquivos não foram zipados: a geração terminou com erros.\nCorrija os "
-                                          "erros (Visualizar Erros)")),
+            QVERIFY2(r.viu(QStringLiteral(
+                         "Os arquivos não foram zipados: a geração terminou com erros.\nCorrija os "
+                         "erros (Visualizar Erros)")),
                      qPrintable(r.textos()));
             QVERIFY2(!r.viu(naoZipou), qPrintable(r.textos()));
             j.zipar()->setChecked(false);
@@ -1012,7 +1016,8 @@ class GeracaoTest : public QObject {
             QTest::mouseClick(j.gerar(), Qt::LeftButton);
             QVERIFY(fim.wait(120000));
             QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::Stopped);
-            QVERIFY2(r.viu(QStringLiteral("Os arquivos não foram zipados: a geração foi interrompida antes do fim.")),
+            QVERIFY2(r.viu(QStringLiteral(
+                         "Os arquivos não foram zipados: a geração foi interrompida antes do fim.")),
                      qPrintable(r.textos()));
             QVERIFY2(!r.viu(naoZipou), qPrintable(r.textos()));
             j.zipar()->setChecked(false);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -24,8 +26,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <QRegularExpression>
-#include <QFile>
 
 #include <chrono>
 #include <filesystem>
@@ -132,7 +132,8 @@ class JanelasTest : public QObject {
         QMessageBox::Icon visto = QMessageBox::NoIcon;
         QTimer espia;
         QObject::connect(&espia, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) visto = box->icon();
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                visto = box->icon();
         });
         espia.start(1);
         erros::UserMessage m{"Erro", "Erro ao Gravar o Registro!", erros::UserMessage::Icon::Information,
@@ -512,8 +513,9 @@ class JanelasTest : public QObject {
             const QString html = QString::fromUtf8(arquivo.readAll());
             for (auto m = ligacao.globalMatch(html); m.hasNext();) {
                 const QString alvo = m.next().captured(1);
-                QVERIFY2(fs::exists(pasta / alvo.toStdString()),
-                         qPrintable(QString::fromStdString(entrada.path().filename().string()) + " -> " + alvo));
+                QVERIFY2(
+                    fs::exists(pasta / alvo.toStdString()),
+                    qPrintable(QString::fromStdString(entrada.path().filename().string()) + " -> " + alvo));
             }
         }
         // The windows' pages and one page per family of findings.
@@ -873,9 +875,9 @@ class JanelasTest : public QObject {
         const struct {
             const char* gravado;
             const char* mostrado;
-        } casos[] = {{"1217132.4", "1.217.132,40"}, {"1217132.45", "1.217.132,45"}, {"0", "0,00"},
-                     {"15", "15,00"},               {"999.5", "999,50"},             {"-1234.5", "-1.234,50"},
-                     {"", ""},                      {"abc", ""}};
+        } casos[] = {
+            {"1217132.4", "1.217.132,40"}, {"1217132.45", "1.217.132,45"}, {"0", "0,00"}, {"15", "15,00"},
+            {"999.5", "999,50"},           {"-1234.5", "-1.234,50"},       {"", ""},      {"abc", ""}};
         for (const auto& c : casos)
             QCOMPARE(ValorEmReais(QString::fromUtf8(c.gravado)), QString::fromUtf8(c.mostrado));
     }

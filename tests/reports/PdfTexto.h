@@ -98,12 +98,14 @@ inline std::vector<QImage> ImagensDoPdf(const std::filesystem::path& pdf, int dp
     QTemporaryDir pasta;
     if (!pasta.isValid()) return {};
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-r"),
-                                               QString::number(dpi), QString::fromStdString(pdf.string()),
-                                               pasta.filePath(QStringLiteral("pagina"))});
+    process.start(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+         QString::fromStdString(pdf.string()), pasta.filePath(QStringLiteral("pagina"))});
     if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
     std::vector<QImage> paginas;
-    const QStringList arquivos = QDir(pasta.path()).entryList({QStringLiteral("pagina*.png")}, QDir::Files, QDir::Name);
+    const QStringList arquivos =
+        QDir(pasta.path()).entryList({QStringLiteral("pagina*.png")}, QDir::Files, QDir::Name);
     for (const QString& arquivo : arquivos)
         paginas.push_back(QImage(pasta.filePath(arquivo)).convertToFormat(QImage::Format_Grayscale8));
     return paginas;
