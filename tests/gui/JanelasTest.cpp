@@ -469,6 +469,7 @@ class JanelasTest : public QObject {
         // An installation: bin/ and share/simce/ajuda/ under one prefix.
         const fs::path prefixo = raiz() / "instalacao";
         fs::create_directories(prefixo / "bin");
+        fs::create_directories(prefixo / "share" / "simce" / "ajuda");
         test::WriteFile(prefixo / "share" / "simce" / "ajuda" / "index.html", "<html></html>");
         test::WriteFile(prefixo / "share" / "simce" / "ajuda" / "gestores.html", "<html></html>");
         QCOMPARE(PastaDaAjuda(prefixo / "bin"), prefixo / "share" / "simce" / "ajuda");
