@@ -338,7 +338,7 @@ class RelacionamentosTest : public QObject {
         QVERIFY(texto);
         QCOMPARE(texto->displayText(valor->data(Qt::DisplayRole), QLocale()), QStringLiteral("1.217.132,40"));
         QCOMPARE(cadastros::NumeroDe(valor->text().toStdString()).value_or(0), 1217132.4);
-        base->exec("DELETE FROM TCMCE_OBRA WHERE CODIGO_OBR = 31");
+        base->execute("DELETE FROM TCMCE_OBRA WHERE CODIGO_OBR = 31");
     }
 
     // The settlement search: the name box takes the room left, and the supplier's CPF or CNPJ is
