@@ -978,6 +978,31 @@ class GeracaoTest : public QObject {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
+    // At 1024 x 768 the file list's two columns never overlap: each item stays in its cell (a long
+    // name is cut with "...") and its tooltip holds the whole text.
+    void listaDeArquivosNaoSobrepoeNomesLongos() {
+        JanelaPrincipal principal(*sessao_);
+        principal.resize(1024, 768);
+        principal.show();
+        JanelaGeracao* j = principal.abreGeracao();
+        QVERIFY(j);
+        j->abas()->setCurrentIndex(JanelaGeracao::AbaArquivos);
+        QApplication::processEvents();
+        QListWidget* lista = j->listaArquivos();
+        const int celula = lista->gridSize().width();
+        QVERIFY(celula > 0 && celula * 2 <= lista->viewport()->width());
+        int cortados = 0;
+        for (int i = 0; i < lista->count(); ++i) {
+            QListWidgetItem* item = lista->item(i);
+            const QRect onde = lista->visualItemRect(item);
+            QVERIFY2(onde.width() <= celula, qPrintable(item->text()));
+            QCOMPARE(item->toolTip(), item->text());
+            if (lista->fontMetrics().horizontalAdvance(item->text()) > onde.width()) ++cortados;
+        }
+        QVERIFY(cortados > 0);  // at this width some names are longer than their cell
+        principal.mdi()->closeAllSubWindows();
+    }
+
     // A run asked to zip that does not end cleanly skips the archive on purpose, and says so.
     void zipPuladoDizPorQue() {
         const QString naoZipou = QStringLiteral("Não foi possível zipar os arquivos!!");
