@@ -3,6 +3,7 @@
 #   bin/                     every program of src/ (simce, simce-relatorios, simce-gui, and any program a
 #                            module adds later), except those whose target sets SIMCE_INSTALL to OFF
 #   share/simce/             the development database's schema scripts (db/*.sql) and the demo script
+#   share/simce/ajuda/       the help pages simce-gui opens (found from bin/ as ../share/simce/ajuda)
 #   share/applications/, share/icons/hicolor/   the menu entry and icon of simce-gui
 #   share/doc/simce/         README.md and the licence notices (copyright)
 # The programs look for nothing outside their own folder (simce runs simce-relatorios from there)
@@ -47,6 +48,11 @@ if(NOT WIN32)
     file(RELATIVE_PATH SIMCE_DEMO_TO_BIN "/prefix/${SIMCE_INSTALL_DATADIR}" "/prefix/${CMAKE_INSTALL_BINDIR}")
     configure_file("${PROJECT_SOURCE_DIR}/packaging/demo.in" "${PROJECT_BINARY_DIR}/packaging/demo" @ONLY)
     install(PROGRAMS "${PROJECT_BINARY_DIR}/packaging/demo" DESTINATION "${SIMCE_INSTALL_DATADIR}")
+endif()
+
+if(TARGET simce_ajuda)
+    # Laid out by the build (src/gui): the pages, their images and the pages of the findings.
+    install(DIRECTORY "${SIMCE_AJUDA_DIR}/" DESTINATION "${SIMCE_INSTALL_DATADIR}/ajuda")
 endif()
 
 if(TARGET simce-gui AND NOT WIN32)

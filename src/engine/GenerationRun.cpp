@@ -18,6 +18,10 @@ namespace {
 constexpr const char* kNaoZipou =
     "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente";
 
+// The steps of a run after its files, as the progress shows them.
+constexpr const char* kFaseEtiquetas = "Preparando o ofício e as etiquetas";
+constexpr const char* kFaseZip = "Compactando os arquivos gerados (.zip)";
+
 // Digits only, between 1 and maxDigits of them, after trimming; nothing otherwise.
 std::optional<std::string> digitsOnly(std::string_view typed, std::size_t maxDigits) {
     std::string text = Trim(typed);
@@ -118,6 +122,7 @@ RunResult GenerationRun::run(const RunRequest& request) {
         runLayouts();
         checkConsistency();
 
+        reportPhase(kFaseEtiquetas);
         buildLabels();
         saveSideFile(
             EtiquetaPacket(st.etiqueta ? std::vector<EtiquetaRow>{*st.etiqueta} : std::vector<EtiquetaRow>{}),
@@ -126,7 +131,10 @@ RunResult GenerationRun::run(const RunRequest& request) {
         reportProgress(true);
 
         if (st.log.errorCount() == 0) {
-            if (request.zipar) zipWritten = writeArchive(result.archiveError);
+            if (request.zipar) {
+                reportPhase(kFaseZip);
+                zipWritten = writeArchive(result.archiveError);
+            }
             if (zipWritten) recordDelivery();
             result.outcome = st.hasData ? RunOutcome::Success : RunOutcome::NothingToExport;
             result.message =
@@ -151,7 +159,7 @@ RunResult GenerationRun::run(const RunRequest& request) {
     st.current.reset();
     st.transaction.reset();
     reportProgress(true);
-    if (request.zipar) zipAtEnd(zipWritten);
+    if (request.zipar) zipAtEnd(zipWritten, result.outcome);
     st.request = nullptr;
     return result;
 }
@@ -359,7 +367,7 @@ void GenerationRun::reportProgress(bool force) {
     if (st.current) {
         CurrentFile& cur = *st.current;
         if (!force) {
-            if ((cur.records & 0xFF) != 0) return;
+            if ((cur.records & 0x0F) != 0) return;
             auto now = std::chrono::steady_clock::now();
             if (now - cur.lastProgress < std::chrono::milliseconds(100)) return;
             cur.lastProgress = now;
@@ -408,11 +416,7 @@ void GenerationRun::checkConsistency() {
         if (!row.path.empty() && row.hasDetails()) input.files.push_back(row.fileName);
     }
     if (input.files.empty()) return;
-    Progress p;
-    p.label = "Conferindo os arquivos gerados";
-    p.totalDone = st.totalDone;
-    p.totalMax = st.totalMax;
-    observer_.progress(p);
+    reportPhase("Conferindo os arquivos gerados");
     std::vector<LogRow> rows;
     try {
         rows = consistencyPass_(input);
@@ -498,7 +502,23 @@ void GenerationRun::recordDelivery() {
             "O envio não foi registrado no histórico (" + platform::pathToUtf8(historico) + "): " + erro);
 }
 
-void GenerationRun::zipAtEnd(bool runWroteArchive) {
+std::string_view ZipSkippedText(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::Stopped:
+            return kZipPuladoCancelada;
+        case RunOutcome::WithErrors:
+            return kZipPuladoComErros;
+        case RunOutcome::Failed:
+            return kZipPuladoFalha;
+        case RunOutcome::Success:
+        case RunOutcome::NothingToExport:
+        case RunOutcome::Refused:
+            break;
+    }
+    return kNaoZipou;
+}
+
+void GenerationRun::zipAtEnd(bool runWroteArchive, RunOutcome outcome) {
     const State& st = *state_;
     if (runWroteArchive) {
         std::error_code ec;
@@ -506,7 +526,18 @@ void GenerationRun::zipAtEnd(bool runWroteArchive) {
             fs::remove(file, ec);
         return;
     }
-    observer_.message(MessageKind::Information, kAtencao, kNaoZipou);
+    // A run that did not end cleanly skips the archive on purpose: the box says why, not that
+    // zipping failed.
+    observer_.message(MessageKind::Information, kAtencao, ZipSkippedText(outcome));
+}
+
+void GenerationRun::reportPhase(std::string_view phase) {
+    const State& st = *state_;
+    Progress p;
+    p.phase = std::string(phase);
+    p.totalDone = st.totalDone;
+    p.totalMax = st.totalMax;
+    observer_.progress(p);
 }
 
 void GenerationRun::resetSideFiles() {

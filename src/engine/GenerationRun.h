@@ -47,6 +47,11 @@ enum class RunOutcome {
 // stopped, failed.
 std::string_view RunOutcomeName(RunOutcome outcome);
 
+// The box a run asked to zip shows when it leaves no archive: why the archive was skipped for a run
+// that did not end cleanly, "Não foi possível zipar os arquivos!!" otherwise (the existing archive
+// was kept, or writing it failed).
+std::string_view ZipSkippedText(RunOutcome outcome);
+
 struct RunResult {
     RunOutcome outcome = RunOutcome::Refused;
     FocusField focus = FocusField::None;
@@ -174,7 +179,9 @@ class GenerationRun {
     void buildLabels();
     // The consistency pass over the run's files; its findings are warnings and never block the archive.
     void checkConsistency();
-    void zipAtEnd(bool runWroteArchive);
+    void zipAtEnd(bool runWroteArchive, RunOutcome outcome);
+    // A step after the files (checks, labels, archive) as the progress shows it.
+    void reportPhase(std::string_view phase);
     // Records the archive just written in the exercise's delivery history (HistoricoEnvios.h).
     void recordDelivery();
     // Writes the archive of the run's files; false with the reason when it did not.

@@ -21,6 +21,7 @@ struct Progress {
     int totalDone = 0;     // files handled
     int totalMax = 0;      // files to handle (ticked items of the check list)
     long partialDone = 0;  // records of the current file read so far
+    std::string phase;     // a step after the files (checks, labels, archive); label is then empty
 };
 
 class RunObserver {

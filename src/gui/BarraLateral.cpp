@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include "gui/BarraLateral.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -10,27 +12,45 @@ BarraLateral::BarraLateral(QWidget* pai) : QWidget(pai) {
     setObjectName(QStringLiteral("barraLateral"));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral(
-        "#barraLateral { background: rgb(214,226,226); }"
+        "#barraLateral, #barraLateralConteudo { background: rgb(214,226,226); }"
         "QToolButton[papel=\"grupo\"] { color: white; font-weight: bold; text-align: left; padding: 6px;"
         " border: 1px solid rgb(0,80,80);"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,150,150), stop:1 rgb(0,96,96)); }"
         "QToolButton[papel=\"botao\"] { padding: 6px; border: none; color: rgb(0,60,60); }"
         "QToolButton[papel=\"botao\"]:hover { background: rgb(192,220,192); }"));
-    layout_ = new QVBoxLayout(this);
+    // The groups scroll inside the bar: an open group taller than the screen never raises the main
+    // window's minimum height (which would take a maximised window out of its state and push the
+    // status bar off the screen).
+    rolagem_ = new QScrollArea(this);
+    rolagem_->setObjectName(QStringLiteral("barraLateralRolagem"));
+    rolagem_->setFrameShape(QFrame::NoFrame);
+    rolagem_->setWidgetResizable(true);
+    rolagem_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* conteudo = new QWidget(rolagem_);
+    conteudo->setObjectName(QStringLiteral("barraLateralConteudo"));
+    conteudo->setAttribute(Qt::WA_StyledBackground, true);
+    layout_ = new QVBoxLayout(conteudo);
     layout_->setContentsMargins(4, 4, 4, 4);
     layout_->setSpacing(2);
     layout_->addStretch();
-    setMinimumWidth(170);
+    rolagem_->setWidget(conteudo);
+    auto* externo = new QVBoxLayout(this);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(rolagem_);
+    // Wide enough for the buttons and, when the groups scroll, the scroll bar beside them.
+    setMinimumWidth(170 + rolagem_->verticalScrollBar()->sizeHint().width());
 }
 
 int BarraLateral::adicionaGrupo(const QString& titulo) {
     const int indice = static_cast<int>(grupos_.size());
-    auto* botao = new QToolButton(this);
+    QWidget* conteudoDaBarra = rolagem_->widget();
+    auto* botao = new QToolButton(conteudoDaBarra);
     botao->setText(titulo);
     botao->setProperty("papel", "grupo");
     botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     botao->setCheckable(true);
-    auto* conteudo = new QWidget(this);
+    auto* conteudo = new QWidget(conteudoDaBarra);
     auto* layout = new QVBoxLayout(conteudo);
     layout->setContentsMargins(2, 4, 2, 4);
     conteudo->setVisible(false);

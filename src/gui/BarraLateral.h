@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: Proprietary
 // The side bar of the main window: groups of buttons, one group open at a time, all closed at
-// first.
+// first. The groups scroll inside the bar when they are taller than it.
 #pragma once
 
 #include <QWidget>
 
 #include <vector>
 
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -30,6 +31,7 @@ class BarraLateral : public QWidget {
     QString tituloDoGrupo(int grupo) const;
     // The buttons of a group, top to bottom.
     QList<QToolButton*> botoes(int grupo) const;
+    QScrollArea* rolagem() const { return rolagem_; }
 
   private:
     struct Grupo {
@@ -38,6 +40,7 @@ class BarraLateral : public QWidget {
         QVBoxLayout* layout;
     };
     std::vector<Grupo> grupos_;
+    QScrollArea* rolagem_;
     QVBoxLayout* layout_;
 };
 

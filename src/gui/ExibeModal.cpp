@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <exception>
 
@@ -46,6 +47,11 @@ int ExibeModal(QDialog* janela) {
     // The window opens once the backdrop is on screen; when it closes, the backdrop takes its tag
     // and result, which ends the backdrop's own modal loop.
     QTimer::singleShot(100, &fundo, [&] {
+        // The window belongs to the backdrop as the window manager sees it: a window manager stacks a
+        // transient window above the one it is transient for, so the window never opens under the
+        // backdrop, whatever the window's own parent is (or when it has none).
+        janela->winId();
+        if (QWindow* handle = janela->windowHandle()) handle->setTransientParent(fundo.windowHandle());
         try {
             resultado = janela->exec();
         } catch (...) {

@@ -482,9 +482,11 @@ void JanelaGeracao::montaAbaArquivos(QWidget* aba) {
     listaArquivos_->setResizeMode(QListView::Adjust);
     listaArquivos_->setUniformItemSizes(true);
     listaArquivos_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listaArquivos_->setTextElideMode(Qt::ElideRight);
     for (const engine::SimFileSpec& spec : engine::SimFileCatalog::instance().rows()) {
         auto* item = new QListWidgetItem(q(spec.checkListText()), listaArquivos_);
         item->setData(Qt::UserRole, q(spec.code));
+        item->setToolTip(item->text());
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
@@ -540,7 +542,12 @@ bool JanelaGeracao::eventFilter(QObject* objeto, QEvent* evento) {
         // Two columns of equal width, from the viewport's new width (a scroll bar that comes or goes
         // changes it too).
         const int largura = std::max(120, (static_cast<QResizeEvent*>(evento)->size().width() - 4) / 2);
-        listaArquivos_->setGridSize(QSize(largura, listaArquivos_->fontMetrics().height() + 8));
+        const int altura = listaArquivos_->fontMetrics().height() + 8;
+        listaArquivos_->setGridSize(QSize(largura, altura));
+        // Each item is as wide as its cell, less a gap, so that a long name is cut with "..." (its
+        // whole text is in the tooltip) instead of running under the next column.
+        for (int i = 0; i < listaArquivos_->count(); ++i)
+            listaArquivos_->item(i)->setSizeHint(QSize(largura - 6, altura));
     }
     return QWidget::eventFilter(objeto, evento);
 }
@@ -725,22 +732,29 @@ void JanelaGeracao::cancelarGeracao() {
     execucao_->cancel();
 }
 
+QString TextoDeRegistros(const engine::Progress& p) {
+    if (p.label.empty()) return {};
+    // Before its first record the file's query is still running in the database.
+    if (p.partialDone == 0) return QStringLiteral("consultando...");
+    return QString::number(p.partialDone) +
+           (p.partialDone == 1 ? QStringLiteral(" registro lido") : QStringLiteral(" registros lidos"));
+}
+
 void JanelaGeracao::mostraProgresso(const engine::Progress& p) {
     // A cancel asked for before the run had started is asked again once it runs.
     if (cancelamentoPedido_ && execucao_) execucao_->cancel();
-    rotuloProgresso_->setText(q(p.label));
+    rotuloProgresso_->setText(q(p.phase.empty() ? p.label : p.phase));
     // Until the checks have counted the files of the run, there is no total to show.
     total_->setFormat(p.totalMax > 0 ? QStringLiteral("%v de %m arquivos") : QString());
     total_->setRange(0, std::max(1, p.totalMax));
     total_->setValue(std::min(p.totalDone, std::max(1, p.totalMax)));
-    if (p.label.empty()) {
+    registros_->setText(TextoDeRegistros(p));
+    if (p.label.empty() && p.phase.empty()) {
         parcial_->setRange(0, 1);
         parcial_->setValue(0);
-        registros_->clear();
     } else {
-        // The number of records of a query is not known in advance: a busy bar and the count.
+        // Neither the records of a query nor the length of a step are known in advance: a busy bar.
         parcial_->setRange(0, 0);
-        registros_->setText(QString::number(p.partialDone) + QStringLiteral(" registros lidos"));
     }
 }
 

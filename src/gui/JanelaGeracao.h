@@ -55,6 +55,10 @@ ArquivosDaPasta SeparaArquivosDaPasta(const std::filesystem::path& pasta,
 std::string MensagemDeCancelamento(bool comAchados, const std::string& pasta,
                                    const ArquivosDaPasta& arquivos);
 
+// The record count beside the busy bar: the records of the current file read so far ("consultando..."
+// while its query has returned none yet), nothing during the steps after the files.
+QString TextoDeRegistros(const engine::Progress& p);
+
 class JanelaGeracao : public QWidget {
     Q_OBJECT
   public:

@@ -183,6 +183,10 @@ PesquisaLiquidacao::PesquisaLiquidacao(db::Database& base, QWidget* pai)
                      {}, pai),
       base_(base) {
     setObjectName(QStringLiteral("TFrmPesquisaLiquidacao"));
+    // Every column but the name takes its contents' width, so the supplier's CPF or CNPJ shows whole;
+    // the name takes the room left.
+    resize(900, 480);
+    esticaColuna(5);
     auto* l = new QHBoxLayout(areaDoFiltro());
     l->setContentsMargins(0, 0, 0, 0);
     empenho_ = new QLineEdit(areaDoFiltro());
@@ -191,6 +195,13 @@ PesquisaLiquidacao::PesquisaLiquidacao(db::Database& base, QWidget* pai)
     ate_ = new QLineEdit(areaDoFiltro());
     for (QLineEdit* d : {de_, ate_})
         d->setInputMask(QStringLiteral("99/99/9999;_"));
+    // The commitment and the dates take their text's width; the name takes the room left, never
+    // less than a name's worth.
+    const QFontMetrics medida = empenho_->fontMetrics();
+    empenho_->setFixedWidth(medida.horizontalAdvance(QStringLiteral("9999999999")) + 16);
+    for (QLineEdit* d : {de_, ate_})
+        d->setFixedWidth(medida.horizontalAdvance(QStringLiteral("99/99/99999")) + 16);
+    nome_->setMinimumWidth(medida.horizontalAdvance(QLatin1Char('M')) * 20);
     auto* pesquisarBotao = new QPushButton(QStringLiteral("Pesquisar"), areaDoFiltro());
     pesquisarBotao->setAutoDefault(false);
     l->addWidget(new QLabel(QStringLiteral("Empenho:")));

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -35,27 +36,33 @@ QString TituloPorTipo(TipoMensagem tipo) {
     return QString::fromUtf8(kTituloAplicacao);
 }
 
+QMessageBox::Icon IconeDaCaixa(TipoMensagem tipo, const QString& titulo) {
+    // A box captioned as an error shows the error icon, whatever kind its caller gave it.
+    static const QRegularExpression kTituloDeErro(
+        QStringLiteral("^\\s*erro\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    if (tipo != TipoMensagem::Confirmacao && kTituloDeErro.match(titulo).hasMatch())
+        return QMessageBox::Critical;
+    switch (tipo) {
+        case TipoMensagem::Aviso:
+            return QMessageBox::Warning;
+        case TipoMensagem::Erro:
+            return QMessageBox::Critical;
+        case TipoMensagem::Informacao:
+            return QMessageBox::Information;
+        case TipoMensagem::Confirmacao:
+            return QMessageBox::Question;
+        case TipoMensagem::Outro:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 QMessageBox::StandardButton CaixaMensagem(QWidget* pai, const QString& mensagem, TipoMensagem tipo,
                                           QMessageBox::StandardButtons botoes, const QString& titulo,
                                           const QStringList& legendas, QMessageBox::StandardButton padrao) {
     QMessageBox box(pai);
-    switch (tipo) {
-        case TipoMensagem::Aviso:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case TipoMensagem::Erro:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case TipoMensagem::Informacao:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case TipoMensagem::Confirmacao:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case TipoMensagem::Outro:
-            box.setIcon(QMessageBox::NoIcon);
-            break;
-    }
+    box.setIcon(IconeDaCaixa(tipo, titulo));
     box.setWindowTitle(titulo.isEmpty() ? TituloPorTipo(tipo) : titulo);
     box.setText(mensagem);
     box.setStandardButtons(botoes);

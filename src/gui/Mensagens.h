@@ -32,6 +32,10 @@ enum class TipoMensagem { Aviso, Erro, Informacao, Confirmacao, Outro };
 // "Confirmação", or the application title.
 QString TituloPorTipo(TipoMensagem tipo);
 
+// The icon of a box: the kind's, except that a box captioned "Erro..." shows the error icon (caption
+// and icon never disagree).
+QMessageBox::Icon IconeDaCaixa(TipoMensagem tipo, const QString& titulo);
+
 // A modal message box. `legendas` rename the buttons in their order in the box (Yes, No, OK,
 // Cancel, Abort, Retry, Ignore, Yes to All, No to All, Help), each cut to 20 characters; the
 // button `padrao` gets the focus. The help context of the original has no help topic here and is

@@ -7,10 +7,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +28,23 @@
 namespace simce::gui {
 
 namespace {
+
+// The list's money column: the stored number shown in reais, right-aligned; the row keeps the value
+// as read (the display only formats it).
+class ColunaEmReais : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& valor, const QLocale& locale) const override {
+        const QString formatado = ValorEmReais(valor.toString());
+        return formatado.isEmpty() ? QStyledItemDelegate::displayText(valor, locale) : formatado;
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
 
 QLineEdit* editaNumero(QWidget* pai, const char* campo) {
     QLineEdit* e = CampoDeTexto(pai, campo, 20);
@@ -72,6 +92,12 @@ QLabel* nomeAoLado(QWidget* pai, const char* nome) {
 
 }  // namespace
 
+QString ValorEmReais(const QString& texto) {
+    const std::optional<double> valor = cadastros::NumeroDe(texto.trimmed().toStdString());
+    if (!valor) return {};
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*valor, 'f', 2);
+}
+
 // ---- works ----
 
 JanelaObras::JanelaObras(db::Database& base, QWidget* pai)
@@ -88,6 +114,7 @@ JanelaObras::JanelaObras(db::Database& base, QWidget* pai)
           pai),
       base_(base) {
     resize(820, 640);
+    grade()->setItemDelegateForColumn(3, new ColunaEmReais(grade()));
     QWidget* f = formulario();
     auto* l = new QVBoxLayout(f);
     auto* form = new QFormLayout;

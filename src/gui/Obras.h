@@ -16,6 +16,10 @@ class Database;
 
 namespace simce::gui {
 
+// A stored amount ("1217132.4") as the lists show money: "1.217.132,40"; nothing for a text that is
+// no number.
+QString ValorEmReais(const QString& texto);
+
 class JanelaObras : public JanelaCadastro {
     Q_OBJECT
   public:

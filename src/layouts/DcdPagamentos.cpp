@@ -73,11 +73,24 @@ void row612(LayoutContext& c, const db::Row& row) {
     const std::string tipo = row.text("TIPO");
     const bool folha = !(Trim(tipo).empty() || Trim(tipo) == "00");
 
+    // The findings name the settlement (commitment, parcel, entity) after their message: the field's
+    // name fills the finding's id.
+    const std::string liquidacao = " LIQUIDAÇÃO: EMPENHO " + Trim(row.text("NEMPG")) + ", PARCELA " +
+                                   Trim(row.text("NUMSUB")) + ", ENTIDADE " + Trim(row.text("EMPRESA")) + ".";
+    auto data = [&](const Date& date, int coluna, std::string_view id) -> std::string {
+        if (DataGravavel(date)) return DataAAAAMMDD(date);
+        c.error({.coluna = coluna,
+                 .id = std::string(id),
+                 .erro = std::string(kDataInvalida) + "." + liquidacao,
+                 .valor = date.toDisplay(),
+                 .solucao = std::string(kSolucaoEmpenho)});
+        return {};
+    };
     auto& rec = c.record();
     rec.zerosText(2, row.text("ORGAO"))
         .zerosText(2, row.text("UNIDADE"))
-        .plain(DataDoEmpenho(c, row, "DATAE"));
-    const std::string dtliq = DataEscrita(c, row.date("DTLIQ"), {8, "DATA DA LIQUIDAÇÃO", kSolucaoEmpenho});
+        .plain(data(row.date("DATAE"), 6, "DATA DO EMPENHO"));
+    const std::string dtliq = data(row.date("DTLIQ"), 8, "DATA DA LIQUIDAÇÃO");
     rec.zerosText(8, SoNumeros(row.text("NEMPG")))
         .plain(dtliq)
         .plain(MesDe(row))
@@ -97,7 +110,17 @@ void row612(LayoutContext& c, const db::Row& row) {
         for (std::size_t i = 0; i < somas.folha.size(); ++i)
             paraO958.somas[i] = EmReais(somas.folha[i]);
     }
-    VerificaTamanhoTexto(c, 10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA", gestor.nome, 40, "");
+    // VerificaTamanhoTexto's check, the finding naming the settlement.
+    if (!escrito::ComecaComCinco(gestor.nome, 40)) {
+        if (auto achado = engine::VerificaTamanho(10, "NOME DO RESPONSAVEL PELA LIQUIDAÇÃO DA DESPESA",
+                                                  escrito::Texto(gestor.nome, 40), "")) {
+            achado->erro += liquidacao;
+            achado->valor = TiraEspacos(gestor.nome).empty()
+                                ? std::string("CAMPO COM TAMANHO INVÁLIDO")
+                                : "CAMPO COM TAMANHO INVÁLIDO. VALOR DO CAMPO: \"" + gestor.nome + "\" ";
+            c.error(std::move(*achado));
+        }
+    }
 }
 
 void finish612(LayoutContext& c) {

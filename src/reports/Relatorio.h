@@ -23,8 +23,9 @@ class QPainter;
 namespace simce::reports {
 
 // The smallest margin of every report, in millimetres: printers do not print the few millimetres
-// along the edge of the sheet, and text there would be lost.
-inline constexpr qreal kMargemMinima = 10;
+// along the edge of the sheet (some lose more than a centimetre), and text or rules there would be lost.
+// Everything a report paints, rules included, stays inside it.
+inline constexpr qreal kMargemMinima = 15;
 
 // Sizes and fonts of one paint device, in its pixels.
 class Medidas {

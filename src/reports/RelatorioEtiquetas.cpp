@@ -12,7 +12,8 @@ std::string ListaDaEtiqueta(const std::string& lista) {
 }
 
 QPageLayout RelatorioEtiquetas::pagina() const {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kMargemMinima, kMargemMinima, kMargemMinima, kMargemMinima),
                        QPageLayout::Millimeter);
 }
 

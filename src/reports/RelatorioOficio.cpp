@@ -44,7 +44,8 @@ QStringList EntidadesDoOficio(const std::vector<engine::EntidadeRow>& entidades)
 }
 
 QPageLayout RelatorioOficio::pagina() const {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 12, 15, 12),
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kMargemMinima, kMargemMinima, kMargemMinima, kMargemMinima),
                        QPageLayout::Millimeter);
 }
 

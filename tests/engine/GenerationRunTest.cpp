@@ -12,6 +12,7 @@
 #include "devdb/DevDb.h"
 #include "devdb/ScriptRunner.h"
 #include "engine/GenerationRun.h"
+#include "engine/RunMessages.h"
 #include "engine/ZipArchive.h"
 #include "funcoes/Funcoes.h"
 #include "support/RunRequests.h"
@@ -351,6 +352,32 @@ TEST_F(GenerationRunTest, TheTotalCounterCountsEveryLayoutTheRunVisits) {
     EXPECT_EQ(reports.back().totalMax, 4);
 }
 
+// The progress of a file ends with the records it read, and the steps after the files (labels,
+// archive) are named while they run, with no file label.
+TEST_F(GenerationRunTest, TheProgressCountsRecordsAndNamesTheLastSteps) {
+    fs::create_directories(out());
+    request.zipar = true;
+    only({"101"});
+    RunResult r = run({{101, &kNames}});
+    ASSERT_EQ(r.outcome, RunOutcome::Success);
+    const auto& reports = observer.progressReports;
+    long lidos = 0;
+    std::vector<std::string> fases;
+    for (const Progress& p : reports) {
+        if (p.label == "101 - GESTORES") lidos = std::max(lidos, p.partialDone);
+        if (!p.phase.empty()) {
+            EXPECT_TRUE(p.label.empty()) << p.phase;
+            EXPECT_EQ(p.partialDone, 0) << p.phase;
+            fases.push_back(p.phase);
+        }
+    }
+    const std::string linhas = row("GE202601.BAS") ? row("GE202601.BAS")->lines : std::string();
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(std::to_string(lidos), linhas) << "the file's last report holds every record it read";
+    EXPECT_EQ(fases, (std::vector<std::string>{"Preparando o ofício e as etiquetas",
+                                               "Compactando os arquivos gerados (.zip)"}));
+}
+
 TEST_F(GenerationRunTest, AFatalFindingStopsTheRunAfterItsFile) {
     only({"101", "108", "109"});
     RunResult r = run({{101, &kNames}, {108, &kFatal}, {109, &kWithError}});
@@ -460,9 +487,31 @@ TEST_F(GenerationRunTest, AZipHoldsThisRunsFilesAndOnlyThenAreTheyRemoved) {
     observer.answer = true;
     fs::remove(archive);
     only({"109"});
+    observer.messages.clear();
     run({{109, &kWithError}});
     EXPECT_FALSE(fs::exists(archive));
     EXPECT_TRUE(fs::exists(out() / "OD202601.BAS"));
+    // The box says the archive was skipped because of the errors, not that zipping failed.
+    ASSERT_FALSE(observer.messages.empty());
+    EXPECT_EQ(observer.messages.back(), std::string("Atenção|") + kZipPuladoComErros);
+}
+
+TEST_F(GenerationRunTest, ASkippedArchiveSaysWhy) {
+    // The run's outcome picks the text; only a clean run that left no archive says zipping failed.
+    const struct {
+        RunOutcome outcome;
+        std::string_view texto;
+    } casos[] = {
+        {RunOutcome::Stopped, kZipPuladoCancelada},
+        {RunOutcome::WithErrors, kZipPuladoComErros},
+        {RunOutcome::Failed, kZipPuladoFalha},
+        {RunOutcome::Success,
+         "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente"},
+        {RunOutcome::NothingToExport,
+         "Não foi possível zipar os arquivos!!\rOs mesmos deverão ser zipados manualmente"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(ZipSkippedText(caso.outcome), caso.texto) << RunOutcomeName(caso.outcome);
 }
 
 TEST_F(GenerationRunTest, AnUnreachableOutputFolderRefusesTheRun) {

@@ -71,10 +71,16 @@ int main(int argc, char** argv) {
     Sessao& sessao = captura.sessao();
 
     JanelaPrincipal principal(sessao);
+    // Maximised as the program opens it: under a window manager the window takes the screen less
+    // its title bar; without one it keeps this geometry.
     principal.setGeometry(0, 0, largura, altura);
-    principal.show();
+    principal.showMaximized();
     principal.barraLateral()->abreGrupo(0);
     bool ok = Salva(principal, nome("janela-principal"));
+    // The tallest group open: it scrolls inside the side bar, the window keeps its size.
+    principal.barraLateral()->abreGrupo(2);
+    ok = Salva(principal, nome("janela-principal-relacionamentos")) && ok;
+    principal.barraLateral()->abreGrupo(0);
 
     JanelaGeracao* geracao = principal.abreGeracao();
     geracao->pasta()->setText(QString::fromStdString(casa.saida().string()) + "/");

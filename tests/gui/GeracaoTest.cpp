@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +42,9 @@
 #include "gui/Aplicacao.h"
 #include "gui/Apoio.h"
 #include "gui/BarraLateral.h"
+#include "gui/Cadastros.h"
 #include "gui/CasaDemo.h"
+#include "gui/ExibeModal.h"
 #include "gui/JanelaGeracao.h"
 #include "gui/JanelaPrincipal.h"
 #include "gui/ListaStatus.h"
@@ -56,6 +61,14 @@ namespace fs = std::filesystem;
 using namespace simce;
 using namespace simce::gui;
 using teste::Respondedor;
+
+// Receives the pages the program hands to the user's browser.
+class Visualizador : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> abertos;
+    Q_INVOKABLE void abre(const QUrl& url) { abertos << url; }
+};
 
 class GeracaoTest : public QObject {
     Q_OBJECT
@@ -883,6 +896,157 @@ class GeracaoTest : public QObject {
         QVERIFY(principal.isVisible());
         principal.sair();
         QVERIFY(!principal.isVisible());
+    }
+
+    // At 1024 x 768 every side-bar group opens without raising the main window's minimum size over
+    // the screen (the groups scroll inside the bar), so a maximised window stays maximised.
+    void janelaPrincipalCabeEm1024ComQualquerGrupoAberto() {
+        JanelaPrincipal principal(*sessao_);
+        principal.resize(1024, 768);
+        principal.show();
+        BarraLateral* lateral = principal.barraLateral();
+        for (int g = -1; g < lateral->grupos(); ++g) {
+            lateral->abreGrupo(g);
+            QApplication::processEvents();
+            const QSize minimo = principal.minimumSizeHint().expandedTo(principal.minimumSize());
+            QVERIFY2(
+                minimo.width() <= 1024 && minimo.height() <= 768,
+                qPrintable(
+                    QStringLiteral("grupo %1: %2 x %3").arg(g).arg(minimo.width()).arg(minimo.height())));
+            QCOMPARE(principal.size(), QSize(1024, 768));
+            if (g >= 0) {
+                // Every button of the open group can be scrolled to.
+                for (QToolButton* b : lateral->botoes(g)) {
+                    lateral->rolagem()->ensureWidgetVisible(b);
+                    QApplication::processEvents();
+                    const QRect visivel = lateral->rolagem()->viewport()->rect();
+                    const QRect onde(b->mapTo(lateral->rolagem()->viewport(), QPoint(0, 0)), b->size());
+                    QVERIFY2(visivel.contains(onde), qPrintable(b->text()));
+                }
+            }
+        }
+        // "Sair" and the status bar stay inside the window.
+        for (QWidget* w : QList<QWidget*>{principal.findChild<QToolButton*>(QStringLiteral("btnSair")),
+                                          principal.painelStatus(3)}) {
+            const QRect onde(w->mapTo(&principal, QPoint(0, 0)), w->size());
+            QVERIFY2(principal.rect().contains(onde), qPrintable(w->objectName()));
+        }
+    }
+
+    // Every registration window of the menus opens as a child of the main window, modal over its
+    // backdrop, and its "Ajuda" opens a page of the help that is there.
+    void janelasDosMenusSaoFilhasDaPrincipalEAjudaAbreUmaPagina() {
+        Visualizador navegador;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &navegador, "abre");
+        JanelaPrincipal principal(*sessao_);
+        principal.show();
+        Respondedor r;
+        int comAjuda = 0;
+        for (const EntradaDeCadastro& entrada : EntradasDeCadastro()) {
+            std::unique_ptr<QDialog> janela(entrada.cria(sessao_->base(), &principal));
+            QVERIFY(janela);
+            QCOMPARE(janela->parentWidget(), &principal);
+            QVERIFY(janela->isWindow());
+            QPushButton* ajuda = nullptr;
+            for (QPushButton* b : janela->findChildren<QPushButton*>())
+                if (b->text().remove(QLatin1Char('&')) == QStringLiteral("Ajuda")) ajuda = b;
+            bool modal = false;
+            int abertosAntes = static_cast<int>(navegador.abertos.size());
+            QTimer::singleShot(300, janela.get(), [&] {
+                modal = QApplication::activeModalWidget() == janela.get();
+                if (ajuda && ajuda->isVisibleTo(janela.get())) {
+                    ++comAjuda;
+                    ajuda->click();
+                }
+                janela->done(0);
+            });
+            ExibeModal(janela.get());
+            QVERIFY2(modal, qPrintable(entrada.menu));
+            if (static_cast<int>(navegador.abertos.size()) > abertosAntes) {
+                const QString pagina = navegador.abertos.back().toLocalFile();
+                QVERIFY2(QFileInfo(pagina).isFile(), qPrintable(entrada.menu + " -> " + pagina));
+                QVERIFY2(pagina.contains(QStringLiteral("/share/simce/ajuda/")), qPrintable(pagina));
+            }
+        }
+        QVERIFY(comAjuda >= 5);
+        QCOMPARE(static_cast<int>(navegador.abertos.size()), comAjuda);
+        QVERIFY2(!r.viu(QStringLiteral("não foi encontrad")), qPrintable(r.textos()));
+        // The main window's own "Arquivo de Help" opens the first page.
+        principal.findChild<QToolButton*>(QStringLiteral("btnAjuda"))->click();
+        QVERIFY(
+            navegador.abertos.back().toLocalFile().endsWith(QStringLiteral("/share/simce/ajuda/index.html")));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // At 1024 x 768 the file list's two columns never overlap: each item stays in its cell (a long
+    // name is cut with "...") and its tooltip holds the whole text.
+    void listaDeArquivosNaoSobrepoeNomesLongos() {
+        JanelaPrincipal principal(*sessao_);
+        principal.resize(1024, 768);
+        principal.show();
+        JanelaGeracao* j = principal.abreGeracao();
+        QVERIFY(j);
+        j->abas()->setCurrentIndex(JanelaGeracao::AbaArquivos);
+        QApplication::processEvents();
+        QListWidget* lista = j->listaArquivos();
+        const int celula = lista->gridSize().width();
+        QVERIFY(celula > 0 && celula * 2 <= lista->viewport()->width());
+        int cortados = 0;
+        for (int i = 0; i < lista->count(); ++i) {
+            QListWidgetItem* item = lista->item(i);
+            const QRect onde = lista->visualItemRect(item);
+            QVERIFY2(onde.width() <= celula, qPrintable(item->text()));
+            QCOMPARE(item->toolTip(), item->text());
+            if (lista->fontMetrics().horizontalAdvance(item->text()) > onde.width()) ++cortados;
+        }
+        QVERIFY(cortados > 0);  // at this width some names are longer than their cell
+        principal.mdi()->closeAllSubWindows();
+    }
+
+    // A run asked to zip that does not end cleanly skips the archive on purpose, and says so.
+    void zipPuladoDizPorQue() {
+        const QString naoZipou = QStringLiteral("Não foi possível zipar os arquivos!!");
+        {
+            // January has findings: the run ends with errors.
+            Respondedor r;
+            JanelaGeracao j(*sessao_);
+            j.show();
+            preencheJaneiro(j);
+            j.zipar()->setChecked(true);
+            QSignalSpy fim(&j, &JanelaGeracao::geracaoTerminou);
+            QTest::mouseClick(j.gerar(), Qt::LeftButton);
+            QVERIFY(fim.wait(180000));
+            QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::WithErrors);
+            QVERIFY2(r.viu(QStringLiteral(
+                         "Os arquivos não foram zipados: a geração terminou com erros.\nCorrija os "
+                         "erros (Visualizar Erros)")),
+                     qPrintable(r.textos()));
+            QVERIFY2(!r.viu(naoZipou), qPrintable(r.textos()));
+            j.zipar()->setChecked(false);
+        }
+        {
+            // Cancelled after its first file.
+            Respondedor r;
+            JanelaGeracao j(*sessao_);
+            j.show();
+            preencheJaneiro(j);
+            j.zipar()->setChecked(true);
+            bool cancelou = false;
+            QObject::connect(j.listaStatus()->model(), &QAbstractItemModel::rowsInserted, &j, [&] {
+                if (cancelou) return;
+                cancelou = true;
+                QTest::mouseClick(j.cancelar(), Qt::LeftButton);
+            });
+            QSignalSpy fim(&j, &JanelaGeracao::geracaoTerminou);
+            QTest::mouseClick(j.gerar(), Qt::LeftButton);
+            QVERIFY(fim.wait(120000));
+            QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::Stopped);
+            QVERIFY2(r.viu(QStringLiteral(
+                         "Os arquivos não foram zipados: a geração foi interrompida antes do fim.")),
+                     qPrintable(r.textos()));
+            QVERIFY2(!r.viu(naoZipou), qPrintable(r.textos()));
+            j.zipar()->setChecked(false);
+        }
     }
 
     void reconexaoRefazOPassoDeConexao() {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <chrono>
 #include <filesystem>
@@ -39,9 +42,11 @@
 #include "gui/JanelaPrincipal.h"
 #include "gui/ListaStatus.h"
 #include "gui/Mensagens.h"
+#include "gui/Obras.h"
 #include "gui/Programas.h"
 #include "gui/SelecionaDiretorio.h"
 #include "gui/Sessao.h"
+#include "platform/Platform.h"
 #include "support/Files.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +106,42 @@ class JanelasTest : public QObject {
         CaixaMensagem(nullptr, QStringLiteral("texto"), TipoMensagem::Erro, QMessageBox::Ok,
                       QStringLiteral("Erro na Base de Dados"));
         QCOMPARE(r.vistas.back().titulo, QStringLiteral("Erro na Base de Dados"));
+    }
+
+    void caixaComTituloDeErroMostraOIconeDeErro() {
+        const struct {
+            TipoMensagem tipo;
+            const char* titulo;
+            QMessageBox::Icon icone;
+        } casos[] = {
+            {TipoMensagem::Informacao, "Erro", QMessageBox::Critical},
+            {TipoMensagem::Aviso, "Erro", QMessageBox::Critical},
+            {TipoMensagem::Informacao, "Erro na Base de Dados", QMessageBox::Critical},
+            {TipoMensagem::Informacao, "ERRO", QMessageBox::Critical},
+            {TipoMensagem::Informacao, "Atenção", QMessageBox::Information},
+            {TipoMensagem::Aviso, "Atenção", QMessageBox::Warning},
+            {TipoMensagem::Erro, "Atenção", QMessageBox::Critical},
+            {TipoMensagem::Informacao, "Errorista", QMessageBox::Information},
+            {TipoMensagem::Confirmacao, "Erro", QMessageBox::Question},
+            {TipoMensagem::Informacao, "", QMessageBox::Information},
+        };
+        for (const auto& c : casos)
+            QVERIFY2(IconeDaCaixa(c.tipo, QString::fromUtf8(c.titulo)) == c.icone, c.titulo);
+        // The box built from a translated message whose caption a window changed to "Erro".
+        Respondedor r;
+        QMessageBox::Icon visto = QMessageBox::NoIcon;
+        QTimer espia;
+        QObject::connect(&espia, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                visto = box->icon();
+        });
+        espia.start(1);
+        erros::UserMessage m{"Erro", "Erro ao Gravar o Registro!", erros::UserMessage::Icon::Information,
+                             erros::UserMessage::Action::None};
+        MostraMensagem(nullptr, m);
+        espia.stop();
+        QCOMPARE(r.vistas.size(), std::size_t(1));
+        QCOMPARE(visto, QMessageBox::Critical);
     }
 
     void caixaMensagemRenomeiaBotoesEDevolveOClicado() {
@@ -287,6 +328,40 @@ class JanelasTest : public QObject {
         QCOMPARE(NiveisDeFundoEmUso(), 0);
     }
 
+    void exibeModalPoeAJanelaSobreOFundo() {
+        // The window manager stacks a window above the one it is transient for: the window is
+        // transient for the backdrop, and the backdrop for the window's own top-level window.
+        QWidget principal;
+        principal.show();
+        QDialog janela(&principal);
+        QWindow* transitoria = nullptr;
+        QWindow* doFundo = nullptr;
+        QWidget* paiDoFundo = nullptr;
+        bool modal = false;
+        QTimer::singleShot(300, &janela, [&] {
+            modal = QApplication::activeModalWidget() == &janela;
+            transitoria = janela.windowHandle() ? janela.windowHandle()->transientParent() : nullptr;
+            if (auto* fundo = principal.findChild<Fundo*>()) {
+                doFundo = fundo->windowHandle();
+                paiDoFundo = fundo->parentWidget();
+            }
+            janela.done(1);
+        });
+        QCOMPARE(ExibeModal(&janela), 1);
+        QVERIFY(modal);
+        QVERIFY(doFundo);
+        QCOMPARE(transitoria, doFundo);
+        QCOMPARE(paiDoFundo, &principal);
+        // A window without a parent is above its backdrop all the same.
+        QDialog solta;
+        QTimer::singleShot(300, &solta, [&] {
+            transitoria = solta.windowHandle() ? solta.windowHandle()->transientParent() : nullptr;
+            solta.done(2);
+        });
+        QCOMPARE(ExibeModal(&solta), 2);
+        QVERIFY(transitoria);
+    }
+
     // ---- folder picker ----
 
     void caminhoMostradoTerminaComSeparador() {
@@ -379,26 +454,74 @@ class JanelasTest : public QObject {
 
     // ---- help and external programs ----
 
-    void ajudaAusenteAvisa() {
+    void ajudaAusenteDizOndeProcurou() {
         Respondedor r;
-        AbreAjuda(nullptr, QString::fromUtf8(kTopicoInicial));
+        AbreAjuda(nullptr, QString::fromUtf8(kTopicoInicial), raiz());
         QCOMPARE(r.vistas.size(), std::size_t(1));
         QCOMPARE(r.vistas[0].titulo, QStringLiteral("Arquivo de Ajuda"));
-        QCOMPARE(r.vistas[0].texto,
-                 QStringLiteral("O Arquivo de Ajuda do ZUNK 8.0 (ZUNK9.chm), \nNão foi Encontrado, Faça "
-                                "uma Atualização do Item \"Arquivo de Ajuda do ZUNK 8.0\"."));
+        QVERIFY2(r.vistas[0].texto.startsWith(QStringLiteral("A ajuda do sistema não foi encontrada")),
+                 qPrintable(r.vistas[0].texto));
+        QVERIFY(r.vistas[0].texto.contains(QString::fromStdString(raiz().string())));
         QVERIFY(visualizador_.abertos.isEmpty());
     }
 
-    void ajudaPresenteAbreNoVisualizador() {
-        test::WriteFile(raiz() / "ZUNK9.chm", "ajuda");
+    void ajudaInstaladaAbreAPaginaDoTopicoNoNavegador() {
+        // An installation: bin/ and share/simce/ajuda/ under one prefix.
+        const fs::path prefixo = raiz() / "instalacao";
+        fs::create_directories(prefixo / "bin");
+        fs::create_directories(prefixo / "share" / "simce" / "ajuda");
+        test::WriteFile(prefixo / "share" / "simce" / "ajuda" / "index.html", "<html></html>");
+        test::WriteFile(prefixo / "share" / "simce" / "ajuda" / "gestores.html", "<html></html>");
+        QCOMPARE(PastaDaAjuda(prefixo / "bin"), prefixo / "share" / "simce" / "ajuda");
+        QCOMPARE(PastaDaAjuda(raiz() / "nada"), fs::path());
         Respondedor r;
-        AbreAjuda(nullptr, QString::fromUtf8(kTopicoInicial));
-        QVERIFY(r.vistas.empty());
-        QCOMPARE(visualizador_.abertos.size(), 1);
-        QCOMPARE(visualizador_.abertos[0].toLocalFile(),
-                 QString::fromStdString((raiz() / "ZUNK9.chm").string()));
-        fs::remove(raiz() / "ZUNK9.chm");
+        const struct {
+            const char* topico;
+            const char* pagina;
+        } casos[] = {{"::/IDH_Topic1990.htm", "gestores.html"},
+                     {"::/TCM_CE_SIM_PG1.htm", "index.html"},
+                     {"", "index.html"},
+                     // A topic whose page is missing opens the first page.
+                     {"::/IDH_Topic2000.htm", "index.html"}};
+        for (const auto& c : casos) {
+            visualizador_.abertos.clear();
+            AbreAjuda(nullptr, QString::fromUtf8(c.topico), prefixo / "bin");
+            QCOMPARE(visualizador_.abertos.size(), 1);
+            QCOMPARE(visualizador_.abertos[0].toLocalFile(),
+                     QString::fromStdString((prefixo / "share" / "simce" / "ajuda" / c.pagina).string()));
+        }
+        QVERIFY2(r.vistas.empty(), qPrintable(r.textos()));
+    }
+
+    void ajudaDoProgramaTemUmaPaginaPorTopico() {
+        // The help laid out by the build, found from this program's folder as the installed one is.
+        const fs::path pasta = PastaDaAjuda(platform::executableFolder());
+        QVERIFY2(!pasta.empty(), "no share/simce/ajuda above the test program");
+        for (const char* topico : {"::/TCM_CE_SIM_PG1.htm", "::/IDH_Topic1980.htm", "::/IDH_Topic1990.htm",
+                                   "::/IDH_Topic2000.htm", "::/IDH_Topic2010.htm", "::/IDH_Topic2020.htm",
+                                   "::/IDH_Topic2050.htm", "::/IDH_Topic2150.htm", "::/IDH_Topic2170.htm"}) {
+            const fs::path pagina = pasta / PaginaDoTopico(QString::fromUtf8(topico));
+            QVERIFY2(fs::is_regular_file(pagina), topico);
+        }
+        // Every page links only to pages and images that are there.
+        const QRegularExpression ligacao(QStringLiteral("(?:href|src)=\"([^\"#:]+)\""));
+        int paginas = 0;
+        for (const auto& entrada : fs::directory_iterator(pasta)) {
+            if (entrada.path().extension() != ".html") continue;
+            ++paginas;
+            QFile arquivo(QString::fromStdString(entrada.path().string()));
+            QVERIFY(arquivo.open(QIODevice::ReadOnly));
+            const QString html = QString::fromUtf8(arquivo.readAll());
+            for (auto m = ligacao.globalMatch(html); m.hasNext();) {
+                const QString alvo = m.next().captured(1);
+                QVERIFY2(
+                    fs::exists(pasta / alvo.toStdString()),
+                    qPrintable(QString::fromStdString(entrada.path().filename().string()) + " -> " + alvo));
+            }
+        }
+        // The windows' pages and one page per family of findings.
+        QVERIFY2(paginas >= 25, qPrintable(QString::number(paginas)));
+        QVERIFY(fs::is_regular_file(pasta / "achados-dcd.html"));
     }
 
     void acertaCadastrosSemOProgramaDizOndeObter() {
@@ -725,6 +848,39 @@ class JanelasTest : public QObject {
         QVERIFY(aba.detalheDoAchado()->isReadOnly());
         aba.limpa();
         QVERIFY(aba.detalheDoAchado()->toPlainText().isEmpty());
+    }
+
+    void progressoMostraOsRegistrosLidosOuAConsulta() {
+        const struct {
+            const char* rotulo;
+            long lidos;
+            const char* fase;
+            const char* texto;
+        } casos[] = {
+            {"101 - GESTORES", 0, "", "consultando..."},
+            {"101 - GESTORES", 1, "", "1 registro lido"},
+            {"601 - NOTAS DE EMPENHOS", 4352, "", "4352 registros lidos"},
+            {"", 0, "Compactando os arquivos gerados (.zip)", ""},
+            {"", 0, "", ""},
+        };
+        for (const auto& c : casos) {
+            engine::Progress p;
+            p.label = c.rotulo;
+            p.partialDone = c.lidos;
+            p.phase = c.fase;
+            QCOMPARE(TextoDeRegistros(p), QString::fromUtf8(c.texto));
+        }
+    }
+
+    void valorDaObraEmReais() {
+        const struct {
+            const char* gravado;
+            const char* mostrado;
+        } casos[] = {
+            {"1217132.4", "1.217.132,40"}, {"1217132.45", "1.217.132,45"}, {"0", "0,00"}, {"15", "15,00"},
+            {"999.5", "999,50"},           {"-1234.5", "-1.234,50"},       {"", ""},      {"abc", ""}};
+        for (const auto& c : casos)
+            QCOMPARE(ValorEmReais(QString::fromUtf8(c.gravado)), QString::fromUtf8(c.mostrado));
     }
 
     void cancelamentoSeparaOsArquivosDaGeracaoDosAnteriores() {

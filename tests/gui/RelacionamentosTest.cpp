@@ -13,12 +13,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 #include "../cadastros/Fixture.h"
+#include "cadastros/Registro.h"
 #include "gui/Apoio.h"
 #include "gui/ListaDeEscolha.h"
 #include "gui/Obras.h"
@@ -317,6 +319,55 @@ class RelacionamentosTest : public QObject {
         QVERIFY(!descricao->toPlainText().contains(QLatin1Char('\n')));
         janela.cancelar();
         QVERIFY(!janela.editando());
+    }
+
+    // The works list shows VALOR in reais; the row keeps the value as stored.
+    void obrasMostraOValorEmReais() {
+        base->insertRows("TCMCE_OBRA", {"CODIGO_OBR", "DESCRICAO_OBR", "TIPO_OBR", "VALOR_OBR"},
+                         {{31, "ESTRADA VICINAL", "S", 1217132.4}});
+        JanelaObras janela(base->database());
+        janela.show();
+        QTableWidgetItem* valor = nullptr;
+        for (int linha = 0; linha < janela.grade()->rowCount(); ++linha)
+            if (janela.grade()->item(linha, 0)->text().trimmed() == QStringLiteral("31"))
+                valor = janela.grade()->item(linha, 3);
+        QVERIFY(valor);
+        QAbstractItemDelegate* formato = janela.grade()->itemDelegateForColumn(3);
+        QVERIFY(formato);
+        auto* texto = qobject_cast<QStyledItemDelegate*>(formato);
+        QVERIFY(texto);
+        QCOMPARE(texto->displayText(valor->data(Qt::DisplayRole), QLocale()), QStringLiteral("1.217.132,40"));
+        QCOMPARE(cadastros::NumeroDe(valor->text().toStdString()).value_or(0), 1217132.4);
+        base->execute("DELETE FROM TCMCE_OBRA WHERE CODIGO_OBR = 31");
+    }
+
+    // The settlement search: the name box takes the room left, and the supplier's CPF or CNPJ is
+    // shown whole.
+    void pesquisaDeLiquidacaoMostraODocumentoInteiro() {
+        base->insertRows(
+            "DESFOR", {"CODIF", "INSMF", "NOME"},
+            {{610, "12.345.678/0001-95", "COMERCIAL DE ALIMENTOS E MATERIAIS DE CONSTRUCAO LTDA"}});
+        base->insertRows("DESPES", {"PKEMP", "FICHA", "NEMPG", "DATAE", "VADEM", "ELEMENTO", "CODIF"},
+                         {{6101, 1, 611, Date{2026, 1, 5}, 450.0, "14", 610}});
+        base->insertRows("LIQUIDACAO", {"PKEMP", "NUMSUB", "DATAE", "VADEM"},
+                         {{6101, 1, Date{2026, 1, 10}, 450.0}});
+        PesquisaLiquidacao pesquisa(base->database());
+        pesquisa.show();
+        QTest::qWait(50);
+        QVERIFY(pesquisa.nome()->width() >=
+                pesquisa.nome()->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 15);
+        QVERIFY(pesquisa.linhasVisiveis() >= 1);
+        const int insmf = 6;
+        const QModelIndex indice = pesquisa.grade()->model()->index(0, insmf);
+        const QString documento = indice.data().toString();
+        QVERIFY(!documento.isEmpty());
+        QVERIFY2(pesquisa.grade()->columnWidth(insmf) >=
+                     pesquisa.grade()->fontMetrics().horizontalAdvance(documento),
+                 qPrintable(documento));
+        // The whole column is inside the view.
+        const int direita =
+            pesquisa.grade()->columnViewportPosition(insmf) + pesquisa.grade()->columnWidth(insmf);
+        QVERIFY(direita <= pesquisa.grade()->viewport()->width());
     }
 
     void diariasMotivoELiquidacao() {

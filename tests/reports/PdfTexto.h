@@ -2,9 +2,13 @@
 // The text of a PDF as poppler's pdftotext reads it, page by page, for checking printed reports.
 #pragma once
 
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +91,38 @@ inline std::vector<PalavraNoPdf> PalavrasDoPdf(const std::filesystem::path& pdf)
         }
     }
     return palavras;
+}
+
+// The pages of a PDF as grey images at `dpi` dots per inch (poppler's pdftoppm). Empty when it fails.
+inline std::vector<QImage> ImagensDoPdf(const std::filesystem::path& pdf, int dpi) {
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) return {};
+    QProcess process;
+    process.start(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+         QString::fromStdString(pdf.string()), pasta.filePath(QStringLiteral("pagina"))});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    std::vector<QImage> paginas;
+    const QStringList arquivos =
+        QDir(pasta.path()).entryList({QStringLiteral("pagina*.png")}, QDir::Files, QDir::Name);
+    for (const QString& arquivo : arquivos)
+        paginas.push_back(QImage(pasta.filePath(arquivo)).convertToFormat(QImage::Format_Grayscale8));
+    return paginas;
+}
+
+// The distance, in millimetres, from the page's edges to the nearest ink of a page image (anything
+// darker than near-white); a blank page gives the larger half-side.
+inline double TintaMaisPertoDaBorda(const QImage& pagina, int dpi) {
+    int menor = std::max(pagina.width(), pagina.height()) / 2;
+    for (int y = 0; y < pagina.height(); ++y) {
+        const uchar* linha = pagina.constScanLine(y);
+        for (int x = 0; x < pagina.width(); ++x) {
+            if (linha[x] >= 240) continue;
+            menor = std::min({menor, x, y, pagina.width() - 1 - x, pagina.height() - 1 - y});
+        }
+    }
+    return menor * 25.4 / dpi;
 }
 
 inline std::string Junta(const std::vector<std::string>& pages) {

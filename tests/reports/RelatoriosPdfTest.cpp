@@ -358,6 +358,13 @@ TEST_F(RelatoriosPdf, EveryReportKeepsItsTextTenMillimetresFromTheEdges) {
             EXPECT_LE(w.xMax, w.larguraPagina - minimo) << nome << " p" << w.pagina << " " << w.texto;
             EXPECT_LE(w.yMax, w.alturaPagina - minimo) << nome << " p" << w.pagina << " " << w.texto;
         }
+        // Rules and boxes too: no ink of any page nearer the edges than the margin (less a pixel).
+        constexpr int kDpi = 100;
+        const std::vector<QImage> paginas = testing::ImagensDoPdf(pasta_ / nome, kDpi);
+        ASSERT_FALSE(paginas.empty()) << nome;
+        for (std::size_t i = 0; i < paginas.size(); ++i)
+            EXPECT_GE(testing::TintaMaisPertoDaBorda(paginas[i], kDpi), kMargemMinima - 25.4 / kDpi)
+                << nome << " p" << (i + 1);
     }
 }
 
