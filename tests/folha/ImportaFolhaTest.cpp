@@ -350,6 +350,16 @@ TEST_F(ImportaFolhaTest, TwoImportsOfTheSameMonthAtOnceLeaveOneCopy) {
     ASSERT_EQ(primeira.dentro.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
 
     db::Database outra = db::Database::attach(test::EmbeddedParams(db.file()));
+    // While the tables are held, the other attachment still reads them (a run of the month, say).
+    std::future<std::int64_t> leitura = std::async(std::launch::async, [&] {
+        db::Transaction t(outra, true);
+        db::Statement contagem(outra, R"sql(SELECT COUNT(*) FROM SIM958)sql");
+        db::Cursor cursor = contagem.open(t);
+        cursor.next();
+        return cursor.row().integer(0);
+    });
+    ASSERT_EQ(leitura.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(leitura.get(), 0);
     std::future<ResultadoImportacao> b =
         std::async(std::launch::async, [&] { return ImportaFolha(outra, pedido, segunda); });
     // The second import either waits for the first or, were the tables not held, runs through.

@@ -231,6 +231,14 @@ class FolhaTest : public QObject {
         j.pesquisa();
         QVERIFY2(r.viu(QStringLiteral("Selecione o Mês de Referência Antes de Continuar!")),
                  qPrintable(r.textos()));
+        // March has no settlement: no verdict, and the bar says what the search looked for.
+        j.mes()->setCurrentIndex(2);
+        j.pesquisa();
+        QCOMPARE(j.liquidacoes()->rowCount(), 0);
+        QVERIFY2(j.resultado()->text().contains(QStringLiteral("Nenhuma liquidação de folha de 01/03/2026")),
+                 qPrintable(j.resultado()->text()));
+        QVERIFY2(j.resultado()->text().contains(QStringLiteral("3.1.90.11.00 tipo AN")),
+                 qPrintable(j.resultado()->text()));
         j.mes()->setCurrentIndex(0);
         j.pesquisa();
         QCOMPARE(j.liquidacoes()->rowCount(), 2);
