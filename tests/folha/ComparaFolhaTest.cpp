@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "devdb/DevDb.h"
+#include "devdb/FolhaDemo.h"
 #include "devdb/ScriptRunner.h"
 #include "folha/ComparaFolha.h"
 #include "platform/Platform.h"
@@ -172,6 +174,32 @@ TEST_F(ComparaFolhaDb, SaysWhatTheSearchLookedForWhenItFindsNothing) {
     db.execute("DELETE FROM TCMCE_FOLHA");
     const std::string semPadroes = PorQueNenhumaLiquidacao(PadroesDaFolha(db.database()), 2026, 3, "057");
     EXPECT_NE(semPadroes.find("Não há categorias configuradas"), std::string::npos) << semPadroes;
+}
+
+// The development municipalities (the demo and one of --scale) hold payroll settlements that the
+// comparison's own categories and kinds select, and their payroll file agrees with them.
+TEST(ComparaFolhaDemo, TheDevelopmentMunicipalitiesPayrollSettlementsAgreeWithTheirPayrollFile) {
+    for (const int escala : {0, 1}) {
+        SCOPED_TRACE(escala == 0 ? "demo" : "escala 1");
+        test::TempDir dir;
+        devdb::DevDbOptions opcoes;
+        opcoes.demo = escala == 0;
+        opcoes.scale = escala;
+        devdb::CreateDevelopmentDatabase(dir.path() / "base.fdb", opcoes);
+        test::TestDatabase base(dir.path() / "base.fdb");
+        for (const int mes : {1, 12}) {
+            SCOPED_TRACE(mes);
+            const auto liquidacoes = LiquidacoesDaFolha(base.database(), 2026, mes, "112");
+            EXPECT_FALSE(liquidacoes.empty());
+            devdb::EscreveArquivosFolha(base.database(), 2026, mes, dir.path() / "folha");
+            const ArquivoDaFolha arquivo = LeArquivoDaFolha(
+                test::ReadFile(dir.path() / "folha" /
+                               ("FP2026" + std::string(mes < 10 ? "0" : "") + std::to_string(mes) + ".CPF")));
+            EXPECT_TRUE(arquivo.recusadas.empty());
+            EXPECT_EQ(TotalCentavos(liquidacoes), TotalCentavos(arquivo.folhas));
+            EXPECT_EQ(ConfereTotais(liquidacoes, arquivo.folhas), Conferencia::Conferem);
+        }
+    }
 }
 
 }  // namespace
