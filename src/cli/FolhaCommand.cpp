@@ -22,15 +22,23 @@ using options::UsageError;
 
 namespace {
 
-// Progress on standard error, each file's outcome on standard output once it is final.
+// Progress on standard error; each file's outcome on standard output once it is final, and the
+// outcome of the month after them.
 class ObservadorTerminal : public folha::ObservadorImportacao {
   public:
     ObservadorTerminal(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
     void arquivoIniciado(std::size_t indice, const folha::ArquivoFolha& arquivo) override {
-        err_ << "[" << indice + 1 << "/9] " << ForTerminal(std::string(arquivo.rotulo)) << "\n";
+        err_ << "[" << indice + 1 << "/9] conferindo " << ForTerminal(std::string(arquivo.rotulo)) << "\n";
     }
     void andamento(std::size_t, long linhas) override {
-        if (linhas > 0) err_ << "      " << linhas << " linhas\n";
+        if (linhas > 0) err_ << "      " << linhas << (gravando_ ? " registros gravados\n" : " linhas\n");
+    }
+    void aguardandoOutraImportacao() override {
+        err_ << "Outra importação da folha está gravando nesta base de dados; aguardando que termine...\n";
+    }
+    void gravacaoIniciada() override {
+        gravando_ = true;
+        err_ << "Todos os arquivos conferidos; gravando o mês...\n";
     }
     void arquivoConcluido(std::size_t, const folha::ResultadoArquivo& resultado) override {
         out_ << ForTerminal(folha::DescreveResultado(resultado)) << "\n";
@@ -39,6 +47,7 @@ class ObservadorTerminal : public folha::ObservadorImportacao {
   private:
     std::ostream& out_;
     std::ostream& err_;
+    bool gravando_ = false;
 };
 
 }  // namespace
@@ -47,9 +56,11 @@ const char* FolhaUsage() {
     return "uso: simce folha importar --mes MM [--pasta DIR] [--substituir] [--home DIR]\n"
            "Importa os nove arquivos .CPF do mês (AP, DS, RA, IR, ER, CR, SR, FP e AF + ano + mês) da pasta\n"
            "(--pasta, ou a última pasta usada, CAMINHOFOLHA de TCMCEPARAM.ini) para as tabelas SIM951 a SIM959.\n"
-           "Cada arquivo é gravado inteiro ou não é gravado; --substituir troca o mês já importado dos\n"
-           "municípios do arquivo (sem ela, um arquivo cujo mês já está na base não é importado).\n"
-           "Saída: 0 todos os arquivos encontrados foram gravados, 1 algum não foi, 2 nada foi importado.\n";
+           "Todos os arquivos são conferidos antes de gravar: o mês é gravado inteiro ou, se algum arquivo\n"
+           "for recusado, nada é gravado. --substituir troca o mês já importado dos municípios do arquivo\n"
+           "(sem ela, um arquivo cujo mês já está na base não é importado e os outros são).\n"
+           "Saída: 0 todos os arquivos encontrados foram gravados, 1 algum arquivo foi recusado (nada foi\n"
+           "gravado) ou já estava importado, 2 nada foi importado (pasta, ano, base, nenhum arquivo).\n";
 }
 
 int RunFolha(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -128,10 +139,13 @@ int RunFolha(const std::vector<std::string>& args, std::ostream& out, std::ostre
             << folha::NomeDoArquivo(folha::ArquivosFolha()[0], configuracao.ano, mes).substr(2, 6)
             << " encontrado em " << ForTerminal(pasta) << ".\n";
         status = kExitStopped;
-    } else if (!resultado.sucesso()) {
-        status = kExitFindings;
+    } else {
+        out << ForTerminal(folha::ResumoDaImportacao(resultado)) << "\n";
+        if (!resultado.erro.empty())
+            status = kExitStopped;
+        else if (!resultado.sucesso())
+            status = kExitFindings;
     }
-    out << folha::kFimDaImportacao << "\n";
     if (!out.flush()) {
         err << "simce folha: não foi possível escrever na saída padrão.\n";
         return kExitStopped;

@@ -210,6 +210,20 @@ std::vector<unsigned char> transactionBlock(bool readOnly, bool wait) {
     return tpb.bytes();
 }
 
+std::vector<unsigned char> reservationBlock(const TableReservation& reservation) {
+    XpbBuilder tpb(IXpbBuilder::TPB);
+    tpb.tag(isc_tpb_read_committed);
+    tpb.tag(isc_tpb_rec_version);
+    tpb.tag(reservation.waitSeconds == 0 ? isc_tpb_nowait : isc_tpb_wait);
+    if (reservation.waitSeconds > 0) tpb.integer(isc_tpb_lock_timeout, reservation.waitSeconds);
+    tpb.tag(isc_tpb_write);
+    for (const std::string& table : reservation.tables) {
+        tpb.text(isc_tpb_lock_write, table);
+        tpb.tag(isc_tpb_protected);
+    }
+    return tpb.bytes();
+}
+
 std::shared_ptr<Connection> newConnection(const ConnectionParams& params) {
     if (params.database.empty()) throw DbError(ErrorKind::Usage, "Nenhum banco de dados informado");
     auto c = std::make_shared<Connection>();
@@ -300,6 +314,20 @@ Transaction::Transaction(Database& database, bool readOnly) : impl_(std::make_un
     impl_->database = &database;
     impl_->connection = c;
     const auto& tpb = readOnly ? c->tpbReadOnly : c->tpbReadWrite;
+    detail::ApiLock call(c->api);
+    impl_->transaction =
+        c->attachment->startTransaction(impl_->status.get(), static_cast<unsigned>(tpb.size()), tpb.data());
+    impl_->status.check();
+    c->active.push_back(impl_.get());
+}
+
+Transaction::Transaction(Database& database, const TableReservation& reservation)
+    : impl_(std::make_unique<Impl>()) {
+    auto& c = database.impl().connection;
+    c->requireOpen();
+    impl_->database = &database;
+    impl_->connection = c;
+    const std::vector<unsigned char> tpb = detail::reservationBlock(reservation);
     detail::ApiLock call(c->api);
     impl_->transaction =
         c->attachment->startTransaction(impl_->status.get(), static_cast<unsigned>(tpb.size()), tpb.data());

@@ -102,11 +102,24 @@ class Database {
     std::unique_ptr<Impl> impl_;
 };
 
+// Tables a read-write transaction reserves for its own writes from its start (protected write):
+// another transaction reserving one of them waits for this one to end, and writers without a
+// reservation are refused; readers go on reading what is committed.
+struct TableReservation {
+    std::vector<std::string> tables;  // names as the catalogue holds them (upper case)
+    // How long the start waits for a reservation another transaction holds: -1 as long as it takes,
+    // 0 not at all (the lock-conflict error at once), else up to that many seconds (then the lock
+    // time-out error).
+    int waitSeconds = -1;
+};
+
 // Read-committed, waiting on locks (as the connection asks). Rolls back in its destructor unless
 // committed or rolled back before.
 class Transaction {
   public:
     explicit Transaction(Database& database, bool readOnly = false);
+    // Read-write, with the tables of `reservation` reserved before it begins.
+    Transaction(Database& database, const TableReservation& reservation);
     Transaction(Transaction&&) noexcept;
     Transaction& operator=(Transaction&&) noexcept;
     ~Transaction();

@@ -380,12 +380,19 @@ void Municipio::classificacoes() {
     for (const Categoria& c : categorias_)
         catec.add({c.catec, c.nome});
 
+    // The patterns of 601 (LIKE), and the whole payroll categories with the same kind for the
+    // comparison of the payroll file, which compares a commitment's category as written; the kind is
+    // "F" either way, so 601 takes the same kind whichever row it meets first.
     TableWriter folha(loader_, "TCMCE_FOLHA", {"CATEC", "TIPO", "TIPO_FOLHA"});
     folha.add({"3.1.90.01.__", "F", "IN"});
     folha.add({"3.1.90.03.__", "F", "PN"});
     folha.add({"3.1.90.04.__", "F", "AN"});
     folha.add({"3.1.90.11.__", "F", "AN"});
     folha.add({"3.3.90.14.__", "D", "AN"});
+    folha.add({"3.1.90.01.00", "F", "IN"});
+    folha.add({"3.1.90.03.00", "F", "PN"});
+    folha.add({"3.1.90.04.00", "F", "AN"});
+    folha.add({"3.1.90.11.00", "F", "AN"});
 
     TableWriter tipos(loader_, "FONGRUPOTIPO", {"FONTIPO", "DESCRICAO"});
     tipos.add({integer(1), "RECURSOS DO TESOURO"});

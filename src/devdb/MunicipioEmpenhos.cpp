@@ -1120,6 +1120,12 @@ void Municipio::gravaEmpenhos() {
         }
     }
 
+    // The commitment's payroll mark, which the comparison of the payroll file joins with the kind of
+    // the payroll categories: "F" for the payroll the month's files carry (every entity but the
+    // câmara, as the sheets of 958); the settlements keep their payroll type.
+    auto marcaDaFolha = [](const Empenho& e) -> std::string {
+        return !e.tipoFolha.empty() && e.entidade != 2 ? "F" : e.tipoFolha;
+    };
     TableWriter despes(loader_, "DESPES",
                        {"PKEMP",     "FICHA",          "NEMPG",    "DATAE",          "VADEM",     "SATUA",
                         "PKEMPA",    "TPEM",           "PRODU",    "CATEC",          "CATEGORIA", "GRUPO",
@@ -1173,7 +1179,7 @@ void Municipio::gravaEmpenhos() {
                     text(e.anoResto),
                     Null,
                     ultimoPagamento.year == 0 ? Param{Null} : Param{ultimoPagamento},
-                    text(e.tipoFolha)});
+                    text(marcaDaFolha(e))});
         for (const Liquidacao& l : e.liquidacoes) {
             liquidacao.add({integer(e.pkemp), integer(l.numsub), optionalInt(l.numsuba), l.data,
                             money(l.valor), text(l.tipoFolha)});

@@ -38,6 +38,12 @@ WHERE
   AND (O.CODIGO_MUN_ORG = CAST(:MUNICIPIO AS BIGINT))
 GROUP BY D.CATEC, Z.CODIGO_ORG, Z.EMPRESA, D.DATAE, D.NEMPG, A.DATAE, D.TCMCE_TIPOFOLHA)sql";
 
+// A payroll file is a few hundred lines; anything near this size is not one.
+constexpr std::uintmax_t kMaxBytesDaCopia = 512u * 1024u * 1024u;
+
+constexpr std::string_view kPadroes =
+    R"sql(SELECT CATEC, TIPO, TIPO_FOLHA FROM TCMCE_FOLHA ORDER BY CATEC, TIPO)sql";
+
 std::string semAspas(std::string_view item) {
     std::string out;
     for (char c : item)
@@ -85,27 +91,66 @@ std::vector<LiquidacaoFolha> LiquidacoesDaFolha(db::Database& database, int ano,
     return out;
 }
 
+std::vector<PadraoDaFolha> PadroesDaFolha(db::Database& database) {
+    db::Transaction transaction(database, true);
+    db::Statement statement(database, kPadroes);
+    db::Cursor cursor = statement.open(transaction);
+    std::vector<PadraoDaFolha> out;
+    while (cursor.next()) {
+        const db::Row& row = cursor.row();
+        out.push_back({row.text("CATEC"), row.text("TIPO"), row.text("TIPO_FOLHA")});
+    }
+    return out;
+}
+
+std::string PorQueNenhumaLiquidacao(const std::vector<PadraoDaFolha>& padroes, int ano, int mes,
+                                    std::string_view municipio) {
+    std::string texto = "Nenhuma liquidação de folha de " + PrimeiroDiaDaComparacao(ano, mes).toDisplay() +
+                        " a " + UltimoDiaDaComparacao(ano, mes).toDisplay() + " nos órgãos do município " +
+                        Trim(municipio) + ". ";
+    if (padroes.empty())
+        return texto +
+               "Não há categorias configuradas em \"Relacionamento das Tabelas\" > \"Configuração dos Tipos "
+               "de Folha de Pagamento para LIQUIDAÇÃO\": a pesquisa não tem o que procurar.";
+    texto +=
+        "A pesquisa lista as liquidações cujo empenho tem a categoria econômica igual a uma categoria "
+        "configurada e, no tipo de folha do empenho, o tipo dela. Procurou: ";
+    constexpr std::size_t kMostrados = 20;
+    bool curinga = false;
+    for (std::size_t i = 0; i < padroes.size(); ++i) {
+        curinga |= padroes[i].catec.find('_') != std::string::npos;
+        if (i >= kMostrados) continue;
+        if (i > 0) texto += "; ";
+        texto += padroes[i].catec + " tipo " + padroes[i].tipo;
+    }
+    if (padroes.size() > kMostrados) texto += "; e mais " + std::to_string(padroes.size() - kMostrados);
+    texto += ".";
+    if (curinga)
+        texto +=
+            " Uma categoria com \"_\" é comparada como está escrita, sem curinga: só uma categoria "
+            "completa (9.9.99.99.99) seleciona empenhos nesta pesquisa.";
+    return texto;
+}
+
 ArquivoDaFolha LeArquivoDaFolha(std::string_view bytes) {
+    // Items 1 to 10 are all the list shows.
+    constexpr std::size_t kItensUsados = 10;
     ArquivoDaFolha out;
+    LinhasDoArquivo linhas(bytes);
+    std::string_view bruta;
     long numero = 0;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t fim = bytes.find('\n', pos);
-        if (fim == std::string_view::npos) fim = bytes.size();
-        std::string_view bruta = bytes.substr(pos, fim - pos);
-        pos = fim + 1;
-        ++numero;
+    std::vector<std::string> itens;
+    while (linhas.proxima(bruta, numero)) {
         if (LinhaEmBranco(bruta)) continue;
-        const std::string linha = FromWindows1252(bruta);
-        std::vector<std::string> itens;
-        for (std::size_t at = 0;;) {
-            const std::size_t virgula = linha.find(',', at);
-            itens.push_back(semAspas(std::string_view(linha).substr(
-                at, virgula == std::string::npos ? std::string::npos : virgula - at)));
-            if (virgula == std::string::npos) break;
+        itens.clear();
+        for (std::size_t at = 0; itens.size() < kItensUsados;) {
+            const std::size_t virgula = bruta.find(',', at);
+            itens.push_back(semAspas(FromWindows1252(bruta.substr(
+                at, virgula == std::string_view::npos ? std::string_view::npos : virgula - at))));
+            if (virgula == std::string_view::npos) break;
             at = virgula + 1;
         }
-        if (itens.size() < 10) {
+        if (itens.size() < kItensUsados) {
             out.recusadas.push_back(
                 {numero, "a linha tem " + std::to_string(itens.size()) +
                              " itens; a folha de pagamento (958) precisa de ao menos 10"});
@@ -171,8 +216,10 @@ fs::path DestinoDaCopia(const fs::path& pastaSaida, int mes, const fs::path& ori
 }
 
 ResultadoCopia CopiaArquivo(const fs::path& origem, const fs::path& destino) {
+    const platform::FileRead leitura = platform::readRegularFile(origem, kMaxBytesDaCopia);
+    if (leitura.problem == platform::ReadProblem::Missing) return {false, std::string(kOrigemNaoEncontrada)};
+    if (!leitura.ok()) return {false, "Não foi possível ler o arquivo de origem: " + leitura.reason};
     std::error_code ec;
-    if (!fs::is_regular_file(origem, ec)) return {false, std::string(kOrigemNaoEncontrada)};
     const fs::path pasta = destino.parent_path();
     if (!pasta.empty() && !fs::is_directory(pasta, ec)) {
         fs::create_directory(pasta, ec);
@@ -180,11 +227,14 @@ ResultadoCopia CopiaArquivo(const fs::path& origem, const fs::path& destino) {
             return {false,
                     "Não foi possível criar a pasta " + platform::pathToUtf8(pasta) + ": " + ec.message()};
     }
-    if (fs::equivalent(origem, destino, ec)) return {true, std::string(kArquivoCopiado)};
-    fs::copy_file(origem, destino, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        return {false, "Não foi possível copiar o arquivo para " + platform::pathToUtf8(destino) + ": " +
-                           ec.message()};
+    // A link at the destination is replaced by the copy; the copy takes nothing of what it pointed to.
+    const bool link = fs::is_symlink(destino, ec);
+    const platform::FileOutcome gravado = platform::writeFileAtomically(
+        destino, leitura.bytes,
+        link ? platform::NewFilePermissions::OwnerOnly : platform::NewFilePermissions::KeepExisting);
+    if (!gravado)
+        return {false, "Não foi possível copiar o arquivo: " + gravado.error +
+                           ". Uma cópia anterior que havia no destino ficou como estava."};
     return {true, std::string(kArquivoCopiado)};
 }
 

@@ -40,6 +40,23 @@ Date UltimoDiaDaComparacao(int ano, int mes);
 std::vector<LiquidacaoFolha> LiquidacoesDaFolha(db::Database& database, int ano, int mes,
                                                 std::string_view municipio);
 
+// A row of the payroll configuration (TCMCE_FOLHA) the settlement list joins: a commitment's
+// category equal to `catec` and the first two characters of its payroll mark
+// (DESPES.TCMCE_TIPOFOLHA) equal to `tipo`.
+struct PadraoDaFolha {
+    std::string catec;
+    std::string tipo;
+    std::string tipoFolha;
+};
+
+// The configured rows, in category order.
+std::vector<PadraoDaFolha> PadroesDaFolha(db::Database& database);
+
+// Why the settlement list of a month is empty, for the user: the period, the municipality, the rule
+// of the selection and the patterns and kinds it looked for.
+std::string PorQueNenhumaLiquidacao(const std::vector<PadraoDaFolha>& padroes, int ano, int mes,
+                                    std::string_view municipio);
+
 // ---- the payroll file ----
 
 struct FolhaDoArquivo {
@@ -63,9 +80,10 @@ struct ArquivoDaFolha {
     std::vector<LinhaRecusada> recusadas;
 };
 
-// Reads the lines of a 958 payroll file (Windows-1252), split at every comma. Blank lines are
-// skipped; a line too short, or whose date or amount cannot be read, is listed with its number and
-// left out.
+// Reads the lines of a 958 payroll file (Windows-1252; lines ending at CR LF, LF or CR), split at
+// every comma; only the first ten items are looked at, so a line costs no more than those whatever its
+// length. Blank lines are skipped; a line too short, or whose date or amount cannot be read, is
+// listed with its number and left out.
 ArquivoDaFolha LeArquivoDaFolha(std::string_view bytes);
 
 // ---- the verdict ----
@@ -96,8 +114,11 @@ inline constexpr std::string_view kAvisoDaConferencia =
 std::filesystem::path DestinoDaCopia(const std::filesystem::path& pastaSaida, int mes,
                                      const std::filesystem::path& origem);
 
-// Copies `origem` to `destino`, replacing a file there and creating the destination's folder (one
-// level). Returns the message for the user; `ok` tells whether it was copied.
+// Copies `origem` (a regular file; a FIFO or device is refused, never waited on) to `destino`,
+// creating the destination's folder (one level). The copy is written under a temporary name in the
+// destination's folder and renamed over `destino` only when whole: an earlier copy stays as it was
+// when the copy fails (a full disk), and whatever `destino` is (a symbolic link) is replaced, never
+// written through. Returns the message for the user; `ok` tells whether it was copied.
 struct ResultadoCopia {
     bool ok = false;
     std::string mensagem;

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "folha/ConfiguracaoFolha.h"
 #include "folha/LinhaFolha.h"
 #include "funcoes/Funcoes.h"
 #include "platform/Platform.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr std::uintmax_t kMaxBytes = 512u * 1024u * 1024u;
 // Rows between two progress reports.
 constexpr long kPasso = 500;
+
+// Lock conflict on a transaction that does not wait, and the time-out of one that waits.
+constexpr std::int64_t kConflitoDeBloqueio = 335544345;
+constexpr std::int64_t kTempoDeEsperaEsgotado = 335544510;
 
 bool soDigitos(std::string_view text) {
     return !text.empty() && text.size() <= 9 &&
@@ -81,15 +86,37 @@ std::string consultaDoMes(const ArquivoFolha& arquivo) {
            " WHERE DTREFEDOCU = CAST(? AS BIGINT) AND CDTCMCE = CAST(? AS BIGINT)";
 }
 
-void rejeita(ArquivoLido& lido, long linha, std::string motivo) {
-    ++lido.totalRejeicoes;
-    if (lido.rejeicoes.size() < kMaxRejeicoesListadas) lido.rejeicoes.push_back({linha, std::move(motivo)});
+void rejeita(std::vector<Rejeicao>& lista, long& total, long linha, std::string motivo) {
+    ++total;
+    if (lista.size() < kMaxRejeicoesListadas) lista.push_back({linha, std::move(motivo)});
 }
 
-// The reason a line cannot be stored, or nothing.
-std::optional<std::string> problemaDaLinha(const std::vector<std::string>& valores,
-                                           const ArquivoFolha& arquivo, const std::string& referencia,
-                                           std::span<const int> larguras) {
+// The record of a line: its cleaned items, one per column, in `valores`; or why the line has none.
+std::optional<std::string> leLinha(std::string_view bruta, const ArquivoFolha& arquivo,
+                                   std::vector<std::string>& valores) {
+    const std::size_t colunas = arquivo.colunas.size();
+    const std::string registro =
+        " o registro " + std::to_string(arquivo.codigo) + " tem " + std::to_string(colunas);
+    ItensDaLinha itens = DivideLinha(bruta, colunas + kItensAlemDasColunas);
+    if (!itens.ok()) {
+        if (itens.excedeLimite) return itens.erro + ";" + registro;
+        return itens.erro;
+    }
+    if (itens.itens.size() < colunas)
+        return "a linha tem " + std::to_string(itens.itens.size()) + " itens;" + registro;
+    valores.resize(colunas);
+    for (std::size_t i = 0; i < colunas; ++i) {
+        // Cleaned as bytes: the blanks and the comma are the same in Windows-1252 and UTF-8.
+        valores[i] = FromWindows1252(
+            static_cast<int>(i) == arquivo.colunaComoLida ? itens.itens[i] : LimpaItem(itens.itens[i]));
+    }
+    return std::nullopt;
+}
+
+// The reason a record cannot be stored, or nothing.
+std::optional<std::string> problemaDoRegistro(const std::vector<std::string>& valores,
+                                              const ArquivoFolha& arquivo, const std::string& referencia,
+                                              std::span<const int> larguras) {
     if (valores[0] != std::to_string(arquivo.codigo))
         return "o tipo do registro (item 1) é " + entreAspas(valores[0]) + ", não " +
                entreAspas(std::to_string(arquivo.codigo));
@@ -111,13 +138,32 @@ std::optional<std::string> problemaDaLinha(const std::vector<std::string>& valor
 
 }  // namespace
 
+void ArquivoLido::registro(std::size_t k, std::vector<std::string>& valores) const {
+    const LinhaDoRegistro& l = linhas.at(k);
+    const std::string_view bruta = std::string_view(bytes_).substr(l.inicio, l.tamanho);
+    if (leLinha(bruta, *arquivo_, valores))
+        throw std::logic_error("a linha " + std::to_string(l.numero) + " mudou depois de conferida");
+}
+
+std::vector<std::string> ArquivoLido::registro(std::size_t k) const {
+    std::vector<std::string> valores;
+    registro(k, valores);
+    return valores;
+}
+
 int ResultadoImportacao::presentes() const {
     return static_cast<int>(std::count_if(arquivos.begin(), arquivos.end(), [](const ResultadoArquivo& r) {
         return r.situacao != Situacao::Ausente && r.situacao != Situacao::NaoProcessado;
     }));
 }
 
+int ResultadoImportacao::recusados() const {
+    return static_cast<int>(std::count_if(arquivos.begin(), arquivos.end(),
+                                          [](const ResultadoArquivo& r) { return r.recusado(); }));
+}
+
 bool ResultadoImportacao::sucesso() const {
+    if (!erro.empty()) return false;
     bool algum = false;
     for (const ResultadoArquivo& r : arquivos) {
         if (r.situacao == Situacao::Gravado) algum = true;
@@ -126,47 +172,31 @@ bool ResultadoImportacao::sucesso() const {
     return algum;
 }
 
-ArquivoLido LeArquivoFolha(std::string_view bytes, const ArquivoFolha& arquivo, int ano, int mes,
+ArquivoLido LeArquivoFolha(std::string bytes, const ArquivoFolha& arquivo, int ano, int mes,
                            std::span<const int> larguras) {
-    ArquivoLido lido;
+    ArquivoLido lido(arquivo, std::move(bytes));
     const std::string referencia =
         PreencheZeros(std::to_string(ano), 4) + PreencheZeros(std::to_string(mes), 2);
-    const std::size_t colunas = arquivo.colunas.size();
+    std::set<std::int64_t> municipios;
+    std::vector<std::string> valores;
+    // The bytes stay where the ArquivoLido keeps them; the lines are views into them.
+    LinhasDoArquivo linhas(lido.conteudo());
+    std::string_view bruta;
     long numero = 0;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t fim = bytes.find('\n', pos);
-        if (fim == std::string_view::npos) fim = bytes.size();
-        std::string_view bruta = bytes.substr(pos, fim - pos);
-        pos = fim + 1;
-        ++numero;
-        if (!bruta.empty() && bruta.back() == '\r') bruta.remove_suffix(1);
+    while (linhas.proxima(bruta, numero)) {
         if (LinhaEmBranco(bruta)) continue;
         ++lido.linhasLidas;
-        const ItensDaLinha itens = DivideLinha(FromWindows1252(bruta));
-        if (!itens.ok()) {
-            rejeita(lido, numero, itens.erro);
+        std::optional<std::string> problema = leLinha(bruta, arquivo, valores);
+        if (!problema) problema = problemaDoRegistro(valores, arquivo, referencia, larguras);
+        if (problema) {
+            rejeita(lido.rejeicoes, lido.totalRejeicoes, numero, std::move(*problema));
             continue;
         }
-        if (itens.itens.size() < colunas) {
-            rejeita(lido, numero,
-                    "a linha tem " + std::to_string(itens.itens.size()) + " itens; o registro " +
-                        std::to_string(arquivo.codigo) + " tem " + std::to_string(colunas));
-            continue;
-        }
-        std::vector<std::string> valores;
-        valores.reserve(colunas);
-        for (std::size_t i = 0; i < colunas; ++i) {
-            valores.push_back(static_cast<int>(i) == arquivo.colunaComoLida ? itens.itens[i]
-                                                                            : LimpaItem(itens.itens[i]));
-        }
-        if (auto problema = problemaDaLinha(valores, arquivo, referencia, larguras)) {
-            rejeita(lido, numero, *problema);
-            continue;
-        }
-        lido.registros.push_back(std::move(valores));
-        lido.linhas.push_back(numero);
+        municipios.insert(std::stoll(valores[1]));
+        lido.linhas.push_back(
+            {linhas.inicio(), static_cast<std::uint32_t>(bruta.size()), static_cast<std::uint32_t>(numero)});
     }
+    lido.municipios.assign(municipios.begin(), municipios.end());
     return lido;
 }
 
@@ -181,30 +211,37 @@ class Importador {
           referencia_(static_cast<std::int64_t>(pedido.ano) * 100 + pedido.mes) {}
 
     ResultadoImportacao importa() {
-        ResultadoImportacao resultado;
         const auto& arquivos = ArquivosFolha();
         for (std::size_t i = 0; i < arquivos.size(); ++i)
-            resultado.arquivos[i].arquivo = &arquivos[i];
+            resultado_.arquivos[i].arquivo = &arquivos[i];
         for (std::size_t i = 0; i < arquivos.size(); ++i) {
-            ResultadoArquivo& r = resultado.arquivos[i];
             observador_.arquivoIniciado(i, arquivos[i]);
-            importaArquivo(i, r);
-            observador_.arquivoConcluido(i, r);
-            if (r.situacao == Situacao::Rejeitado || r.situacao == Situacao::ErroNaBase) break;
+            confere(i, resultado_.arquivos[i]);
+            observador_.arquivoConferido(i, resultado_.arquivos[i]);
         }
-        return resultado;
+        const bool algumConferido =
+            std::any_of(resultado_.arquivos.begin(), resultado_.arquivos.end(),
+                        [](const ResultadoArquivo& r) { return r.situacao == Situacao::Conferido; });
+        if (resultado_.recusados() == 0 && algumConferido) grava();
+        // Whatever was checked and not stored: nothing of the month changed.
+        for (ResultadoArquivo& r : resultado_.arquivos) {
+            if (r.situacao == Situacao::Conferido) r.situacao = Situacao::NaoGravado;
+        }
+        for (std::size_t i = 0; i < arquivos.size(); ++i)
+            observador_.arquivoConcluido(i, resultado_.arquivos[i]);
+        return std::move(resultado_);
     }
 
   private:
-    void importaArquivo(std::size_t indice, ResultadoArquivo& r) {
+    // Reads and checks a file; its content waits in lidos_ for the storing.
+    void confere(std::size_t indice, ResultadoArquivo& r) {
         const ArquivoFolha& arquivo = *r.arquivo;
         r.caminho = CaminhoDoArquivo(pedido_.pasta, arquivo, pedido_.ano, pedido_.mes);
-        std::error_code ec;
-        if (!std::filesystem::exists(r.caminho, ec)) {
+        platform::FileRead leitura = platform::readRegularFile(r.caminho, kMaxBytes);
+        if (leitura.problem == platform::ReadProblem::Missing) {
             r.situacao = Situacao::Ausente;
             return;
         }
-        const platform::FileRead leitura = platform::readRegularFile(r.caminho, kMaxBytes);
         if (!leitura.ok()) {
             r.situacao = Situacao::Rejeitado;
             r.erro = leitura.reason;
@@ -218,7 +255,8 @@ class Importador {
             r.erro = e.what();
             return;
         }
-        ArquivoLido lido = LeArquivoFolha(leitura.bytes, arquivo, pedido_.ano, pedido_.mes, larguras);
+        ArquivoLido lido =
+            LeArquivoFolha(std::move(leitura.bytes), arquivo, pedido_.ano, pedido_.mes, larguras);
         r.linhasLidas = lido.linhasLidas;
         observador_.andamento(indice, r.linhasLidas);
         if (lido.totalRejeicoes > 0) {
@@ -227,10 +265,7 @@ class Importador {
             r.totalRejeicoes = lido.totalRejeicoes;
             return;
         }
-
-        std::set<std::int64_t> codigos;
-        for (const auto& registro : lido.registros)
-            codigos.insert(std::stoll(registro[1]));
+        std::vector<std::int64_t> codigos = lido.municipios;
         if (codigos.empty()) {
             const std::string municipio = Trim(pedido_.municipio);
             if (!soDigitos(municipio)) {
@@ -240,48 +275,112 @@ class Importador {
                     "não está informado: não se sabe de qual município substituir o mês";
                 return;
             }
-            codigos.insert(std::stoll(municipio));
+            codigos.push_back(std::stoll(municipio));
         }
         for (std::int64_t codigo : codigos)
             r.municipios.push_back(PreencheZeros(std::to_string(codigo), 3));
+        lido.municipios = std::move(codigos);
+        lidos_[indice] = std::move(lido);
+        r.situacao = Situacao::Conferido;
+    }
 
+    std::vector<std::string> tabelas() const {
+        std::vector<std::string> nomes;
+        for (const ArquivoFolha& a : ArquivosFolha())
+            nomes.emplace_back(a.tabela);
+        return nomes;
+    }
+
+    // The transaction of the month, once no other import holds the tables.
+    db::Transaction reserva() {
         try {
-            grava(indice, arquivo, lido, codigos, r);
+            return db::Transaction(database_, db::TableReservation{tabelas(), 0});
         } catch (const db::DbError& e) {
-            r.situacao = Situacao::ErroNaBase;
-            r.registrosGravados = 0;
-            r.registrosSubstituidos = 0;
-            r.erro = e.what();
+            if (!e.hasCode(kConflitoDeBloqueio)) throw;
+        }
+        observador_.aguardandoOutraImportacao();
+        return db::Transaction(database_, db::TableReservation{tabelas(), kEsperaPorOutraImportacaoSegundos});
+    }
+
+    void grava() {
+        std::optional<db::Transaction> transaction;
+        try {
+            transaction.emplace(reserva());
+        } catch (const db::DbError& e) {
+            if (e.hasCode(kTempoDeEsperaEsgotado) || e.hasCode(kConflitoDeBloqueio))
+                resultado_.erro = "outra importação da folha nesta base de dados não terminou em " +
+                                  std::to_string(kEsperaPorOutraImportacaoSegundos / 60) +
+                                  " minutos; nada foi gravado. Importe o mês de novo quando ela terminar.";
+            else
+                resultado_.erro = std::string("a base de dados recusou a importação: ") + e.what();
+            return;
+        }
+        observador_.gravacaoIniciada();
+        bool recusado = false;
+        bool algumGravado = false;
+        for (std::size_t i = 0; i < resultado_.arquivos.size(); ++i) {
+            ResultadoArquivo& r = resultado_.arquivos[i];
+            if (r.situacao != Situacao::Conferido) continue;
+            try {
+                gravaArquivo(i, *transaction, r);
+            } catch (const db::DbError& e) {
+                r.situacao = Situacao::ErroNaBase;
+                r.erro = e.what();
+            }
+            recusado |= r.recusado();
+            algumGravado |= r.situacao == Situacao::Conferido;
+        }
+        if (recusado || !algumGravado) {
+            transaction->rollback();
+            for (ResultadoArquivo& r : resultado_.arquivos) {
+                r.registrosGravados = 0;
+                r.registrosSubstituidos = 0;
+            }
+            return;
+        }
+        try {
+            transaction->commit();
+        } catch (const db::DbError& e) {
+            resultado_.erro = std::string("a base de dados não confirmou a gravação: ") + e.what();
+            for (ResultadoArquivo& r : resultado_.arquivos) {
+                r.registrosGravados = 0;
+                r.registrosSubstituidos = 0;
+            }
+            return;
+        }
+        for (ResultadoArquivo& r : resultado_.arquivos) {
+            if (r.situacao == Situacao::Conferido) r.situacao = Situacao::Gravado;
         }
     }
 
-    void grava(std::size_t indice, const ArquivoFolha& arquivo, const ArquivoLido& lido,
-               const std::set<std::int64_t>& codigos, ResultadoArquivo& r) {
-        db::Transaction transaction(database_);
+    // Replaces the month of the file's municipalities. The file stays Conferido when its rows went
+    // in; JaImportado or Rejeitado otherwise.
+    void gravaArquivo(std::size_t indice, db::Transaction& transaction, ResultadoArquivo& r) {
+        const ArquivoFolha& arquivo = *r.arquivo;
+        const ArquivoLido& lido = *lidos_[indice];
         if (!pedido_.substituir) {
             db::Statement consulta(database_, consultaDoMes(arquivo));
-            for (std::int64_t codigo : codigos) {
+            for (std::int64_t codigo : lido.municipios) {
                 consulta.bind(0, referencia_);
                 consulta.bind(1, codigo);
                 if (consulta.open(transaction).next()) {
                     r.situacao = Situacao::JaImportado;
-                    return;  // rolled back by the transaction's end
+                    return;
                 }
             }
         }
         db::Statement apaga(database_, exclusao(arquivo));
         long substituidos = 0;
-        for (std::int64_t codigo : codigos) {
+        for (std::int64_t codigo : lido.municipios) {
             apaga.bind(0, referencia_);
             apaga.bind(1, codigo);
             substituidos += static_cast<long>(apaga.execute(transaction));
         }
         db::Statement insere(database_, insercao(arquivo));
-        std::vector<Rejeicao> rejeicoes;
-        long totalRejeicoes = 0;
+        std::vector<std::string> registro;
         long gravados = 0;
-        for (std::size_t k = 0; k < lido.registros.size(); ++k) {
-            const auto& registro = lido.registros[k];
+        for (std::size_t k = 0; k < lido.registros(); ++k) {
+            lido.registro(k, registro);
             for (std::size_t i = 0; i < registro.size(); ++i)
                 insere.bind(static_cast<int>(i), registro[i]);
             try {
@@ -290,22 +389,15 @@ class Importador {
             } catch (const db::DbError& e) {
                 // A failed statement leaves the transaction usable: the other lines are still
                 // checked, so that the user sees every line the database refuses at once.
-                ++totalRejeicoes;
-                if (rejeicoes.size() < kMaxRejeicoesListadas)
-                    rejeicoes.push_back(
-                        {lido.linhas[k], std::string("a base de dados recusou a linha: ") + e.what()});
+                rejeita(r.rejeicoes, r.totalRejeicoes, static_cast<long>(lido.linhas[k].numero),
+                        std::string("a base de dados recusou a linha: ") + e.what());
             }
             if ((k + 1) % kPasso == 0) observador_.andamento(indice, static_cast<long>(k + 1));
         }
-        if (totalRejeicoes > 0) {
-            transaction.rollback();
+        if (r.totalRejeicoes > 0) {
             r.situacao = Situacao::Rejeitado;
-            r.rejeicoes = std::move(rejeicoes);
-            r.totalRejeicoes = totalRejeicoes;
             return;
         }
-        transaction.commit();
-        r.situacao = Situacao::Gravado;
         r.registrosGravados = gravados;
         r.registrosSubstituidos = substituidos;
     }
@@ -314,7 +406,14 @@ class Importador {
     const PedidoImportacao& pedido_;
     ObservadorImportacao& observador_;
     std::int64_t referencia_;
+    ResultadoImportacao resultado_;
+    std::array<std::optional<ArquivoLido>, 9> lidos_;
 };
+
+std::string nomeDoArquivo(const ResultadoArquivo& r) {
+    return r.caminho.empty() ? std::string(r.arquivo ? r.arquivo->tabela : "")
+                             : platform::pathToUtf8(r.caminho.filename());
+}
 
 }  // namespace
 
@@ -326,19 +425,25 @@ ResultadoImportacao ImportaFolha(db::Database& database, const PedidoImportacao&
 }
 
 std::string DescreveResultado(const ResultadoArquivo& r) {
-    const std::string nome = r.caminho.empty() ? std::string(r.arquivo ? r.arquivo->tabela : "")
-                                               : platform::pathToUtf8(r.caminho.filename());
+    const std::string nome = nomeDoArquivo(r);
+    const std::string lidas = std::to_string(r.linhasLidas) + " linhas lidas";
     switch (r.situacao) {
         case Situacao::NaoProcessado:
-            return nome + ": não processado (a importação parou num arquivo anterior)";
+            return nome + ": não processado";
         case Situacao::Ausente:
             return nome + ": arquivo não encontrado";
+        case Situacao::Conferido:
+            return nome + ": " + lidas + " e conferidas";
         case Situacao::JaImportado:
             return nome +
                    ": o mês já foi importado; nada foi alterado (use a opção de excluir os dados já importados)";
+        case Situacao::NaoGravado:
+            return nome + ": " + lidas +
+                   " e conferidas; nada foi gravado, porque o mês é importado inteiro "
+                   "ou não é importado";
         case Situacao::Gravado: {
-            std::string texto = nome + ": " + std::to_string(r.linhasLidas) + " linhas lidas, " +
-                                std::to_string(r.registrosGravados) + " registros gravados";
+            std::string texto =
+                nome + ": " + lidas + ", " + std::to_string(r.registrosGravados) + " registros gravados";
             if (r.registrosSubstituidos > 0)
                 texto += " (" + std::to_string(r.registrosSubstituidos) +
                          " registros anteriores do mês substituídos)";
@@ -363,6 +468,42 @@ std::string DescreveResultado(const ResultadoArquivo& r) {
         }
     }
     return nome;
+}
+
+std::string ResumoDaImportacao(const ResultadoImportacao& resultado) {
+    if (resultado.presentes() == 0) return "Nenhum arquivo .CPF do mês foi encontrado nesta pasta.";
+    if (resultado.sucesso()) return std::string(kFimDaImportacao);
+    if (!resultado.erro.empty()) return "Nada foi importado: " + resultado.erro;
+    if (const int recusados = resultado.recusados(); recusados > 0) {
+        std::string nomes;
+        for (const ResultadoArquivo& r : resultado.arquivos) {
+            if (!r.recusado()) continue;
+            if (!nomes.empty()) nomes += ", ";
+            nomes += nomeDoArquivo(r);
+        }
+        return "Nada foi importado: " +
+               (recusados == 1 ? std::string("o arquivo ") + nomes + " foi recusado"
+                               : std::to_string(recusados) + " arquivos foram recusados (" + nomes + ")") +
+               ". Os dados do mês na base não foram alterados; corrija o que a lista aponta e importe o mês "
+               "de novo.";
+    }
+    std::string nomes;
+    int jaImportados = 0;
+    for (const ResultadoArquivo& r : resultado.arquivos) {
+        if (r.situacao != Situacao::JaImportado) continue;
+        ++jaImportados;
+        if (!nomes.empty()) nomes += ", ";
+        nomes += nomeDoArquivo(r);
+    }
+    const bool algumGravado =
+        std::any_of(resultado.arquivos.begin(), resultado.arquivos.end(),
+                    [](const ResultadoArquivo& r) { return r.situacao == Situacao::Gravado; });
+    return std::string(algumGravado ? "Importação concluída, mas " : "Nada foi importado: ") +
+           (jaImportados == 1 ? "o arquivo " + nomes + " não foi importado porque o seu mês já está"
+                              : std::to_string(jaImportados) + " arquivos (" + nomes +
+                                    ") não foram importados porque o seu mês já está") +
+           " na base. Para substituí-lo, marque \"Excluir dados ja Importados do Periodo Selecionado?\" (na "
+           "linha de comando, --substituir).";
 }
 
 }  // namespace simce::folha

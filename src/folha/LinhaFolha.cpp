@@ -5,7 +5,8 @@ namespace simce::folha {
 
 namespace {
 
-// Blanks and control characters. Bytes of multi-byte UTF-8 characters are never blanks.
+// Blanks and control characters. Bytes above 127 (Windows-1252 letters, parts of UTF-8 characters)
+// are never blanks.
 bool branco(char c) {
     return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
 }
@@ -18,13 +19,26 @@ std::string_view aparado(std::string_view text) {
     return text;
 }
 
+bool temQuebra(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 }  // namespace
 
-ItensDaLinha DivideLinha(std::string_view linha) {
+ItensDaLinha DivideLinha(std::string_view linha, std::size_t maxItens) {
     ItensDaLinha out;
     std::size_t pos = 0;
     const std::size_t n = linha.size();
+    // Every item begins here, so that no line gets past the limit, however long it is.
+    auto comeca = [&]() {
+        if (out.itens.size() < maxItens) return true;
+        out.erro = "a linha tem mais de " + std::to_string(maxItens) + " itens";
+        out.excedeLimite = true;
+        out.itens.clear();
+        return false;
+    };
     for (;;) {
+        if (!comeca()) return out;
         while (pos < n && branco(linha[pos]) && linha[pos] != ',')
             ++pos;
         const std::size_t numero = out.itens.size() + 1;
@@ -49,6 +63,11 @@ ItensDaLinha DivideLinha(std::string_view linha) {
                 out.erro = "o item " + std::to_string(numero) + " abre aspas e não as fecha";
                 return out;
             }
+            if (temQuebra(item)) {
+                out.erro =
+                    "o item " + std::to_string(numero) + " tem uma quebra de linha (CR ou LF) entre as aspas";
+                return out;
+            }
             while (pos < n && branco(linha[pos]))
                 ++pos;
             if (pos < n && linha[pos] != ',') {
@@ -59,12 +78,19 @@ ItensDaLinha DivideLinha(std::string_view linha) {
         } else {
             const std::size_t fim = linha.find(',', pos);
             const std::size_t ate = fim == std::string_view::npos ? n : fim;
-            out.itens.emplace_back(aparado(linha.substr(pos, ate - pos)));
+            const std::string_view item = aparado(linha.substr(pos, ate - pos));
+            if (temQuebra(item)) {
+                out.erro = "o item " + std::to_string(numero) +
+                           " tem uma quebra de linha (CR ou LF) no meio do texto";
+                return out;
+            }
+            out.itens.emplace_back(item);
             pos = ate;
         }
         if (pos >= n) return out;
         ++pos;  // the comma
         if (pos >= n) {
+            if (!comeca()) return out;
             out.itens.emplace_back();
             return out;
         }
@@ -79,6 +105,22 @@ std::string LimpaItem(std::string_view item) {
     std::string out(item);
     if (const std::size_t virgula = out.find(','); virgula != std::string::npos) out.erase(virgula, 1);
     return std::string(aparado(out));
+}
+
+bool LinhasDoArquivo::proxima(std::string_view& linha, long& numero) {
+    if (pos_ >= bytes_.size()) return false;
+    inicio_ = pos_;
+    std::size_t fim = bytes_.find_first_of("\r\n", pos_);
+    if (fim == std::string_view::npos) {
+        linha = bytes_.substr(pos_);
+        pos_ = bytes_.size();
+    } else {
+        linha = bytes_.substr(pos_, fim - pos_);
+        pos_ = fim + 1;
+        if (bytes_[fim] == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+    }
+    numero = ++numero_;
+    return true;
 }
 
 }  // namespace simce::folha

@@ -167,9 +167,14 @@ void JanelaComparaFolha::pesquisa() {
         Avisa(this, configuracao_.erroAno);
         return;
     }
+    const int mes = mes_->currentIndex() + 1;
     try {
-        listaLiquidacoes_ = folha::LiquidacoesDaFolha(sessao_.base(), configuracao_.ano,
-                                                      mes_->currentIndex() + 1, configuracao_.municipio);
+        listaLiquidacoes_ =
+            folha::LiquidacoesDaFolha(sessao_.base(), configuracao_.ano, mes, configuracao_.municipio);
+        semLiquidacoes_.clear();
+        if (listaLiquidacoes_.empty())
+            semLiquidacoes_ = qs(folha::PorQueNenhumaLiquidacao(
+                folha::PadroesDaFolha(sessao_.base()), configuracao_.ano, mes, configuracao_.municipio));
     } catch (const std::invalid_argument&) {
         Avisa(
             this,
@@ -243,7 +248,8 @@ void JanelaComparaFolha::confere() {
         case folha::Conferencia::Indefinida:
             cores.setColor(QPalette::Window, palette().color(QPalette::Button));
             cores.setColor(QPalette::WindowText, palette().color(QPalette::ButtonText));
-            resultado_->setText(QString());
+            // No verdict without settlements: the bar says what the search looked for.
+            resultado_->setText(listaLiquidacoes_.empty() ? semLiquidacoes_ : QString());
             break;
         case folha::Conferencia::Conferem:
             cores.setColor(QPalette::Window, QColor(0, 0, 255));
@@ -263,6 +269,7 @@ void JanelaComparaFolha::confere() {
 
 void JanelaComparaFolha::limpa() {
     listaLiquidacoes_.clear();
+    semLiquidacoes_.clear();
     listaFolhas_.clear();
     gradeLiquidacoes_->setRowCount(0);
     gradeFolhas_->setRowCount(0);

@@ -55,6 +55,7 @@ class JanelaComparaFolha : public QDialog {
     folha::ConfiguracaoFolha configuracao_;
     std::vector<folha::LiquidacaoFolha> listaLiquidacoes_;
     std::vector<folha::FolhaDoArquivo> listaFolhas_;
+    QString semLiquidacoes_;  // why the last search found no settlement
     QLineEdit* arquivo_;
     QToolButton* procurar_;
     QComboBox* mes_;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include "gui/JanelaImportaFolha.h"
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,30 +44,48 @@ QString inicio(const std::string& texto, int linhas) {
 
 }  // namespace
 
-// Carries the import's reports to the window, which repaints after each of them.
+// Carries the import's reports from its thread to the window, in order.
 class JanelaImportaFolha::Observador : public folha::ObservadorImportacao {
   public:
-    explicit Observador(JanelaImportaFolha& janela) : j_(janela) {}
+    explicit Observador(JanelaImportaFolha& janela) : j_(&janela) {}
+    void arquivoIniciado(std::size_t i, const folha::ArquivoFolha& arquivo) override {
+        const QString texto = QStringLiteral("Conferindo ") + qs(arquivo.rotulo) + QStringLiteral("...");
+        posta([j = j_, i, texto] {
+            j->situacao_->setText(texto);
+            j->contagem_[i]->setText(QStringLiteral("conferindo"));
+        });
+    }
     void andamento(std::size_t i, long linhas) override {
-        j_.contagem_[i]->setText(QString::number(linhas) + QStringLiteral(" Linhas lidas"));
-        repinta();
+        const QString texto = QString::number(linhas) + (gravando_ ? QStringLiteral(" Registros gravados")
+                                                                   : QStringLiteral(" Linhas lidas"));
+        posta([j = j_, i, texto] { j->contagem_[i]->setText(texto); });
+    }
+    void arquivoConferido(std::size_t i, const folha::ResultadoArquivo& r) override {
+        posta([j = j_, i, r] { j->mostraConferido(i, r); });
+    }
+    void aguardandoOutraImportacao() override {
+        posta([j = j_] {
+            j->situacao_->setText(QStringLiteral(
+                "Outra importação da folha está gravando nesta base de dados; aguardando que termine..."));
+        });
+    }
+    void gravacaoIniciada() override {
+        gravando_ = true;
+        posta([j = j_] {
+            j->situacao_->setText(QStringLiteral("Todos os arquivos conferidos; gravando o mês..."));
+        });
     }
     void arquivoConcluido(std::size_t i, const folha::ResultadoArquivo& r) override {
-        const bool gravado = r.situacao == folha::Situacao::Gravado;
-        j_.sucesso_[i]->setVisible(gravado);
-        j_.falha_[i]->setVisible(!gravado);
-        j_.contagem_[i]->setText(QString::number(gravado ? r.registrosGravados : 0) +
-                                 QStringLiteral(" Registros"));
-        j_.progresso_->setValue(j_.progresso_->value() + 1);
-        j_.relatorio_->appendPlainText(qs(folha::DescreveResultado(r)));
-        repinta();
-        if (r.situacao == folha::Situacao::Rejeitado || r.situacao == folha::Situacao::ErroNaBase)
-            Avisa(&j_, inicio(folha::DescreveResultado(r), 12).toStdString());
+        posta([j = j_, i, r] { j->mostraConcluido(i, r); });
     }
 
   private:
-    static void repinta() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-    JanelaImportaFolha& j_;
+    template <typename F>
+    void posta(F&& f) {
+        QMetaObject::invokeMethod(j_, std::forward<F>(f), Qt::QueuedConnection);
+    }
+    JanelaImportaFolha* j_;
+    bool gravando_ = false;  // only the import's thread reads and writes it
 };
 
 JanelaImportaFolha::JanelaImportaFolha(Sessao& sessao, QWidget* pai) : QDialog(pai), sessao_(sessao) {
@@ -122,12 +141,16 @@ JanelaImportaFolha::JanelaImportaFolha(Sessao& sessao, QWidget* pai) : QDialog(p
     }
     progresso_ = new QProgressBar(this);
     progresso_->setObjectName(QStringLiteral("Progresso"));
-    progresso_->setRange(0, 9);
+    // Nine parts to check the files, nine more as their outcomes come in.
+    progresso_->setRange(0, 18);
     progresso_->setValue(0);
     relatorio_ = new QPlainTextEdit(this);
     relatorio_->setObjectName(QStringLiteral("relatorio"));
     relatorio_->setReadOnly(true);
     relatorio_->setMinimumHeight(90);
+    situacao_ = new QLabel(this);
+    situacao_->setObjectName(QStringLiteral("situacao"));
+    situacao_->setWordWrap(true);
 
     importar_ = new QPushButton(QStringLiteral("Importar Arquivos"), this);
     importar_->setObjectName(QStringLiteral("BitImportar"));
@@ -154,9 +177,19 @@ JanelaImportaFolha::JanelaImportaFolha(Sessao& sessao, QWidget* pai) : QDialog(p
     l->addLayout(lMes);
     l->addLayout(arquivos);
     l->addWidget(progresso_);
+    l->addWidget(situacao_);
     l->addWidget(relatorio_, 1);
     l->addLayout(lBotoes);
     resize(720, 560);
+}
+
+JanelaImportaFolha::~JanelaImportaFolha() {
+    // Not while the window can be closed, but a window destroyed with its parent waits for the import.
+    if (thread_) {
+        thread_->wait();
+        delete thread_;
+        sessao_.libera();
+    }
 }
 
 void JanelaImportaFolha::escolhePasta() {
@@ -171,9 +204,12 @@ void JanelaImportaFolha::habilita(bool sim) {
     caminho_->setEnabled(sim);
     abrir_->setEnabled(sim);
     mes_->setEnabled(sim);
+    apaga_->setEnabled(sim);
+    sair_->setEnabled(sim);
 }
 
 void JanelaImportaFolha::importa() {
+    if (emAndamento()) return;
     const QString pasta = caminho_->text().trimmed();
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
         Avisa(this, folha::kDiretorioNaoExiste);
@@ -203,20 +239,98 @@ void JanelaImportaFolha::importa() {
         falha_[i]->hide();
     }
     relatorio_->clear();
-    Observador observador(*this);
+    situacao_->clear();
+    resultado_ = folha::ResultadoImportacao{};
+    erro_ = nullptr;
+    observador_ = std::make_unique<Observador>(*this);
     const folha::PedidoImportacao pedido{platform::pathFromUtf8(pasta.toStdString()), configuracao_.ano,
                                          mes_->currentIndex() + 1, apaga_->isChecked(),
                                          configuracao_.municipio};
-    try {
-        const folha::ResultadoImportacao resultado = folha::ImportaFolha(sessao_.base(), pedido, observador);
-        if (resultado.presentes() == 0)
-            relatorio_->appendPlainText(
-                QStringLiteral("Nenhum arquivo .CPF do mês foi encontrado nesta pasta."));
-        Informa(this, folha::kFimDaImportacao);
-    } catch (...) {
-        MostraMensagem(this, MensagemDaExcecao(std::current_exception()));
+    sessao_.ocupa();
+    db::Database* base = &sessao_.base();
+    thread_ = QThread::create([this, base, pedido] {
+        try {
+            resultado_ = folha::ImportaFolha(*base, pedido, *observador_);
+        } catch (...) {
+            erro_ = std::current_exception();
+        }
+    });
+    thread_->setObjectName(QStringLiteral("importacao-folha"));
+    // Queued after the observer's last reports, which the thread posted before it finished.
+    connect(thread_, &QThread::finished, this, &JanelaImportaFolha::terminaImportacao, Qt::QueuedConnection);
+    thread_->start();
+}
+
+void JanelaImportaFolha::mostraConferido(std::size_t i, const folha::ResultadoArquivo& r) {
+    progresso_->setValue(progresso_->value() + 1);
+    switch (r.situacao) {
+        case folha::Situacao::Ausente:
+            contagem_[i]->setText(QStringLiteral("não encontrado"));
+            break;
+        case folha::Situacao::Conferido:
+            contagem_[i]->setText(QString::number(r.linhasLidas) + QStringLiteral(" Linhas conferidas"));
+            break;
+        default:
+            falha_[i]->show();
+            contagem_[i]->setText(QStringLiteral("recusado"));
+            break;
     }
+}
+
+void JanelaImportaFolha::mostraConcluido(std::size_t i, const folha::ResultadoArquivo& r) {
+    const bool gravado = r.situacao == folha::Situacao::Gravado;
+    sucesso_[i]->setVisible(gravado);
+    falha_[i]->setVisible(!gravado);
+    contagem_[i]->setText(QString::number(gravado ? r.registrosGravados : 0) + QStringLiteral(" Registros"));
+    progresso_->setValue(progresso_->value() + 1);
+    relatorio_->appendPlainText(qs(folha::DescreveResultado(r)));
+}
+
+void JanelaImportaFolha::terminaImportacao() {
+    thread_->wait();
+    thread_->deleteLater();
+    thread_ = nullptr;
+    observador_.reset();
+    sessao_.libera();
     habilita(true);
+    situacao_->clear();
+    progresso_->setValue(progresso_->maximum());
+    Q_EMIT importacaoConcluida();
+    if (erro_) {
+        MostraMensagem(this, MensagemDaExcecao(erro_));
+        return;
+    }
+    const std::string resumo = folha::ResumoDaImportacao(resultado_);
+    relatorio_->appendPlainText(qs(resumo));
+    if (resultado_.sucesso()) {
+        Informa(this, folha::kFimDaImportacao);
+        return;
+    }
+    // The box says what happened and the first lines of the files refused; the list keeps them all.
+    std::string texto = resumo;
+    for (const folha::ResultadoArquivo& r : resultado_.arquivos) {
+        if (r.recusado()) texto += "\n\n" + folha::DescreveResultado(r);
+    }
+    Avisa(this, inicio(texto, 16).toStdString());
+}
+
+void JanelaImportaFolha::reject() {
+    // Closing while the month is being stored would leave the user without its outcome.
+    if (emAndamento()) {
+        situacao_->setText(
+            QStringLiteral("A importação está em andamento; aguarde o fim para fechar a janela."));
+        return;
+    }
+    QDialog::reject();
+}
+
+void JanelaImportaFolha::closeEvent(QCloseEvent* evento) {
+    if (emAndamento()) {
+        evento->ignore();
+        reject();
+        return;
+    }
+    QDialog::closeEvent(evento);
 }
 
 }  // namespace simce::gui

@@ -76,6 +76,44 @@ TEST_F(FolhaCommandTest, ARejectedLineIsNamedAndTheStatusIsNotZero) {
     EXPECT_NE(stdoutText.str().find("linha 1: a linha tem 3 itens"), std::string::npos) << stdoutText.str();
 }
 
+// A bad fourth file: every file is listed with its outcome, nothing of the month changes, and the
+// end says so instead of the end message of a clean import.
+TEST_F(FolhaCommandTest, ABadFourthFileImportsNothingAndListsEveryFile) {
+    escreveMes("A");
+    ASSERT_EQ(folha({"--mes", "01", "--pasta", pasta().string()}), cli::kExitOk) << stdoutText.str();
+    escreveMes("B");
+    test::WriteFile(pasta() / "IR202601.CPF", "\"954\",\"057\",1\r\n");
+    EXPECT_EQ(folha({"--mes", "01", "--substituir"}), cli::kExitFindings);
+    const std::string saida = stdoutText.str();
+    for (const folha::ArquivoFolha& a : folha::ArquivosFolha())
+        EXPECT_NE(saida.find(folha::NomeDoArquivo(a, 2026, 1)), std::string::npos) << a.nome << "\n" << saida;
+    EXPECT_NE(saida.find("AP202601.CPF: 1 linhas lidas e conferidas; nada foi gravado"), std::string::npos)
+        << saida;
+    EXPECT_NE(saida.find("AF202601.CPF: 1 linhas lidas e conferidas; nada foi gravado"), std::string::npos)
+        << saida;
+    EXPECT_NE(saida.find("Nada foi importado: o arquivo IR202601.CPF foi recusado"), std::string::npos)
+        << saida;
+    EXPECT_EQ(saida.find("Fim da Importação"), std::string::npos) << saida;
+    EXPECT_EQ(tipos(), "A");
+}
+
+// The payroll program of some municipalities ends its lines with CR alone and quotes nothing.
+TEST_F(FolhaCommandTest, AFileWhoseLinesEndInCrAloneIsStoredLineByLine) {
+    escreveMes();
+    std::string folhas;
+    for (int k = 1; k <= 13; ++k)
+        folhas +=
+            "958,057,20260101,02,01,202601,S" + std::to_string(k) + ",20260125,202601,100.00,0,0,0,0,0,0,0\r";
+    test::WriteFile(pasta() / "FP202601.CPF", folhas);
+    EXPECT_EQ(folha({"--mes", "01", "--pasta", pasta().string()}), cli::kExitOk) << stdoutText.str();
+    EXPECT_NE(stdoutText.str().find("FP202601.CPF: 13 linhas lidas, 13 registros gravados"),
+              std::string::npos)
+        << stdoutText.str();
+    database->reopen();
+    EXPECT_EQ(database->scalar("SELECT COUNT(*) FROM SIM958"), "13");
+    database->close();
+}
+
 TEST_F(FolhaCommandTest, NothingToImportAndUsageErrors) {
     EXPECT_EQ(folha({"--mes", "01", "--pasta", (dir.path() / "nao-existe").string()}), cli::kExitStopped);
     EXPECT_NE(stderrText.str().find("Diretório informado não existe"), std::string::npos);

@@ -294,7 +294,10 @@ TEST_F(Demo, PayrollFilesOfAMonthReadBackAsTheRowsTheyCameFrom) {
                 linha.push_back(cursor.row().text(i));
             esperados.push_back(std::move(linha));
         }
-        EXPECT_EQ(lido.registros, esperados) << a.tabela;
+        std::vector<std::vector<std::string>> registros;
+        for (std::size_t k = 0; k < lido.registros(); ++k)
+            registros.push_back(lido.registro(k));
+        EXPECT_EQ(registros, esperados) << a.tabela;
         lidas += lido.linhasLidas;
     }
     EXPECT_EQ(lidas, linhas);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Proprietary
 // Not a test: the payroll import of a month of N agents (default 10,000) against its floor, a bulk
-// insert of the same rows through one prepared statement and one transaction per file. Prints the
-// median of five runs of each and their ratio.
+// insert of the same rows, already split, through one prepared statement and one transaction per
+// file. Prints the median of five runs of each and their ratio.
 //
 //   bench_folha [AGENTES]
 #include <algorithm>
@@ -92,14 +92,19 @@ int main(int argc, char** argv) {
     test::FreshDatabase base(dir.path() / "bench.fdb");
 
     // The floor's rows: the same files read by the import's own reader, outside the timing.
-    std::vector<folha::ArquivoLido> lidos;
+    // The import keeps a file as read and splits its lines again while it stores them; the floor gets
+    // them already split.
+    std::vector<std::vector<std::vector<std::string>>> lidos;
     long total = 0;
     const auto inicioLeitura = std::chrono::steady_clock::now();
     for (const folha::ArquivoFolha& a : folha::ArquivosFolha()) {
-        const platform::FileRead r = platform::readRegularFile(
+        platform::FileRead r = platform::readRegularFile(
             folha::CaminhoDoArquivo(dir.path() / "folha", a, 2026, 1), 512u * 1024u * 1024u);
-        lidos.push_back(folha::LeArquivoFolha(r.bytes, a, 2026, 1));
-        total += static_cast<long>(lidos.back().registros.size());
+        const folha::ArquivoLido lido = folha::LeArquivoFolha(std::move(r.bytes), a, 2026, 1);
+        total += static_cast<long>(lido.registros());
+        auto& registros = lidos.emplace_back();
+        for (std::size_t k = 0; k < lido.registros(); ++k)
+            registros.push_back(lido.registro(k));
     }
     const double leitura = segundos(std::chrono::steady_clock::now() - inicioLeitura);
 
@@ -126,7 +131,7 @@ int main(int argc, char** argv) {
             sql += ")";
             db::Transaction t(base.database());
             db::Statement insere(base.database(), sql);
-            for (const auto& registro : lidos[f].registros) {
+            for (const auto& registro : lidos[f]) {
                 for (std::size_t i = 0; i < registro.size(); ++i)
                     insere.bind(static_cast<int>(i), registro[i]);
                 insere.execute(t);
@@ -140,8 +145,8 @@ int main(int argc, char** argv) {
     const double i = mediana(importacao), p = mediana(piso);
     std::cout << agentes << " agentes, " << total << " linhas nos nove arquivos\n"
               << "importação (ler, conferir, substituir o mês, gravar): " << i << " s\n"
-              << "piso (só as inserções, mesma transação por arquivo): " << p << " s\n"
-              << "  dos quais ler e conferir os arquivos, fora da base: " << leitura << " s\n"
+              << "piso (só as inserções de linhas já divididas, uma transação por arquivo): " << p << " s\n"
+              << "  ler, conferir e dividir os arquivos, fora da base: " << leitura << " s\n"
               << "razão: " << i / p << (i / p <= 1.5 ? " (dentro de 1,5)" : " (ACIMA de 1,5)") << "\n";
     return 0;
 }

@@ -3,11 +3,16 @@
 // for the module's municipality, the file's sheets, the verdict and the file copy.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
+#include "devdb/DevDb.h"
+#include "devdb/FolhaDemo.h"
 #include "devdb/ScriptRunner.h"
 #include "folha/ComparaFolha.h"
+#include "platform/Platform.h"
 #include "support/TestSupport.h"
 
 namespace simce::folha {
@@ -113,6 +118,88 @@ TEST(ComparaFolha, CopiesTheFileIntoTheMonthsFolderReplacingAnEarlierCopy) {
     // Only one level of folder is created.
     r = CopiaArquivo(origem, dir.path() / "nao" / "existe" / "FP.CPF");
     EXPECT_FALSE(r.ok);
+}
+
+// The copy goes to a temporary name beside the destination and is renamed over it when whole.
+TEST(ComparaFolha, TheCopyNeverWritesThroughALinkAndAFailedCopyKeepsTheEarlierOne) {
+    test::TempDir dir;
+    const fs::path origem = dir.path() / "FP202601.CPF";
+    { std::ofstream(origem, std::ios::binary) << "FOLHA NOVA"; }
+    const fs::path saida = dir.path() / "saida" / "01";
+    fs::create_directories(saida);
+    const fs::path destino = saida / "FP202601.CPF";
+
+    // A link planted at the destination: the file it points to stays as it was.
+    const fs::path alvo = dir.path() / "alheio.txt";
+    { std::ofstream(alvo, std::ios::binary) << "NAO MEXA"; }
+    fs::create_symlink(alvo, destino);
+    ResultadoCopia r = CopiaArquivo(origem, destino);
+    EXPECT_TRUE(r.ok) << r.mensagem;
+    EXPECT_EQ(test::ReadFile(alvo), "NAO MEXA");
+    EXPECT_FALSE(fs::is_symlink(destino));
+    EXPECT_EQ(test::ReadFile(destino), "FOLHA NOVA");
+
+    // A full disk: the copy fails, says so, and the earlier copy is whole under its name.
+    { std::ofstream(origem, std::ios::binary) << "FOLHA DE FEVEREIRO, MAIOR"; }
+    platform::testing::failWritesAt(platform::testing::WriteStep::Write);
+    r = CopiaArquivo(origem, destino);
+    platform::testing::failWritesAt(platform::testing::WriteStep::None);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.mensagem.find("ficou como estava"), std::string::npos) << r.mensagem;
+    EXPECT_EQ(test::ReadFile(destino), "FOLHA NOVA");
+    EXPECT_EQ(std::distance(fs::directory_iterator(saida), fs::directory_iterator()), 1);
+
+    // A FIFO as the source is refused at once; one at the destination is replaced.
+    const fs::path fifo = dir.path() / "FP202602.CPF";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    r = CopiaArquivo(fifo, saida / "FP202602.CPF");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.mensagem.find("não é um arquivo comum"), std::string::npos) << r.mensagem;
+    const fs::path fifoNoDestino = saida / "FIFO.CPF";
+    ASSERT_EQ(::mkfifo(fifoNoDestino.c_str(), 0600), 0);
+    r = CopiaArquivo(origem, fifoNoDestino);
+    EXPECT_TRUE(r.ok) << r.mensagem;
+    EXPECT_TRUE(fs::is_regular_file(fifoNoDestino));
+}
+
+TEST_F(ComparaFolhaDb, SaysWhatTheSearchLookedForWhenItFindsNothing) {
+    const std::string texto = PorQueNenhumaLiquidacao(PadroesDaFolha(db.database()), 2026, 3, "057");
+    for (const char* trecho :
+         {"Nenhuma liquidação de folha de 01/03/2026 a 31/03/2026", "município 057", "3.1.90.11.00 tipo AN"})
+        EXPECT_NE(texto.find(trecho), std::string::npos) << trecho << "\n" << texto;
+    db.execute("INSERT INTO TCMCE_FOLHA (CATEC, TIPO, TIPO_FOLHA) VALUES ('3.1.90.04.__', 'F', 'AN')");
+    const std::string comCuringa = PorQueNenhumaLiquidacao(PadroesDaFolha(db.database()), 2026, 3, "057");
+    EXPECT_NE(comCuringa.find("3.1.90.04.__ tipo F"), std::string::npos) << comCuringa;
+    EXPECT_NE(comCuringa.find("sem curinga"), std::string::npos) << comCuringa;
+    db.execute("DELETE FROM TCMCE_FOLHA");
+    const std::string semPadroes = PorQueNenhumaLiquidacao(PadroesDaFolha(db.database()), 2026, 3, "057");
+    EXPECT_NE(semPadroes.find("Não há categorias configuradas"), std::string::npos) << semPadroes;
+}
+
+// The development municipalities (the demo and one of --scale) hold payroll settlements that the
+// comparison's own categories and kinds select, and their payroll file agrees with them.
+TEST(ComparaFolhaDemo, TheDevelopmentMunicipalitiesPayrollSettlementsAgreeWithTheirPayrollFile) {
+    for (const int escala : {0, 1}) {
+        SCOPED_TRACE(escala == 0 ? "demo" : "escala 1");
+        test::TempDir dir;
+        devdb::DevDbOptions opcoes;
+        opcoes.demo = escala == 0;
+        opcoes.scale = escala;
+        devdb::CreateDevelopmentDatabase(dir.path() / "base.fdb", opcoes);
+        test::TestDatabase base(dir.path() / "base.fdb");
+        for (const int mes : {1, 12}) {
+            SCOPED_TRACE(mes);
+            const auto liquidacoes = LiquidacoesDaFolha(base.database(), 2026, mes, "112");
+            EXPECT_FALSE(liquidacoes.empty());
+            devdb::EscreveArquivosFolha(base.database(), 2026, mes, dir.path() / "folha");
+            const ArquivoDaFolha arquivo = LeArquivoDaFolha(
+                test::ReadFile(dir.path() / "folha" /
+                               ("FP2026" + std::string(mes < 10 ? "0" : "") + std::to_string(mes) + ".CPF")));
+            EXPECT_TRUE(arquivo.recusadas.empty());
+            EXPECT_EQ(TotalCentavos(liquidacoes), TotalCentavos(arquivo.folhas));
+            EXPECT_EQ(ConfereTotais(liquidacoes, arquivo.folhas), Conferencia::Conferem);
+        }
+    }
 }
 
 }  // namespace

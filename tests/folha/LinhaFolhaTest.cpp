@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Proprietary
-// The line syntax of the payroll files: splitting, cleaning, and a file read whole with its bad
-// lines named by number; and a seeded fuzz run over real-looking lines and their mutations.
+// The line syntax of the payroll files: line ends, splitting (with its item limit), cleaning, and a
+// file read whole with its bad lines named by number; and a seeded fuzz run over real-looking lines
+// and their mutations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,11 @@ TEST(DivideLinha, SplitsAtCommasOnlyWithQuotedItems) {
         {"quote inside an unquoted item is kept", R"(ab"c,d)", {"ab\"c", "d"}},
         {"unclosed quote", R"("abc,1)", {}, false},
         {"text after the closing quote", R"("abc"def,1)", {}, false},
+        // A line break is never part of an item: it would cut the record in two when written back.
+        {"stray CR inside an unquoted item", "951,40\r959,x", {}, false},
+        {"stray LF inside an unquoted item", "951,40\n959,x", {}, false},
+        {"CR between quotes", "951,\"RUA A\rCENTRO\",x", {}, false},
+        {"CR among the blanks around an item is a blank", "951, \r40 \r,x", {"951", "40", "x"}},
     };
     for (const CasoDivisao& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -56,6 +62,68 @@ TEST(DivideLinha, SplitsAtCommasOnlyWithQuotedItems) {
     }
 }
 
+TEST(DivideLinha, StopsAtTheItemLimitWhateverTheLineLength) {
+    struct Caso {
+        const char* nome;
+        std::string linha;
+        std::size_t limite;
+        bool ok;
+    };
+    const Caso casos[] = {
+        {"as many items as allowed", "a,b,c", 3, true},
+        {"trailing comma is one item more", "a,b,c,", 3, false},
+        {"one item more", "a,b,c,d", 3, false},
+        {"a megabyte of commas", std::string(1u << 20, ','), 25, false},
+        {"quoted commas do not count", "\"a,b,c,d\",e", 2, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const ItensDaLinha r = DivideLinha(caso.linha, caso.limite);
+        EXPECT_EQ(r.ok(), caso.ok) << r.erro;
+        EXPECT_EQ(r.excedeLimite, !caso.ok);
+        EXPECT_LE(r.itens.size(), caso.limite);
+        if (!caso.ok) {
+            EXPECT_NE(r.erro.find("mais de " + std::to_string(caso.limite) + " itens"), std::string::npos)
+                << r.erro;
+        }
+    }
+}
+
+// Lines end at CR LF, LF or a lone CR, mixed in any way; blank lines are skipped and counted.
+TEST(LinhasDoArquivo, EndAtCrLfLfOrALoneCr) {
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+        std::vector<std::string> linhas;
+        std::vector<long> numeros;
+    };
+    const Caso casos[] = {
+        {"CR LF", "a\r\nb\r\nc\r\n", {"a", "b", "c"}, {1, 2, 3}},
+        {"LF", "a\nb\nc\n", {"a", "b", "c"}, {1, 2, 3}},
+        {"CR alone", "a\rb\rc\r", {"a", "b", "c"}, {1, 2, 3}},
+        {"CR alone, last line without its end", "a\rb\rc", {"a", "b", "c"}, {1, 2, 3}},
+        {"mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}, {1, 2, 3, 4}},
+        {"blank lines of each kind", "a\r\r\n\nb\r\r", {"a", "", "", "b", ""}, {1, 2, 3, 4, 5}},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}, {1, 2, 3}},
+        {"nothing", "", {}, {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        LinhasDoArquivo linhas(caso.bytes);
+        std::string_view linha;
+        long numero = 0;
+        std::vector<std::string> lidas;
+        std::vector<long> numeros;
+        while (linhas.proxima(linha, numero)) {
+            EXPECT_EQ(caso.bytes.substr(linhas.inicio(), linha.size()), linha);
+            lidas.emplace_back(linha);
+            numeros.push_back(numero);
+        }
+        EXPECT_EQ(lidas, caso.linhas);
+        EXPECT_EQ(numeros, caso.numeros);
+    }
+}
+
 TEST(LimpaItem, RemovesTheFirstCommaOnlyAndTrims) {
     EXPECT_EQ(LimpaItem("SILVA, JOSE"), "SILVA JOSE");
     EXPECT_EQ(LimpaItem("A,B,C"), "AB,C");
@@ -64,6 +132,13 @@ TEST(LimpaItem, RemovesTheFirstCommaOnlyAndTrims) {
     EXPECT_EQ(LimpaItem(""), "");
     EXPECT_TRUE(LinhaEmBranco(" \t\r"));
     EXPECT_FALSE(LinhaEmBranco(" a "));
+}
+
+std::vector<long> numeros(const ArquivoLido& lido) {
+    std::vector<long> out;
+    for (const LinhaDoRegistro& l : lido.linhas)
+        out.push_back(l.numero);
+    return out;
 }
 
 // A line of 954 (14 items) of January 2026 with the given description.
@@ -92,11 +167,12 @@ TEST(LeArquivoFolha, ReadsTheRecordsAndNamesEveryRejectedLine) {
         linha954("Gratificacao");                                                     // 9, no line break
     const ArquivoLido lido = LeArquivoFolha(bytes, ir, 2026, 1);
     EXPECT_EQ(lido.linhasLidas, 7);
-    ASSERT_EQ(lido.registros.size(), 3u);
-    EXPECT_EQ(lido.linhas, (std::vector<long>{1, 7, 9}));
-    EXPECT_EQ(lido.registros[0][4], "Subsídio de vereador");
-    EXPECT_EQ(lido.registros[0].size(), 14u);
-    EXPECT_EQ(lido.registros[2][4], "Gratificacao");
+    ASSERT_EQ(lido.registros(), 3u);
+    EXPECT_EQ(numeros(lido), (std::vector<long>{1, 7, 9}));
+    EXPECT_EQ(lido.registro(0)[4], "Subsídio de vereador");
+    EXPECT_EQ(lido.registro(0).size(), 14u);
+    EXPECT_EQ(lido.registro(2)[4], "Gratificacao");
+    EXPECT_EQ(lido.municipios, (std::vector<std::int64_t>{57}));
     ASSERT_EQ(lido.totalRejeicoes, 4);
     EXPECT_EQ(lido.rejeicoes[0].linha, 3);
     EXPECT_NE(lido.rejeicoes[0].motivo.find("202602"), std::string::npos) << lido.rejeicoes[0].motivo;
@@ -106,6 +182,59 @@ TEST(LeArquivoFolha, ReadsTheRecordsAndNamesEveryRejectedLine) {
     EXPECT_NE(lido.rejeicoes[2].motivo.find("município"), std::string::npos);
     EXPECT_EQ(lido.rejeicoes[3].linha, 6);
     EXPECT_NE(lido.rejeicoes[3].motivo.find("aspas"), std::string::npos);
+}
+
+// The same three records of 958 in every line-end style a payroll program writes: each is a record
+// of its own (a file of lone CRs was once read as one line holding every sheet).
+TEST(LeArquivoFolha, ReadsEveryLineEndStyle) {
+    const ArquivoFolha& fp = *ArquivoFolhaDe(958);
+    const std::string folha[] = {
+        "958,057,20260101,02,01,202601,AN,20260125,202601,1000.00,0,0,0,0,0,0,40",
+        "958,057,20260101,02,01,202601,PN,20260125,202601,500.50,0,0,0,0,0,0,40",
+        "958,057,20260101,02,01,202601,IN,20260125,202601,250.25,0,0,0,0,0,0,40",
+    };
+    struct Caso {
+        const char* nome;
+        std::string fim;     // after each line
+        std::string ultimo;  // after the last one
+    };
+    const Caso casos[] = {
+        {"CR LF", "\r\n", "\r\n"},
+        {"LF", "\n", "\n"},
+        {"CR alone", "\r", "\r"},
+        {"CR alone, no end", "\r", ""},
+        {"CR alone, blank lines", "\r\r", "\r\r"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const std::string bytes = folha[0] + caso.fim + folha[1] + caso.fim + folha[2] + caso.ultimo;
+        const ArquivoLido lido = LeArquivoFolha(bytes, fp, 2026, 1);
+        EXPECT_EQ(lido.totalRejeicoes, 0) << (lido.rejeicoes.empty() ? "" : lido.rejeicoes[0].motivo);
+        ASSERT_EQ(lido.registros(), 3u);
+        EXPECT_EQ(lido.linhasLidas, 3);
+        EXPECT_EQ(lido.registro(0)[6], "AN");
+        EXPECT_EQ(lido.registro(1)[9], "500.50");
+        EXPECT_EQ(lido.registro(2)[16], "40");
+        const long passo = caso.fim == "\r\r" ? 2 : 1;
+        EXPECT_EQ(numeros(lido), (std::vector<long>{1, 1 + passo, 1 + 2 * passo}));
+    }
+}
+
+TEST(LeArquivoFolha, RefusesALineWithFarMoreItemsThanItsRecord) {
+    const ArquivoFolha& fp = *ArquivoFolhaDe(958);
+    const std::string boa = "958,057,20260101,02,01,202601,AN,20260125,202601,1000.00,0,0,0,0,0,0,40";
+    // A few items beyond the last column are ignored, as the payroll programs sometimes add them.
+    const std::string extras = boa + std::string(kItensAlemDasColunas, ',');
+    const std::string demais = boa + std::string(kItensAlemDasColunas + 1, ',');
+    const ArquivoLido lido =
+        LeArquivoFolha(extras + "\n" + demais + "\n" + std::string(100000, ',') + "\n", fp, 2026, 1);
+    EXPECT_EQ(lido.registros(), 1u);
+    ASSERT_EQ(lido.totalRejeicoes, 2);
+    EXPECT_EQ(lido.rejeicoes[0].linha, 2);
+    EXPECT_EQ(lido.rejeicoes[1].linha, 3);
+    EXPECT_NE(lido.rejeicoes[1].motivo.find("a linha tem mais de 25 itens; o registro 958 tem 17"),
+              std::string::npos)
+        << lido.rejeicoes[1].motivo;
 }
 
 TEST(LeArquivoFolha, KeepsTheAddressOfTheAgentAsRead) {
@@ -122,9 +251,9 @@ TEST(LeArquivoFolha, KeepsTheAddressOfTheAgentAsRead) {
             linha += ",1";
     }
     const ArquivoLido lido = LeArquivoFolha(linha, ap, 2026, 1);
-    ASSERT_EQ(lido.registros.size(), 1u) << (lido.rejeicoes.empty() ? "" : lido.rejeicoes[0].motivo);
-    EXPECT_EQ(lido.registros[0][static_cast<std::size_t>(ap.indiceDe("NOMEAGENTE"))], "SILVA JOSE");
-    EXPECT_EQ(lido.registros[0][static_cast<std::size_t>(ap.indiceDe("ENDEREAGEN"))], " Rua A, 10, Centro ");
+    ASSERT_EQ(lido.registros(), 1u) << (lido.rejeicoes.empty() ? "" : lido.rejeicoes[0].motivo);
+    EXPECT_EQ(lido.registro(0)[static_cast<std::size_t>(ap.indiceDe("NOMEAGENTE"))], "SILVA JOSE");
+    EXPECT_EQ(lido.registro(0)[static_cast<std::size_t>(ap.indiceDe("ENDEREAGEN"))], " Rua A, 10, Centro ");
 }
 
 TEST(LeArquivoFolha, RejectsAnItemLongerThanItsColumnAndAnotherRecordType) {
@@ -139,13 +268,13 @@ TEST(LeArquivoFolha, RejectsAnItemLongerThanItsColumnAndAnotherRecordType) {
     EXPECT_NE(lido.rejeicoes[0].motivo.find("DEITEMREMU"), std::string::npos) << lido.rejeicoes[0].motivo;
     EXPECT_EQ(lido.rejeicoes[1].linha, 3);
     EXPECT_NE(lido.rejeicoes[1].motivo.find("tipo do registro"), std::string::npos);
-    EXPECT_EQ(lido.registros.size(), 1u);
+    EXPECT_EQ(lido.registros(), 1u);
 }
 
 TEST(LeArquivoFolha, EmptyFileHasNoRecords) {
     const ArquivoLido lido = LeArquivoFolha("", *ArquivoFolhaDe(958), 2026, 1);
     EXPECT_EQ(lido.linhasLidas, 0);
-    EXPECT_TRUE(lido.registros.empty());
+    EXPECT_EQ(lido.registros(), 0u);
     EXPECT_EQ(lido.totalRejeicoes, 0);
 }
 
@@ -217,10 +346,13 @@ TEST(FuzzLinhaFolha, NoCrashNoHangAndEveryRejectedLineNamed) {
             if (l + 1 < linhas || gerador() % 2) bytes += gerador() % 2 ? "\r\n" : "\n";
         }
         (void)DivideLinha(FromWindows1252(bytes));
-        const long maiorLinha = static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+        // Every CR and every LF may end a line.
+        const long maiorLinha = static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                                  std::count(bytes.begin(), bytes.end(), '\r')) +
+                                1;
         const ArquivoFolha& arquivo = ArquivosFolha()[gerador() % 9];
         const ArquivoLido lido = LeArquivoFolha(bytes, arquivo, 2026, 1);
-        ASSERT_EQ(static_cast<long>(lido.registros.size()) + lido.totalRejeicoes, lido.linhasLidas)
+        ASSERT_EQ(static_cast<long>(lido.registros()) + lido.totalRejeicoes, lido.linhasLidas)
             << "semente " << semente;
         long anterior = 0;
         for (const Rejeicao& r : lido.rejeicoes) {
@@ -229,8 +361,12 @@ TEST(FuzzLinhaFolha, NoCrashNoHangAndEveryRejectedLineNamed) {
             ASSERT_FALSE(r.motivo.empty());
             anterior = r.linha;
         }
-        for (const auto& registro : lido.registros)
+        for (std::size_t r = 0; r < lido.registros(); ++r) {
+            const std::vector<std::string> registro = lido.registro(r);
             ASSERT_EQ(registro.size(), arquivo.colunas.size());
+            for (const std::string& item : registro)
+                ASSERT_EQ(item.find_first_of("\r\n"), std::string::npos) << "semente " << semente;
+        }
     }
     const auto segundos =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();

@@ -142,8 +142,16 @@ class FolhaTest : public QObject {
         j.mes()->setCurrentIndex(0);
         Respondedor r;
         j.importa();
-        QVERIFY2(r.viu(QStringLiteral("Fim da Importação do(s) Arquivo(s)!")), qPrintable(r.textos()));
-        QCOMPARE(j.progresso()->value(), 9);
+        // The import runs on its own thread: the window comes back at once, its controls held, and it
+        // cannot be closed until the import ends.
+        QVERIFY(j.emAndamento());
+        QVERIFY(!j.importar()->isEnabled() && !j.sair()->isEnabled() && !j.caminho()->isEnabled() &&
+                !j.mes()->isEnabled() && !j.apaga()->isEnabled());
+        j.reject();
+        QVERIFY(j.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!j.emAndamento(), 60000);
+        QTRY_VERIFY2(r.viu(QStringLiteral("Fim da Importação do(s) Arquivo(s)!")), qPrintable(r.textos()));
+        QCOMPARE(j.progresso()->value(), j.progresso()->maximum());
         for (int i = 0; i < 9; ++i) {
             const bool ra = i == 2;
             QCOMPARE(j.sucesso(i)->isVisible(), !ra);
@@ -153,7 +161,7 @@ class FolhaTest : public QObject {
         }
         QVERIFY(
             j.relatorio()->toPlainText().contains(QStringLiteral("RA202601.CPF: arquivo não encontrado")));
-        QVERIFY(j.importar()->isEnabled());
+        QVERIFY(j.importar()->isEnabled() && j.sair()->isEnabled());
         db::Transaction leitura(sessao_->base(), true);
         db::Statement contagem(sessao_->base(),
                                R"sql(SELECT COUNT(*) FROM SIM959 WHERE DTREFEDOCU = '202601')sql");
@@ -162,32 +170,52 @@ class FolhaTest : public QObject {
         QCOMPARE(cursor.row().integer(0), std::int64_t{2});
     }
 
-    void falhaNoQuintoArquivoMostraAsLinhasEParaAImportacao() {
+    // Runs after the clean import above: a bad fourth file leaves January as that import stored it.
+    void quartoArquivoRuimNaoGravaNadaEListaTodos() {
         escreveMes();
-        test::WriteFile(arquivos() / "ER202601.CPF",
-                        linhaValida(*folha::ArquivoFolhaDe(955)) + "\r\n\"955\",\"057\"\r\n");
+        for (const char* nome : {"AP202601.CPF", "FP202601.CPF", "AF202601.CPF"}) {
+            const std::string bytes = test::ReadFile(arquivos() / nome);
+            test::WriteFile(arquivos() / nome, bytes + bytes);  // four lines instead of two
+        }
+        test::WriteFile(arquivos() / "IR202601.CPF",
+                        linhaValida(*folha::ArquivoFolhaDe(954)) + "\r\n\"954\",\"057\"\r\n");
         JanelaImportaFolha j(*sessao_);
         j.show();
         j.caminho()->setText(QString::fromStdString(arquivos().string()));
         j.mes()->setCurrentIndex(0);
         Respondedor r;
-        bool controlesPresos = false;
-        r.resposta = [&](const teste::Vista& v) {
-            if (v.texto.contains(QStringLiteral("SIM955")))
-                controlesPresos =
-                    !j.importar()->isEnabled() && !j.caminho()->isEnabled() && !j.mes()->isEnabled();
-            return QMessageBox::NoButton;
-        };
         j.importa();
-        QVERIFY2(r.viu(QStringLiteral("Erro ao importar arquivo. SIM955")), qPrintable(r.textos()));
+        QTRY_VERIFY_WITH_TIMEOUT(!j.emAndamento(), 60000);
+        QTRY_VERIFY2(r.viu(QStringLiteral("Nada foi importado")), qPrintable(r.textos()));
+        QVERIFY2(r.viu(QStringLiteral("Erro ao importar arquivo. SIM954")), qPrintable(r.textos()));
         QVERIFY2(r.viu(QStringLiteral("linha 2: a linha tem 2 itens")), qPrintable(r.textos()));
-        QVERIFY(controlesPresos);
-        QVERIFY(j.falha(4)->isVisible());
-        QCOMPARE(j.contagem(4)->text(), QStringLiteral("0 Registros"));
-        for (int i = 5; i < 9; ++i)
-            QVERIFY(j.sucesso(i)->isHidden() && j.falha(i)->isHidden());
-        QCOMPARE(j.progresso()->value(), 5);
+        QVERIFY2(!r.viu(QStringLiteral("Fim da Importação")), qPrintable(r.textos()));
+        // A warning, not the information box of a clean import.
+        for (const teste::Vista& v : r.vistas) {
+            if (v.texto.contains(QStringLiteral("Nada foi importado")))
+                QCOMPARE(v.titulo, QStringLiteral("Atenção"));
+        }
+        // Every file listed with its outcome, none marked as stored.
+        const QString lista = j.relatorio()->toPlainText();
+        for (const folha::ArquivoFolha& a : folha::ArquivosFolha())
+            QVERIFY2(lista.contains(QString::fromStdString(folha::NomeDoArquivo(a, 2026, 1))),
+                     qPrintable(lista));
+        QVERIFY2(
+            lista.contains(QStringLiteral("AP202601.CPF: 4 linhas lidas e conferidas; nada foi gravado")),
+            qPrintable(lista));
+        for (int i = 0; i < 9; ++i) {
+            QVERIFY(j.falha(i)->isVisible() && j.sucesso(i)->isHidden());
+            QCOMPARE(j.contagem(i)->text(), QStringLiteral("0 Registros"));
+        }
         QVERIFY(j.importar()->isEnabled() && j.caminho()->isEnabled() && j.mes()->isEnabled());
+        for (const char* tabela : {"SIM951", "SIM954", "SIM958", "SIM959"}) {
+            db::Transaction leitura(sessao_->base(), true);
+            db::Statement contagem(sessao_->base(), std::string("SELECT COUNT(*) FROM ") + tabela +
+                                                        " WHERE DTREFEDOCU = '202601'");
+            db::Cursor cursor = contagem.open(leitura);
+            QVERIFY(cursor.next());
+            QCOMPARE(cursor.row().integer(0), std::int64_t{2});
+        }
     }
 
     void comparacaoMostraAsListasEOVeredito() {
@@ -203,6 +231,14 @@ class FolhaTest : public QObject {
         j.pesquisa();
         QVERIFY2(r.viu(QStringLiteral("Selecione o Mês de Referência Antes de Continuar!")),
                  qPrintable(r.textos()));
+        // March has no settlement: no verdict, and the bar says what the search looked for.
+        j.mes()->setCurrentIndex(2);
+        j.pesquisa();
+        QCOMPARE(j.liquidacoes()->rowCount(), 0);
+        QVERIFY2(j.resultado()->text().contains(QStringLiteral("Nenhuma liquidação de folha de 01/03/2026")),
+                 qPrintable(j.resultado()->text()));
+        QVERIFY2(j.resultado()->text().contains(QStringLiteral("3.1.90.11.00 tipo AN")),
+                 qPrintable(j.resultado()->text()));
         j.mes()->setCurrentIndex(0);
         j.pesquisa();
         QCOMPARE(j.liquidacoes()->rowCount(), 2);
