@@ -2,6 +2,7 @@
 #include "tabelas/TabelasTce.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "datapacket/DataPacket.h"
@@ -58,8 +59,29 @@ std::string defeitoDaLinha(std::string_view linha) {
         if (!defeito.empty()) return;
         if (c.code == '\t')
             defeito = "tem uma tabulação: as colunas são de largura fixa (código nos caracteres 1 a 20)";
-        else if (c.code < 0x20 || c.code == 0x7F)
-            defeito = "tem um caractere de controle";
+        else if (c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F) || !c.valid)
+            defeito = "tem um caractere de controle (não é um arquivo de texto?)";
+    });
+    return defeito;
+}
+
+// Why a code read from characters 1 to 20 cannot be one; empty when it can. A code is letters and
+// digits only: a blank inside it or a separator means the line is in another form (a CSV line, say)
+// and its columns would be read wrong.
+std::string defeitoDoCodigo(std::string_view codigo) {
+    std::string defeito;
+    utf8::forEach(codigo, [&](const utf8::Char& c) {
+        if (!defeito.empty()) return;
+        const bool letra = (c.code >= 'A' && c.code <= 'Z') || (c.code >= 'a' && c.code <= 'z') ||
+                           (c.code >= 0xC0 && c.code <= 0xFF && c.code != 0xD7 && c.code != 0xF7);
+        const bool digito = c.code >= '0' && c.code <= '9';
+        if (c.code == ' ')
+            defeito =
+                "o código (caracteres 1 a 20) tem um branco no meio: as colunas são de largura fixa, a "
+                "descrição começa no caractere 21";
+        else if (!letra && !digito)
+            defeito = "o código (caracteres 1 a 20) tem o caractere \"" + std::string(c.bytes) +
+                      "\": só letras e dígitos (o arquivo está em outro formato, como CSV?)";
     });
     return defeito;
 }
@@ -128,6 +150,7 @@ TextoLido LeTexto(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     const std::string texto = utf8Valido(bytes) ? std::string(bytes) : FromWindows1252(bytes);
     TextoLido out;
+    std::map<std::string, int> linhaDoCodigo;
     std::size_t inicio = 0;
     while (inicio < texto.size()) {
         std::size_t fim = texto.find('\n', inicio);
@@ -145,6 +168,15 @@ TextoLido LeTexto(std::string_view bytes) {
                  semBrancos(SubTexto(linha, kLarguraCodigo + 1, kLarguraDescricao))};
         if (c.codigo.empty()) {
             out.recusadas.push_back({out.linhas, "não tem código nos caracteres 1 a 20"});
+            continue;
+        }
+        if (std::string defeito = defeitoDoCodigo(c.codigo); !defeito.empty()) {
+            out.recusadas.push_back({out.linhas, std::move(defeito)});
+            continue;
+        }
+        if (auto [antes, novo] = linhaDoCodigo.try_emplace(c.codigo, out.linhas); !novo) {
+            out.recusadas.push_back(
+                {out.linhas, "o código " + c.codigo + " já está na linha " + std::to_string(antes->second)});
             continue;
         }
         out.codigos.push_back(std::move(c));
@@ -207,6 +239,15 @@ Importacao Importa(const fs::path& texto, const fs::path& dados, bool substituiI
     }
     TextoLido linhas = LeTexto(lido.bytes);
     out.recusadas = std::move(linhas.recusadas);
+    // A refused line means the file is not what the user thinks it is (another form, another
+    // encoding, columns shifted): the table is replaced by a clean file only.
+    if (!out.recusadas.empty()) {
+        out.resultado = ResultadoDaImportacao::NadaAImportar;
+        out.motivo = "O arquivo " + nomeDe(texto) + " tem " + std::to_string(out.recusadas.size()) +
+                     " linha(s) que não podem ser importadas. A tabela não foi alterada; corrija as linhas "
+                     "abaixo e importe de novo.";
+        return out;
+    }
     if (linhas.codigos.empty()) {
         out.resultado = ResultadoDaImportacao::NadaAImportar;
         out.motivo = "O arquivo " + nomeDe(texto) +
