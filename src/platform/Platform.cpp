@@ -303,6 +303,13 @@ FileOutcome AtomicFileWriter::commit() {
     return {};
 }
 
+FileOutcome renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return {"Não foi possível dar o nome " + quoted(to) + " a " + quoted(from) + ": " +
+                systemText(static_cast<int>(GetLastError()))};
+    return {};
+}
+
 bool useUtf8CharacterLocale() {
     // The database client converts file names through the system's code page there, which the C
     // library's locale does not change.
@@ -442,6 +449,26 @@ FileOutcome AtomicFileWriter::commit() {
         ::close(dir);
     }
     return {};
+}
+
+FileOutcome renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    // A second name, which fails when the name is taken, then the first one removed. A file system
+    // without hard links gets a plain rename after a last look at the name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return {};
+    }
+    int e = errno;
+    if (e != EEXIST) {
+        struct stat st {};
+        if (::lstat(to.c_str(), &st) == 0)
+            e = EEXIST;
+        else if (::rename(from.c_str(), to.c_str()) == 0)
+            return {};
+        else
+            e = errno;
+    }
+    return {"Não foi possível dar o nome " + quoted(to) + " a " + quoted(from) + ": " + systemText(e)};
 }
 
 bool useUtf8CharacterLocale() {

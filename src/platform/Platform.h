@@ -186,6 +186,10 @@ class AtomicFileWriter {
     std::string error_;
 };
 
+// Gives a finished file its final name, which must not exist yet: never replaces a file that appeared
+// under that name meanwhile (the outcome then says so and `from` stays as it was).
+FileOutcome renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Makes the character classification of the C library UTF-8 (the user's own locale when it already
 // is UTF-8, else "C.UTF-8"), leaving number formatting alone. The database client converts UTF-8
 // file names through it, so a program that opens databases calls this once at the start of main(),
