@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <future>
 #include <map>
 
 #include "support/Files.h"
@@ -168,6 +173,18 @@ TEST(Validacao, EachBreakGivesExactlyItsFindings) {
          {{"RC202602.CTR", "INFORMATICA\"", "INFORMATICA\",\"\""}},
          false,
          {"999|0|RC202602.CTR, linha 1"}},
+        {"valor da folha que não é um número",
+         {{"FP202602.CPF", ",1500.00,300.00,0.00", ",4444X.36,300.00,0.00"}},
+         false,
+         {"958|10|FP202602.CPF, linha 1, campo 10", "958|10|FP202602.CPF, campo 10 (soma do tipo AN)"}},
+        {"percentual da folha que não é um número",
+         {{"FP202602.CPF", ",11.00,20.00", ",11%,20.00"}},
+         false,
+         {"958|16|FP202602.CPF, linha 1, campo 16"}},
+        {"valor do item do agente que não é um número",
+         {{"AF202602.CPF", ",101,1500.00,", ",101,15OO.00,"}},
+         false,
+         {"959|14|AF202602.CPF, linha 1, campo 14"}},
         {"texto em UTF-8",
          {{"RC202602.CTR", "JOSE GESTOR", "JOS\xC3\x89 GESTOR"}},
          false,
@@ -276,6 +293,156 @@ TEST(Validacao, AnOverlongLineIsCutAndTheRestStillRead) {
             EXPECT_EQ(a.linhas, 2);
         }
     }
+}
+
+// Every entry of the folder named as a month's file is read when it is, or ends at, a regular file,
+// and is otherwise a finding naming it: never passed over, never waited on.
+TEST(Validacao, EveryEntryNamedAsAMonthFileIsReadOrReported) {
+    enum class Tipo { LinkParaBom, LinkParaLixo, Fifo, LinkParaDispositivo, LinkQuebrado };
+    struct Caso {
+        const char* nome;
+        Tipo tipo;
+        std::vector<std::string> erros;  // the findings' texts
+    };
+    const Caso casos[] = {
+        {"link to the good file", Tipo::LinkParaBom, {}},
+        {"link to garbage", Tipo::LinkParaLixo, {"QUANTIDADE DE CAMPOS DIFERENTE DO LAYOUT"}},
+        {"FIFO", Tipo::Fifo, {"ARQUIVO QUE NÃO PODE SER LIDO; NÃO FOI VALIDADO"}},
+        {"link to a device", Tipo::LinkParaDispositivo, {"ARQUIVO QUE NÃO PODE SER LIDO; NÃO FOI VALIDADO"}},
+        {"dangling link", Tipo::LinkQuebrado, {"ARQUIVO QUE NÃO PODE SER LIDO; NÃO FOI VALIDADO"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Montagem m;
+        const fs::path arquivo = m.mes() / "RC202602.CTR";
+        const fs::path alvo = m.dir / "alvo.txt";
+        fs::rename(arquivo, alvo);
+        switch (c.tipo) {
+            case Tipo::LinkParaBom:
+                fs::create_symlink(alvo, arquivo);
+                break;
+            case Tipo::LinkParaLixo:
+                test::WriteFile(alvo, "lixo que não é registro\r\n");
+                fs::create_symlink(alvo, arquivo);
+                break;
+            case Tipo::Fifo:
+                ASSERT_EQ(::mkfifo(arquivo.c_str(), 0600), 0);
+                break;
+            case Tipo::LinkParaDispositivo:
+                fs::create_symlink("/dev/zero", arquivo);
+                break;
+            case Tipo::LinkQuebrado:
+                fs::create_symlink(m.dir / "nao-existe", arquivo);
+                break;
+        }
+        auto validando = std::async(std::launch::async, [&] { return Valida(m.mes(), comAnterior(m)); });
+        ASSERT_EQ(validando.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        const ResultadoValidacao r = validando.get();
+        std::vector<std::string> erros;
+        for (const auto& a : r.achados) {
+            erros.push_back(a.erro);
+            EXPECT_EQ(a.status, "ERRO");
+            EXPECT_NE(a.id.find("RC202602.CTR"), std::string::npos) << descreve(r.achados);
+        }
+        EXPECT_EQ(erros, c.erros) << descreve(r.achados);
+        EXPECT_EQ(r.arquivos.size(), 9u);
+    }
+}
+
+// A file is read up to a number of lines and of (uncompressed) bytes; past either, the rest is not
+// validated and the file says so. A file exactly at a cap is whole.
+TEST(Validacao, LinesAndBytesPerFileAreCapped) {
+    struct Caso {
+        const char* nome;
+        long maxLinhas;
+        std::uint64_t maxBytes;
+        std::string conteudo;
+        std::vector<std::string> erros;
+        long linhas;
+    };
+    const std::string dez = [] {
+        std::string t;
+        for (int i = 0; i < 10; ++i)
+            t += "\r\n";
+        return t;
+    }();
+    const Caso casos[] = {
+        {"at the line cap", 10, 1000, dez, std::vector<std::string>(10, "LINHA EM BRANCO"), 10},
+        {"over the line cap",
+         3,
+         1000,
+         dez,
+         {"LINHA EM BRANCO", "LINHA EM BRANCO", "LINHA EM BRANCO",
+          "LINHAS DEMAIS; SÓ AS PRIMEIRAS 3 FORAM VALIDADAS"},
+         3},
+        {"at the byte cap", 100, 20, dez, std::vector<std::string>(10, "LINHA EM BRANCO"), 10},
+        {"over the byte cap",
+         100,
+         4,
+         dez,
+         {"LINHA EM BRANCO", "LINHA EM BRANCO",
+          "ARQUIVO GRANDE DEMAIS; SÓ OS PRIMEIROS 4 BYTES FORAM VALIDADOS"},
+         2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Montagem m;
+        test::WriteFile(m.mes() / "RC202602.CTR", c.conteudo);
+        OpcoesValidacao o = comAnterior(m);
+        o.maxLinhas = c.maxLinhas;
+        o.maxBytes = c.maxBytes;
+        for (const bool compactado : {false, true}) {
+            SCOPED_TRACE(compactado ? "zip" : "folder");
+            fs::path entrada = m.mes();
+            if (compactado) {
+                entrada = m.dir / "mes.zip";
+                zipa(m.mes(), entrada);
+            }
+            const auto r = Valida(entrada, o);
+            std::vector<std::string> erros;
+            for (const auto& a : r.achados)
+                erros.push_back(a.erro);
+            EXPECT_EQ(erros, c.erros) << descreve(r.achados);
+            for (const auto& a : r.arquivos)
+                if (a.nome == "RC202602.CTR") EXPECT_EQ(a.linhas, c.linhas);
+        }
+    }
+    // The caps of the command: a month is far below them.
+    EXPECT_EQ(kMaxLinhasPorArquivo, 5'000'000);
+    EXPECT_EQ(kMaxBytesPorArquivo, 2'000'000'000u);
+}
+
+// A file lists at most kMaxAchadosPorArquivo findings, those of the checks between files included,
+// then one finding that counts the rest; nothing more is kept.
+TEST(Validacao, AFileListsAtMostItsLimitOfFindingsAndCountsTheRest) {
+    Montagem m;
+    std::string cheques = test::ReadFile(m.mes() / "CP202602.DCD");
+    for (int i = 0; i < 300; ++i) {
+        char linha[256];
+        std::snprintf(
+            linha, sizeof linha,
+            "\"605\",\"057\",202600,\"01\",\"01\",20260203,\"%08d\",\"001\",\"%08d\",\"0001\",\"012345\","
+            "\"0000123456\",\"%08d\",202602,20260205,1.00,2\r\n",
+            70000 + i, 80000 + i, 80000 + i);
+        cheques += linha;
+    }
+    test::WriteFile(m.mes() / "CP202602.DCD", cheques);
+    long entregues = 0;
+    OpcoesValidacao o = comAnterior(m);
+    o.aoAchar = [&](const engine::LogRow&) { ++entregues; };
+    const auto r = Valida(m.mes(), o);
+    // 300 commitments missing from 601 and 300 payments missing from 604: 600 findings of the file.
+    EXPECT_EQ(r.totalAchados, static_cast<long>(kMaxAchadosPorArquivo) + 1);
+    EXPECT_EQ(entregues, r.totalAchados);
+    EXPECT_TRUE(r.achados.empty());
+
+    const auto guardados = Valida(m.mes(), comAnterior(m));
+    ASSERT_EQ(guardados.achados.size(), kMaxAchadosPorArquivo + 1);
+    const engine::LogRow& ultimo = guardados.achados.back();
+    EXPECT_EQ(ultimo.erro, "ACHADOS DEMAIS NESTE ARQUIVO; OS SEGUINTES NÃO FORAM LISTADOS");
+    EXPECT_EQ(ultimo.id, "CP202602.DCD");
+    EXPECT_EQ(ultimo.corrigir, "... e mais 400 apontamentos");
+    EXPECT_EQ(ultimo.tipo.substr(0, 3), "605");
 }
 
 TEST(Validacao, LineReaderKeepsEachLineEnd) {
