@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Proprietary
 // The delivery history: two packages of one month and their difference, the file's round trip, and
 // a history that cannot be read or written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -156,6 +158,17 @@ TEST(HistoricoEnvios, LineEndsOfTheFilesDescribed) {
     }
 }
 
+// Waits a few seconds for a read of `fifo`; a reader still waiting then is released (a writer opens
+// and closes the FIFO), so that a failing test fails instead of hanging.
+template <typename T>
+bool prontoSemEsperarPelaFifo(std::future<T>& pendente, const fs::path& fifo) {
+    if (pendente.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return true;
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+    pendente.wait();
+    return false;
+}
+
 // A history or a package file that is a FIFO is refused at once, never waited on.
 TEST(HistoricoEnvios, AFifoIsRefusedNotWaitedOn) {
     test::TempDir dir;
@@ -165,12 +178,12 @@ TEST(HistoricoEnvios, AFifoIsRefusedNotWaitedOn) {
         std::vector<Envio> lidos;
         return LeHistorico(historico, lidos);
     });
-    ASSERT_EQ(lendo.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_TRUE(prontoSemEsperarPelaFifo(lendo, historico));
     const platform::FileOutcome lido = lendo.get();
     EXPECT_FALSE(lido);
     EXPECT_NE(lido.error.find("HISTORICO_ENVIOS.XML"), std::string::npos) << lido.error;
     auto gravando = std::async(std::launch::async, [&] { return RegistraEnvio(historico, Envio{}); });
-    ASSERT_EQ(gravando.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_TRUE(prontoSemEsperarPelaFifo(gravando, historico));
     EXPECT_FALSE(gravando.get()) << "a history that cannot be read is never replaced";
     EXPECT_TRUE(fs::is_fifo(historico));
 
@@ -185,7 +198,7 @@ TEST(HistoricoEnvios, AFifoIsRefusedNotWaitedOn) {
             return std::string(e.what());
         }
     });
-    ASSERT_EQ(descrevendo.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_TRUE(prontoSemEsperarPelaFifo(descrevendo, fifo));
     EXPECT_NE(descrevendo.get().find("NE202601.DCD"), std::string::npos);
 }
 
