@@ -373,6 +373,9 @@ class Passagem::Leitura {
             return false;
         }
         if (!leitor_->proxima(linha)) return false;
+        // A line the byte cap cut is not the file's line: it is left out with the rest.
+        if (passouBytes_ && linha.fim != LeitorLinhas::Fim::CrLf && linha.fim != LeitorLinhas::Fim::Lf)
+            return false;
         ++linhas_;
         return true;
     }
@@ -560,7 +563,7 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
         const std::string legivel = TextoLegivel(linha.texto);
         if (linha.fim == LeitorLinhas::Fim::Lf || linha.fim == LeitorLinhas::Fim::Cr) {
             if (soLf++ == 0) primeiraLf = numero;
-        } else if (linha.fim == LeitorLinhas::Fim::Nenhum && !linha.cortada && !leitor.passouBytes()) {
+        } else if (linha.fim == LeitorLinhas::Fim::Nenhum && !linha.cortada) {
             achaEm(item.nome, tipo, 0, onde(item.nome, numero, 0), "A ÚLTIMA LINHA NÃO TERMINA COM CR LF",
                    "sem fim de linha", "CR LF", legivel);
         }

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -322,7 +323,7 @@ TEST(Validacao, EveryEntryNamedAsAMonthFileIsReadOrReported) {
                 fs::create_symlink(alvo, arquivo);
                 break;
             case Tipo::LinkParaLixo:
-                test::WriteFile(alvo, "lixo que não é registro\r\n");
+                test::WriteFile(alvo, "lixo sem registro\r\n");
                 fs::create_symlink(alvo, arquivo);
                 break;
             case Tipo::Fifo:
@@ -350,61 +351,74 @@ TEST(Validacao, EveryEntryNamedAsAMonthFileIsReadOrReported) {
 }
 
 // A file is read up to a number of lines and of (uncompressed) bytes; past either, the rest is not
-// validated and the file says so. A file exactly at a cap is whole.
+// validated (a line the byte cap cuts included) and the file says so. A file exactly at a cap is whole.
 TEST(Validacao, LinesAndBytesPerFileAreCapped) {
+    Montagem m;
+    // The caps bind the managers' file only: it is made longer than every other file of the month.
+    const std::string registro = test::ReadFile(m.mes() / "RC202602.CTR");
+    ASSERT_EQ(std::count(registro.begin(), registro.end(), '\n'), 1);
+    std::uintmax_t maior = 0;
+    for (const auto& e : fs::directory_iterator(m.mes()))
+        maior = std::max(maior, fs::file_size(e.path()));
+    const long n = std::max<long>(10, static_cast<long>(maior / registro.size()) + 2);
+    std::string conteudo;
+    for (long i = 0; i < n; ++i)
+        conteudo += registro;
+    test::WriteFile(m.mes() / "RC202602.CTR", conteudo);
+    const std::uint64_t tamanho = conteudo.size();
+    auto milhares = [](std::uint64_t v) {
+        std::string t = std::to_string(v);
+        for (int i = static_cast<int>(t.size()) - 3; i > 0; i -= 3)
+            t.insert(static_cast<std::size_t>(i), ".");
+        return t;
+    };
     struct Caso {
         const char* nome;
         long maxLinhas;
         std::uint64_t maxBytes;
-        std::string conteudo;
         std::vector<std::string> erros;
         long linhas;
     };
-    const std::string dez = [] {
-        std::string t;
-        for (int i = 0; i < 10; ++i)
-            t += "\r\n";
-        return t;
-    }();
     const Caso casos[] = {
-        {"at the line cap", 10, 1000, dez, std::vector<std::string>(10, "LINHA EM BRANCO"), 10},
+        {"at the line cap", n, tamanho, {}, n},
         {"over the line cap",
-         3,
-         1000,
-         dez,
-         {"LINHA EM BRANCO", "LINHA EM BRANCO", "LINHA EM BRANCO",
-          "LINHAS DEMAIS; SÓ AS PRIMEIRAS 3 FORAM VALIDADAS"},
-         3},
-        {"at the byte cap", 100, 20, dez, std::vector<std::string>(10, "LINHA EM BRANCO"), 10},
-        {"over the byte cap",
-         100,
-         4,
-         dez,
-         {"LINHA EM BRANCO", "LINHA EM BRANCO",
-          "ARQUIVO GRANDE DEMAIS; SÓ OS PRIMEIROS 4 BYTES FORAM VALIDADOS"},
-         2},
+         n - 1,
+         tamanho,
+         {"LINHAS DEMAIS; SÓ AS PRIMEIRAS " + milhares(n - 1) + " FORAM VALIDADAS"},
+         n - 1},
+        {"at the byte cap", n + 1, tamanho, {}, n},
+        {"over the byte cap, in the middle of a line",
+         n + 1,
+         tamanho - 5,
+         {"ARQUIVO GRANDE DEMAIS; SÓ OS PRIMEIROS " + milhares(tamanho - 5) + " BYTES FORAM VALIDADOS"},
+         n - 1},
+        {"over the byte cap, at the end of a line",
+         n + 1,
+         tamanho - registro.size(),
+         {"ARQUIVO GRANDE DEMAIS; SÓ OS PRIMEIROS " + milhares(tamanho - registro.size()) +
+          " BYTES FORAM VALIDADOS"},
+         n - 1},
     };
+    zipa(m.mes(), m.dir / "mes.zip");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        Montagem m;
-        test::WriteFile(m.mes() / "RC202602.CTR", c.conteudo);
         OpcoesValidacao o = comAnterior(m);
         o.maxLinhas = c.maxLinhas;
         o.maxBytes = c.maxBytes;
-        for (const bool compactado : {false, true}) {
-            SCOPED_TRACE(compactado ? "zip" : "folder");
-            fs::path entrada = m.mes();
-            if (compactado) {
-                entrada = m.dir / "mes.zip";
-                zipa(m.mes(), entrada);
-            }
+        for (const fs::path& entrada : {m.mes(), m.dir / "mes.zip"}) {
+            SCOPED_TRACE(entrada.filename().string());
             const auto r = Valida(entrada, o);
             std::vector<std::string> erros;
-            for (const auto& a : r.achados)
+            for (const auto& a : r.achados) {
                 erros.push_back(a.erro);
+                EXPECT_EQ(a.id, "RC202602.CTR");
+            }
             EXPECT_EQ(erros, c.erros) << descreve(r.achados);
-            for (const auto& a : r.arquivos)
-                if (a.nome == "RC202602.CTR") EXPECT_EQ(a.linhas, c.linhas);
+            for (const auto& a : r.arquivos) {
+                if (a.nome == "RC202602.CTR") {
+                    EXPECT_EQ(a.linhas, c.linhas);
+                }
+            }
         }
     }
     // The caps of the command: a month is far below them.
