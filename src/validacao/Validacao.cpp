@@ -560,12 +560,17 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
     long numero = 0, soLf = 0, primeiraLf = 0, utf8 = 0, primeiraUtf8 = 0;
     while (leitor.proxima(linha)) {
         ++numero;
-        const std::string legivel = TextoLegivel(linha.texto);
+        // The line as a finding shows it, made only for a line that has one.
+        std::optional<std::string> legivelFeito;
+        auto legivel = [&]() -> const std::string& {
+            if (!legivelFeito) legivelFeito = TextoLegivel(linha.texto);
+            return *legivelFeito;
+        };
         if (linha.fim == LeitorLinhas::Fim::Lf || linha.fim == LeitorLinhas::Fim::Cr) {
             if (soLf++ == 0) primeiraLf = numero;
         } else if (linha.fim == LeitorLinhas::Fim::Nenhum && !linha.cortada) {
             achaEm(item.nome, tipo, 0, onde(item.nome, numero, 0), "A ÚLTIMA LINHA NÃO TERMINA COM CR LF",
-                   "sem fim de linha", "CR LF", legivel);
+                   "sem fim de linha", "CR LF", legivel());
         }
         if (linha.cortada) {
             achaEm(item.nome, tipo, 0, onde(item.nome, numero, 0), "LINHA LONGA DEMAIS; NÃO FOI VALIDADA",
@@ -585,7 +590,8 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
         if (pareceUtf8 && utf8++ == 0) primeiraUtf8 = numero;
         if (indefinido)
             achaEm(item.nome, tipo, 0, onde(item.nome, numero, 0),
-                   "BYTE QUE NÃO É UM CARACTERE DO WINDOWS-1252", legivel, "texto em Windows-1252", legivel);
+                   "BYTE QUE NÃO É UM CARACTERE DO WINDOWS-1252", legivel(), "texto em Windows-1252",
+                   legivel());
         if (linha.texto.empty()) {
             achaEm(item.nome, tipo, 0, onde(item.nome, numero, 0), "LINHA EM BRANCO", "",
                    "um registro do layout");
@@ -593,7 +599,7 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
         }
         for (const Problema& p : ConfereRegistro(*esquema, linha.texto, periodo, Verificacao::Completa))
             achaEm(item.nome, tipo, p.campo, onde(item.nome, numero, p.campo), p.mensagem, p.encontrado,
-                   p.esperado, legivel);
+                   p.esperado, legivel());
         if (auto campos = DivideRegistro(linha.texto);
             campos && campos->valores.size() == esquema->campos.size())
             guardaFatos(spec->code, item.nome, numero, *campos);
@@ -720,13 +726,12 @@ void Passagem::confere(const Referencia& ref) {
     const bool achou = ref.soNumero ? numeros_.count(ref.numero) > 0
                                     : empenhos_.count(ref.chave) > 0 ||
                                           (ref.aceitaAnulacao && anulacoes_.count(ref.chave) > 0);
-    if (achou) return;
+    if (achou || !limite(ref.local.arquivo)) return;
     const bool tem601 = nomes_.count("601") > 0;
-    achaEm(ref.local.arquivo, tipoDoCodigo(ref.tipo), ref.campo,
-           onde(ref.local.arquivo, ref.local.linha, ref.campo),
-           std::string("O EMPENHO NÃO ESTÁ NO ARQUIVO 601 ") +
-               (tem601 ? "(" + nome("601") + ")" : "(AUSENTE)") + " NEM NOS DOS MESES ANTERIORES INFORMADOS",
-           ref.mostra, "um empenho do 601 deste mês ou de um mês anterior (--anteriores PASTA)");
+    acha(tipoDoCodigo(ref.tipo), ref.campo, onde(ref.local.arquivo, ref.local.linha, ref.campo),
+         std::string("O EMPENHO NÃO ESTÁ NO ARQUIVO 601 ") +
+             (tem601 ? "(" + nome("601") + ")" : "(AUSENTE)") + " NEM NOS DOS MESES ANTERIORES INFORMADOS",
+         ref.mostra, "um empenho do 601 deste mês ou de um mês anterior (--anteriores PASTA)");
 }
 
 void Passagem::cruza() {
