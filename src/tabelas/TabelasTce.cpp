@@ -65,25 +65,20 @@ std::string defeitoDaLinha(std::string_view linha) {
     return defeito;
 }
 
-// Why a code read from characters 1 to 20 cannot be one; empty when it can. A code is letters and
-// digits only: a blank inside it or a separator means the line is in another form (a CSV line, say)
-// and its columns would be read wrong.
+// Why a code read from characters 1 to 20 cannot be one; empty when it can. A blank inside it or a
+// separator (";", ",", "|") means the line is in another form (a CSV line, a description that
+// starts before character 21) and its columns would be read wrong. Any other character is kept, so
+// that every code the table can hold comes back from its text form.
 std::string defeitoDoCodigo(std::string_view codigo) {
-    std::string defeito;
-    utf8::forEach(codigo, [&](const utf8::Char& c) {
-        if (!defeito.empty()) return;
-        const bool letra = (c.code >= 'A' && c.code <= 'Z') || (c.code >= 'a' && c.code <= 'z') ||
-                           (c.code >= 0xC0 && c.code <= 0xFF && c.code != 0xD7 && c.code != 0xF7);
-        const bool digito = c.code >= '0' && c.code <= '9';
-        if (c.code == ' ')
-            defeito =
-                "o código (caracteres 1 a 20) tem um branco no meio: as colunas são de largura fixa, a "
-                "descrição começa no caractere 21";
-        else if (!letra && !digito)
-            defeito = "o código (caracteres 1 a 20) tem o caractere \"" + std::string(c.bytes) +
-                      "\": só letras e dígitos (o arquivo está em outro formato, como CSV?)";
-    });
-    return defeito;
+    for (char c : codigo) {
+        if (c == ' ')
+            return "o código (caracteres 1 a 20) tem um branco no meio: as colunas são de largura fixa, a "
+                   "descrição começa no caractere 21";
+        if (c == ';' || c == ',' || c == '|')
+            return std::string("o código (caracteres 1 a 20) tem o separador \"") + c +
+                   "\": o arquivo está em outro formato (CSV?), não em colunas de largura fixa";
+    }
+    return {};
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ struct TextoLido {
 // lines end with LF or CR LF, the last one may have none. A blank line is skipped; the rest of a
 // line past character 270 is ignored. A line is refused and named when it has a tab or another
 // control character (the columns would be shifted, or the file is not text), a description but no
-// code, a code that is not letters and digits only (a blank inside it or a separator: a CSV line),
-// or a code an earlier line already has.
+// code, a code with a blank inside it or a separator (";", ",", "|": a CSV line), or a code an
+// earlier line already has.
 TextoLido LeTexto(std::string_view bytes);
 // The text form of the rows in Windows-1252: each line 270 characters (code and description filled
 // with blanks or cut), ended by CR LF.
