@@ -294,9 +294,22 @@ ResultadoDaImportacao Gestores::importa(std::string_view bytes) {
         }
     }
     for (const GestorDoArquivo& g : arquivo.gestores) {
+        // A manager without a unit is no manager the run can write, and one stored so would come back
+        // as a new manager at every import of the same file: the line is refused and named.
         std::string codlo;
         if (g.ug && g.orgao && g.unidade)
             if (auto u = unidades.find({*g.ug, *g.orgao, *g.unidade}); u != unidades.end()) codlo = u->second;
+        if (codlo.empty()) {
+            auto codigo = [](const std::optional<std::int64_t>& n) {
+                return n ? std::to_string(*n) : std::string("vazio");
+            };
+            resultado.erros.push_back(
+                {g.linha,
+                 "nenhuma unidade do cadastro tem os códigos do TCE " + codigo(g.ug) + ", " +
+                     codigo(g.orgao) + " e " + codigo(g.unidade) +
+                     " (campos 4, 5 e 6: unidade gestora, poder e órgão); o gestor não foi importado"});
+            continue;
+        }
         Registro r(descricaoDeGestores().tabela.campos);
         r.define("CODLO", codlo);
         r.define("CPF", g.cpf);

@@ -87,7 +87,8 @@ class Gestores : public Cadastro {
     // the highest code: the unit is the one whose court codes are the line's (fields 4, 5 and 6),
     // the file number goes to both NUMEXP and NOMEACAO. A manager already registered with the same
     // CPF, unit, role and start date is counted as repeated and not stored again. Lines that fail
-    // the checks are named in the result with the file's own faults; a database error rolls back
+    // the checks, or whose unit is not found, are named in the result with the file's own faults
+    // and not stored; a database error rolls back
     // everything and goes on to the caller.
     ResultadoDaImportacao importa(std::string_view bytes);
 

@@ -15,7 +15,7 @@ std::string DescribeFailure(std::exception_ptr error) {
         const erros::UserMessage m = erros::TraduzErro(e);
         return m.caption + ": " + m.text;
     } catch (const std::exception& e) {
-        const erros::UserMessage m = erros::TraduzMensagem(e.what());
+        const erros::UserMessage m = erros::TraduzExcecao(e);
         return m.caption + ": " + m.text;
     } catch (...) {
         return "Erro desconhecido.";

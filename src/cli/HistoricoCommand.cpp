@@ -107,7 +107,16 @@ int RunHistorico(const std::vector<std::string>& args, std::ostream& out, std::o
             if (!n || *n < 1 || *n > 12) throw UsageError("--mes deve ser 01 a 12");
             mes = *n;
         }
-        if (auto home = options.value("home")) config::SetProgramFolder(HomeFromOption(*home));
+        if (auto home = options.value("home")) {
+            const fs::path pasta = HomeFromOption(*home);
+            // A folder that is not there has no history to show: saying "no package recorded" would
+            // pass for an answer about the right folder.
+            std::error_code ec;
+            if (!fs::is_directory(pasta, ec))
+                throw CommandFailure("a pasta de --home não existe ou não é uma pasta: " +
+                                     platform::pathToUtf8(pasta));
+            config::SetProgramFolder(pasta);
+        }
         const config::HostSettings host = config::HostSettings::load(config::HostSettingsFile());
         historico = engine::ArquivoHistorico(config::ModuleSettingsFile(host).parent_path());
     } catch (const UsageError& e) {

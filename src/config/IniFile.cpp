@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,52 @@ std::string restoreHiddenSections(const std::string& text) {
     return out;
 }
 
+// UTF-16 text after its byte order mark (little or big endian) as UTF-8; nothing when it is not
+// UTF-16 (an odd number of bytes, a surrogate without its pair).
+std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t code = unit(i);
+        if (code >= 0xDC00 && code <= 0xDFFF) return std::nullopt;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            if (i + 2 >= bytes.size()) return std::nullopt;
+            const char32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        utf8::append(out, code);
+    }
+    return out;
+}
+
+std::string toUtf16(std::string_view text, bool bigEndian) {
+    std::string out;
+    out.reserve(text.size() * 2 + 2);
+    auto unit = [&](char32_t u) {
+        const char hi = static_cast<char>(u >> 8 & 0xFF), lo = static_cast<char>(u & 0xFF);
+        out.push_back(bigEndian ? hi : lo);
+        out.push_back(bigEndian ? lo : hi);
+    };
+    unit(0xFEFF);
+    utf8::forEach(text, [&](const utf8::Char& ch) {
+        const char32_t code = ch.valid ? ch.code : 0xFFFD;
+        if (code >= 0x10000) {
+            unit(0xD800 + ((code - 0x10000) >> 10));
+            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            unit(code);
+        }
+    });
+    return out;
+}
+
 bool isValidUtf8(std::string_view text) {
     bool valid = true;
     utf8::forEach(text, [&](const utf8::Char& ch) { valid = valid && ch.valid; });
@@ -137,8 +184,11 @@ bool isValidUtf8(std::string_view text) {
 struct IniFile::Impl {
     CSimpleIniA ini;
     // The file was UTF-8 with a byte order mark and is written back so. A file that starts with
-    // those three bytes but is no valid UTF-8 is Windows-1252 text like any other.
-    bool utf8 = false;
+    // those three bytes but is no valid UTF-8 is Windows-1252 text like any other. A file with the
+    // byte order mark of UTF-16 (as Notepad saves "Unicode") is read and written back in UTF-16 of
+    // the same byte order.
+    enum class Encoding { Windows1252, Utf8, Utf16Le, Utf16Be };
+    Encoding encoding = Encoding::Windows1252;
 
     Impl() { configure(ini); }
 };
@@ -154,15 +204,25 @@ platform::FileOutcome IniFile::load(const fs::path& file) {
     if (read.problem == platform::ReadProblem::Missing) return {};
     if (!read.ok()) return {read.reason};
     std::string& bytes = read.bytes;
-    // A NUL byte would end the parse early and lose every key after it.
-    std::erase(bytes, '\0');
     std::string text;
-    if (bytes.starts_with(kUtf8Bom) && isValidUtf8(std::string_view(bytes).substr(kUtf8Bom.size()))) {
-        impl_->utf8 = true;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        const bool bigEndian = bytes[0] == '\xFE';
+        std::optional<std::string> decoded = fromUtf16(std::string_view(bytes).substr(2), bigEndian);
+        // Not UTF-16 after all: left alone, and never written over (a save reads it first).
+        if (!decoded)
+            return {"Não foi possível ler " + platform::pathToUtf8(file) +
+                    ": começa como texto UTF-16 mas não é UTF-16 válido; o arquivo não será alterado. "
+                    "Salve-o de novo no Bloco de Notas (como ANSI ou Unicode)."};
+        impl_->encoding = bigEndian ? Impl::Encoding::Utf16Be : Impl::Encoding::Utf16Le;
+        text = std::move(*decoded);
+    } else if (bytes.starts_with(kUtf8Bom) && isValidUtf8(std::string_view(bytes).substr(kUtf8Bom.size()))) {
+        impl_->encoding = Impl::Encoding::Utf8;
         text = bytes.substr(kUtf8Bom.size());
     } else {
         text = FromWindows1252(bytes);
     }
+    // A NUL byte would end the parse early and lose every key after it.
+    std::erase(text, '\0');
     // SimpleIni skips the lines it cannot read (no "=", no closing "]"); it fails only when out of
     // memory.
     if (impl_->ini.LoadData(prepared(text)) < 0)
@@ -185,7 +245,19 @@ platform::FileOutcome IniFile::save(const fs::path& file) const {
         else
             crlf.push_back(text[i]);
     }
-    const std::string bytes = impl_->utf8 ? std::string(kUtf8Bom) + crlf : ToWindows1252(crlf);
+    std::string bytes;
+    switch (impl_->encoding) {
+        case Impl::Encoding::Windows1252:
+            bytes = ToWindows1252(crlf);
+            break;
+        case Impl::Encoding::Utf8:
+            bytes = std::string(kUtf8Bom) + crlf;
+            break;
+        case Impl::Encoding::Utf16Le:
+        case Impl::Encoding::Utf16Be:
+            bytes = toUtf16(crlf, impl_->encoding == Impl::Encoding::Utf16Be);
+            break;
+    }
     // Through a temporary file and a rename: a failed write leaves the old file whole. The new file
     // takes the owner and permissions of the old one, which matter in a shared folder.
     return platform::writeFileAtomically(file, bytes, platform::NewFilePermissions::KeepExisting);

@@ -84,13 +84,20 @@ DevDbSummary CreateDevelopmentDatabase(const std::filesystem::path& file, const 
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
     const auto started = std::chrono::steady_clock::now();
+    // Built under a name of its own in the same folder and given the final name only when complete:
+    // a creation that is stopped (killed, a full disk) never leaves a database without its tables
+    // under the name asked for.
+    std::filesystem::path building = file;
+    building += platform::pathFromUtf8(
+        ".criando-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     db::ConnectionParams params;
-    params.database = platform::pathToUtf8(file);
+    params.database = platform::pathToUtf8(building);
     params.user = "SYSDBA";  // embedded creation: the owner of the objects; nobody logs in with it
     DevDbSummary summary;
     try {
         db::Database database = db::Database::create(params, "WIN1252", 8192);
-        if (progress != nullptr) *progress << "Criando o esquema em " << params.database << std::endl;
+        if (progress != nullptr)
+            *progress << "Criando o esquema em " << platform::pathToUtf8(file) << std::endl;
         CreateSchema(database);
         summary.tables = static_cast<int>(count(database, R"sql(SELECT COUNT(*)
 FROM RDB$RELATIONS
@@ -115,8 +122,10 @@ WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0)sql"));
             refreshIndexStatistics(database);
         }
         database.close();
+        if (platform::FileOutcome renamed = platform::renameWithoutReplacing(building, file); !renamed)
+            throw std::runtime_error(renamed.error);
     } catch (...) {
-        std::filesystem::remove(file, ec);  // never leave a half-made database behind
+        std::filesystem::remove(building, ec);  // never leave a half-made database behind
         throw;
     }
     if (progress != nullptr) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -103,14 +102,10 @@ class Sha256State {
 
 // ---- lines ----
 
-// FNV-1a of a line's bytes without its line end.
-std::uint32_t hashLinha(std::string_view linha) {
-    std::uint32_t h = 2166136261u;
-    for (char c : linha) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return h;
+// FNV-1a of a line's bytes without its line end, a byte at a time.
+constexpr std::uint32_t kFnvInicio = 2166136261u;
+inline std::uint32_t fnv(std::uint32_t h, char c) {
+    return (h ^ static_cast<unsigned char>(c)) * 16777619u;
 }
 
 std::string hashesEmTexto(const std::vector<std::uint32_t>& hashes) {
@@ -195,6 +190,27 @@ std::optional<std::vector<Passo>> editScript(const std::uint32_t* a, long n, con
 
 constexpr long kLimiteDiferencas = 2000;
 
+// No history comes near this size (a million lines sent take 8 MB of it).
+constexpr std::uintmax_t kMaxHistoricoBytes = 1024u * 1024u * 1024u;
+
+// The lines of `a` found nowhere in `b`, each copy counted (a line twice in `a` and once in `b`
+// counts once).
+long semPar(std::vector<std::uint32_t> a, std::vector<std::uint32_t> b) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    long n = 0;
+    std::size_t j = 0;
+    for (std::uint32_t v : a) {
+        while (j < b.size() && b[j] < v)
+            ++j;
+        if (j < b.size() && b[j] == v)
+            ++j;
+        else
+            ++n;
+    }
+    return n;
+}
+
 DiferencaArquivo comparaArquivo(const ArquivoEnviado& antes, const ArquivoEnviado& depois) {
     DiferencaArquivo d;
     d.nome = depois.nome;
@@ -214,9 +230,13 @@ DiferencaArquivo comparaArquivo(const ArquivoEnviado& antes, const ArquivoEnviad
     const auto passos =
         editScript(a.data() + inicio, fimA - inicio, b.data() + inicio, fimB - inicio, kLimiteDiferencas);
     if (!passos) {
+        // Too many to pair up: the lines of each side the other lacks are counted, not the span between
+        // the first and the last difference (a line found on both sides, wherever, is not counted).
         d.demais = true;
-        d.removidas = fimA - inicio;
-        d.incluidas = fimB - inicio;
+        const std::vector<std::uint32_t> meioA(a.begin() + inicio, a.begin() + fimA);
+        const std::vector<std::uint32_t> meioB(b.begin() + inicio, b.begin() + fimB);
+        d.removidas = semPar(meioA, meioB);
+        d.incluidas = semPar(meioB, meioA);
         return d;
     }
     long i = inicio, j = inicio;
@@ -277,18 +297,54 @@ std::string Sha256(std::string_view bytes) {
 }
 
 std::string Sha256DoArquivo(const fs::path& arquivo) {
-    std::ifstream in(arquivo, std::ios::binary);
-    if (!in) return {};
+    platform::RegularFileReader in(arquivo);
+    if (!in.ok()) return {};
     Sha256State s;
     std::array<char, 1 << 16> buffer{};
-    while (in) {
-        in.read(buffer.data(), buffer.size());
-        s.update(reinterpret_cast<const unsigned char*>(buffer.data()),
-                 static_cast<std::size_t>(in.gcount()));
+    for (;;) {
+        const long long n = in.read(buffer.data(), buffer.size());
+        if (n < 0) return {};
+        if (n == 0) break;
+        s.update(reinterpret_cast<const unsigned char*>(buffer.data()), static_cast<std::size_t>(n));
     }
-    if (in.bad()) return {};
     return s.hex();
 }
+
+namespace {
+
+// The hash of every line of a file, read in pieces: a line ends at LF, a CR just before it (or at the
+// very end) is not part of it, and a last line without a line end counts. Memory is the hashes only,
+// whatever the length of a line.
+std::optional<std::vector<std::uint32_t>> hashesDoArquivo(const fs::path& caminho) {
+    platform::RegularFileReader in(caminho);
+    if (!in.ok()) return std::nullopt;
+    std::vector<std::uint32_t> hashes;
+    std::array<char, 1 << 16> buffer{};
+    std::uint32_t h = kFnvInicio;
+    bool temLinha = false, crPendente = false;
+    for (;;) {
+        const long long n = in.read(buffer.data(), buffer.size());
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        for (long long i = 0; i < n; ++i) {
+            const char c = buffer[static_cast<std::size_t>(i)];
+            if (c == '\n') {
+                hashes.push_back(h);
+                h = kFnvInicio;
+                temLinha = crPendente = false;
+                continue;
+            }
+            if (crPendente) h = fnv(h, '\r');
+            crPendente = c == '\r';
+            if (!crPendente) h = fnv(h, c);
+            temLinha = true;
+        }
+    }
+    if (temLinha) hashes.push_back(h);
+    return hashes;
+}
+
+}  // namespace
 
 Envio DescreveEnvio(const std::string& mes, const std::string& tipoEnvio, const fs::path& arquivoCompactado,
                     const std::vector<fs::path>& arquivos) {
@@ -301,16 +357,11 @@ Envio DescreveEnvio(const std::string& mes, const std::string& tipoEnvio, const 
     if (e.sha256.empty())
         throw std::runtime_error("não foi possível ler " + platform::pathToUtf8(arquivoCompactado));
     for (const fs::path& caminho : arquivos) {
-        std::ifstream in(caminho, std::ios::binary);
-        if (!in) throw std::runtime_error("não foi possível ler " + platform::pathToUtf8(caminho));
+        auto hashes = hashesDoArquivo(caminho);
+        if (!hashes) throw std::runtime_error("não foi possível ler " + platform::pathToUtf8(caminho));
         ArquivoEnviado a;
         a.nome = platform::pathToUtf8(caminho.filename());
-        std::string linha;
-        while (std::getline(in, linha)) {
-            if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-            a.hashes.push_back(hashLinha(linha));
-        }
-        if (in.bad()) throw std::runtime_error("não foi possível ler " + platform::pathToUtf8(caminho));
+        a.hashes = std::move(*hashes);
         a.linhas = static_cast<long>(a.hashes.size());
         e.arquivos.push_back(std::move(a));
     }
@@ -321,10 +372,13 @@ Envio DescreveEnvio(const std::string& mes, const std::string& tipoEnvio, const 
 
 platform::FileOutcome LeHistorico(const fs::path& historico, std::vector<Envio>& envios) {
     envios.clear();
-    std::error_code ec;
-    if (!fs::exists(historico, ec)) return {};
+    // Read as any file of the program folder is: a FIFO or a device under its name is refused at once,
+    // never waited on, and the size is bounded (eight bytes a line sent, years of packages).
+    const platform::FileRead bytes = platform::readRegularFile(historico, kMaxHistoricoBytes);
+    if (bytes.problem == platform::ReadProblem::Missing) return {};
+    if (!bytes.ok()) return {"o histórico de envios não pode ser lido: " + bytes.reason};
     pugi::xml_document doc;
-    const pugi::xml_parse_result lido = doc.load_file(historico.c_str());
+    const pugi::xml_parse_result lido = doc.load_buffer(bytes.bytes.data(), bytes.bytes.size());
     if (!lido)
         return {"o histórico de envios " + platform::pathToUtf8(historico) +
                 " não pode ser lido: " + lido.description()};

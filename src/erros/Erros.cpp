@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 #include "funcoes/Funcoes.h"
 
@@ -293,6 +297,45 @@ std::optional<std::string> MensagemDoCodigo(std::int64_t code, std::string_view 
 UserMessage TraduzMensagem(std::string_view message) {
     if (auto m = erroDeDataSet(message)) return *m;
     return outroErro(message);
+}
+
+UserMessage TraduzExcecao(const std::exception& error) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(&error)) return TraduzErro(*db);
+    const std::string original = error.what();
+    const std::string suporte = "\r\rDetalhe para o suporte: " + original;
+    // The text of a system error is the system's, in English: the code decides what the user reads.
+    auto sistema = [&](const std::error_code& code, const std::string& onde) {
+        std::string causa = "o sistema recusou a operação";
+        if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted)
+            causa = "sem permissão de acesso";
+        else if (code == std::errc::no_space_on_device)
+            causa = "o disco está cheio";
+        else if (code == std::errc::no_such_file_or_directory)
+            causa = "o arquivo ou a pasta não existe";
+        else if (code == std::errc::read_only_file_system)
+            causa = "o disco só permite leitura";
+        else if (code == std::errc::file_exists)
+            causa = "já existe um arquivo com esse nome";
+        else if (code == std::errc::not_enough_memory)
+            causa = "memória insuficiente";
+        return erro("Não foi possível concluir a operação" + onde + ": " + causa +
+                    ".\rVerifique o caminho, as permissões e o espaço em disco, e tente de novo." + suporte);
+    };
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr ||
+        dynamic_cast<const std::length_error*>(&error) != nullptr)
+        return erro(
+            "Memória insuficiente: o computador não tem memória livre para concluir esta operação.\rFeche "
+            "outros programas e tente de novo; com arquivos muito grandes, divida o trabalho (um mês ou "
+            "uma entidade por vez)." +
+            suporte);
+    if (const auto* fsErro = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
+        std::string onde;
+        if (!fsErro->path1().empty()) onde = " com \"" + fsErro->path1().string() + "\"";
+        return sistema(fsErro->code(), onde);
+    }
+    if (const auto* sysErro = dynamic_cast<const std::system_error*>(&error))
+        return sistema(sysErro->code(), "");
+    return TraduzMensagem(original);
 }
 
 UserMessage ErroDeConversao(std::string_view message) {

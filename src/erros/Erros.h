@@ -55,6 +55,12 @@ UserMessage TraduzErro(const db::DbError& error);
 // rules for other exceptions (missing table or column, broken connection, anything else).
 UserMessage TraduzMensagem(std::string_view message);
 
+// Any exception that stopped an operation, for the front ends: the standard library's own failures
+// (memory exhausted, a file or folder the system refused) say in Portuguese what happened and what to
+// do, with the original text kept after it for support; a database error goes through TraduzErro,
+// and any other text through TraduzMensagem.
+UserMessage TraduzExcecao(const std::exception& error);
+
 // A value that could not be converted (a date or number typed or read wrongly).
 UserMessage ErroDeConversao(std::string_view message);
 

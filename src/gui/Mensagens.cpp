@@ -127,7 +127,7 @@ erros::UserMessage MensagemDaExcecao(std::exception_ptr erro) {
     } catch (const db::DbError& e) {
         return erros::TraduzErro(e);
     } catch (const std::exception& e) {
-        return erros::TraduzMensagem(e.what());
+        return erros::TraduzExcecao(e);
     } catch (...) {
         return erros::ErroInterno("exceção desconhecida");
     }

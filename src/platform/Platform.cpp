@@ -133,6 +133,25 @@ bool failsAt(testing::WriteStep step) {
 
 }  // namespace
 
+FileRead readRegularFile(const fs::path& path, std::uintmax_t limit) {
+    RegularFileReader file(path);
+    if (!file.ok()) return readFailure(file.problem(), file.reason());
+    if (file.size() > limit) return readFailure(ReadProblem::TooLarge, quoted(path) + " é grande demais");
+    FileRead result;
+    result.bytes.reserve(static_cast<std::size_t>(file.size()));
+    char chunk[65536];
+    for (;;) {
+        const long long n = file.read(chunk, sizeof chunk);
+        if (n < 0) return readFailure(ReadProblem::Unreadable, file.reason());
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (result.bytes.size() + static_cast<std::size_t>(n) > limit)
+            return readFailure(ReadProblem::TooLarge, quoted(path) + " é grande demais");
+        result.bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return result;
+}
+
 void testing::failWritesAt(WriteStep step) {
     gFailingStep.store(step);
 }
@@ -173,39 +192,42 @@ FileOutcome writeFileAtomically(const fs::path& path, std::string_view bytes,
 // ERROR_DIRECTORY_NOT_SUPPORTED, which older SDK headers (mingw-w64's among them) lack.
 constexpr DWORD kDirectoryNotSupported = 336;
 
-FileRead readRegularFile(const fs::path& path, std::uintmax_t limit) {
+RegularFileReader::RegularFileReader(const fs::path& path) : path_(path) {
     const HANDLE h =
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
         const bool missing = e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
-        return readFailure(missing ? ReadProblem::Missing : ReadProblem::Unreadable,
-                           quoted(path) + ": " + systemText(static_cast<int>(e)));
+        problem_ = missing ? ReadProblem::Missing : ReadProblem::Unreadable;
+        reason_ = quoted(path) + ": " + systemText(static_cast<int>(e));
+        return;
     }
-    struct Closer {
-        HANDLE h;
-        ~Closer() { CloseHandle(h); }
-    } closer{h};
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return readFailure(ReadProblem::NotRegular, quoted(path) + " não é um arquivo comum");
-    const std::uintmax_t size = (static_cast<std::uintmax_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    if (size > limit) return readFailure(ReadProblem::TooLarge, quoted(path) + " é grande demais");
-    FileRead result;
-    char chunk[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(h, chunk, static_cast<DWORD>(sizeof chunk), &got, nullptr))
-            return readFailure(ReadProblem::Unreadable,
-                               quoted(path) + ": " + systemText(static_cast<int>(GetLastError())));
-        if (got == 0) break;
-        if (result.bytes.size() + got > limit)
-            return readFailure(ReadProblem::TooLarge, quoted(path) + " é grande demais");
-        result.bytes.append(chunk, got);
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        CloseHandle(h);
+        problem_ = ReadProblem::NotRegular;
+        reason_ = quoted(path) + " não é um arquivo comum";
+        return;
     }
-    return result;
+    size_ = (static_cast<std::uintmax_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    handle_ = reinterpret_cast<std::intptr_t>(h);
+}
+
+RegularFileReader::~RegularFileReader() {
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+long long RegularFileReader::read(char* buffer, std::size_t n) {
+    if (handle_ == -1) return -1;
+    DWORD got = 0;
+    const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, asked, &got, nullptr)) {
+        reason_ = quoted(path_) + ": " + systemText(static_cast<int>(GetLastError()));
+        return -1;
+    }
+    return static_cast<long long>(got);
 }
 
 AtomicFileWriter::AtomicFileWriter(const fs::path& path, NewFilePermissions permissions)
@@ -281,6 +303,13 @@ FileOutcome AtomicFileWriter::commit() {
     return {};
 }
 
+FileOutcome renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return {"Não foi possível dar o nome " + quoted(to) + " a " + quoted(from) + ": " +
+                systemText(static_cast<int>(GetLastError()))};
+    return {};
+}
+
 bool useUtf8CharacterLocale() {
     // The database client converts file names through the system's code page there, which the C
     // library's locale does not change.
@@ -289,39 +318,50 @@ bool useUtf8CharacterLocale() {
 
 #else
 
-FileRead readRegularFile(const fs::path& path, std::uintmax_t limit) {
+RegularFileReader::RegularFileReader(const fs::path& path) : path_(path) {
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int e = errno;
-        return readFailure(e == ENOENT || e == ENOTDIR ? ReadProblem::Missing : ReadProblem::Unreadable,
-                           quoted(path) + ": " + systemText(e));
+        problem_ = e == ENOENT || e == ENOTDIR ? ReadProblem::Missing : ReadProblem::Unreadable;
+        reason_ = quoted(path) + ": " + systemText(e);
+        return;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return readFailure(ReadProblem::Unreadable, quoted(path) + ": " + systemText(errno));
-    if (!S_ISREG(st.st_mode))
-        return readFailure(ReadProblem::NotRegular, quoted(path) + " não é um arquivo comum");
-    if (static_cast<std::uintmax_t>(st.st_size) > limit)
-        return readFailure(ReadProblem::TooLarge, quoted(path) + " é grande demais");
-    FileRead result;
-    result.bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return readFailure(ReadProblem::Unreadable, quoted(path) + ": " + systemText(errno));
-        if (n == 0) break;
-        // The file may grow while it is read.
-        if (result.bytes.size() + static_cast<std::size_t>(n) > limit)
-            return readFailure(ReadProblem::TooLarge, quoted(path) + " é grande demais");
-        result.bytes.append(chunk, static_cast<std::size_t>(n));
+    if (::fstat(fd, &st) != 0) {
+        problem_ = ReadProblem::Unreadable;
+        reason_ = quoted(path) + ": " + systemText(errno);
+        ::close(fd);
+        return;
     }
-    return result;
+    if (!S_ISREG(st.st_mode)) {
+        problem_ = ReadProblem::NotRegular;
+        reason_ = quoted(path) + " não é um arquivo comum";
+        ::close(fd);
+        return;
+    }
+    // A regular file: reads behave as usual again.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    size_ = static_cast<std::uintmax_t>(st.st_size);
+    handle_ = fd;
+}
+
+RegularFileReader::~RegularFileReader() {
+    if (handle_ != -1) ::close(static_cast<int>(handle_));
+}
+
+long long RegularFileReader::read(char* buffer, std::size_t n) {
+    if (handle_ == -1) return -1;
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(handle_), buffer, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reason_ = quoted(path_) + ": " + systemText(errno);
+            return -1;
+        }
+        return static_cast<long long>(got);
+    }
 }
 
 AtomicFileWriter::AtomicFileWriter(const fs::path& path, NewFilePermissions permissions)
@@ -409,6 +449,26 @@ FileOutcome AtomicFileWriter::commit() {
         ::close(dir);
     }
     return {};
+}
+
+FileOutcome renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    // A second name, which fails when the name is taken, then the first one removed. A file system
+    // without hard links gets a plain rename after a last look at the name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return {};
+    }
+    int e = errno;
+    if (e != EEXIST) {
+        struct stat st {};
+        if (::lstat(to.c_str(), &st) == 0)
+            e = EEXIST;
+        else if (::rename(from.c_str(), to.c_str()) == 0)
+            return {};
+        else
+            e = errno;
+    }
+    return {"Não foi possível dar o nome " + quoted(to) + " a " + quoted(from) + ": " + systemText(e)};
 }
 
 bool useUtf8CharacterLocale() {

@@ -106,6 +106,35 @@ struct FileRead {
 // device between the check and the read, and opening a FIFO never blocks.
 FileRead readRegularFile(const std::filesystem::path& path, std::uintmax_t limit = kMaxFileBytes);
 
+// A regular file opened for reading in pieces, with the guarantees of readRegularFile: a link is
+// followed, opening never waits (a FIFO with no writer), and anything that is not a regular file once
+// opened (a FIFO, a device, a folder, a socket) is refused before a byte is read. Reads then block as
+// they do on any regular file. Every reader of a file named by the user or found in a folder opens it
+// here.
+class RegularFileReader {
+  public:
+    explicit RegularFileReader(const std::filesystem::path& path);
+    ~RegularFileReader();
+    RegularFileReader(const RegularFileReader&) = delete;
+    RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+    // None when the file is open; else why not, with reason() in words (with the file's name).
+    ReadProblem problem() const { return problem_; }
+    const std::string& reason() const { return reason_; }
+    bool ok() const { return problem_ == ReadProblem::None; }
+    // The size when it was opened.
+    std::uintmax_t size() const { return size_; }
+    // Reads up to n bytes: the count, 0 at the end, -1 on a read error (reason() says which).
+    long long read(char* buffer, std::size_t n);
+
+  private:
+    std::filesystem::path path_;
+    std::intptr_t handle_ = -1;
+    std::uintmax_t size_ = 0;
+    ReadProblem problem_ = ReadProblem::None;
+    std::string reason_;
+};
+
 // The outcome of reading or writing a file: `error` is empty when it worked, else it says why not
 // (with the file's name).
 struct FileOutcome {
@@ -156,6 +185,10 @@ class AtomicFileWriter {
     std::string buffer_;
     std::string error_;
 };
+
+// Gives a finished file its final name, which must not exist yet: never replaces a file that appeared
+// under that name meanwhile (the outcome then says so and `from` stays as it was).
+FileOutcome renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Makes the character classification of the C library UTF-8 (the user's own locale when it already
 // is UTF-8, else "C.UTF-8"), leaving number formatting alone. The database client converts UTF-8

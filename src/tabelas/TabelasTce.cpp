@@ -2,6 +2,7 @@
 #include "tabelas/TabelasTce.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "datapacket/DataPacket.h"
@@ -58,10 +59,26 @@ std::string defeitoDaLinha(std::string_view linha) {
         if (!defeito.empty()) return;
         if (c.code == '\t')
             defeito = "tem uma tabulação: as colunas são de largura fixa (código nos caracteres 1 a 20)";
-        else if (c.code < 0x20 || c.code == 0x7F)
-            defeito = "tem um caractere de controle";
+        else if (c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F) || !c.valid)
+            defeito = "tem um caractere de controle (não é um arquivo de texto?)";
     });
     return defeito;
+}
+
+// Why a code read from characters 1 to 20 cannot be one; empty when it can. A blank inside it or a
+// separator (";", ",", "|") means the line is in another form (a CSV line, a description that
+// starts before character 21) and its columns would be read wrong. Any other character is kept, so
+// that every code the table can hold comes back from its text form.
+std::string defeitoDoCodigo(std::string_view codigo) {
+    for (char c : codigo) {
+        if (c == ' ')
+            return "o código (caracteres 1 a 20) tem um branco no meio: as colunas são de largura fixa, a "
+                   "descrição começa no caractere 21";
+        if (c == ';' || c == ',' || c == '|')
+            return std::string("o código (caracteres 1 a 20) tem o separador \"") + c +
+                   "\": o arquivo está em outro formato (CSV?), não em colunas de largura fixa";
+    }
+    return {};
 }
 
 }  // namespace
@@ -128,6 +145,7 @@ TextoLido LeTexto(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     const std::string texto = utf8Valido(bytes) ? std::string(bytes) : FromWindows1252(bytes);
     TextoLido out;
+    std::map<std::string, int> linhaDoCodigo;
     std::size_t inicio = 0;
     while (inicio < texto.size()) {
         std::size_t fim = texto.find('\n', inicio);
@@ -145,6 +163,15 @@ TextoLido LeTexto(std::string_view bytes) {
                  semBrancos(SubTexto(linha, kLarguraCodigo + 1, kLarguraDescricao))};
         if (c.codigo.empty()) {
             out.recusadas.push_back({out.linhas, "não tem código nos caracteres 1 a 20"});
+            continue;
+        }
+        if (std::string defeito = defeitoDoCodigo(c.codigo); !defeito.empty()) {
+            out.recusadas.push_back({out.linhas, std::move(defeito)});
+            continue;
+        }
+        if (auto [antes, novo] = linhaDoCodigo.try_emplace(c.codigo, out.linhas); !novo) {
+            out.recusadas.push_back(
+                {out.linhas, "o código " + c.codigo + " já está na linha " + std::to_string(antes->second)});
             continue;
         }
         out.codigos.push_back(std::move(c));
@@ -207,6 +234,15 @@ Importacao Importa(const fs::path& texto, const fs::path& dados, bool substituiI
     }
     TextoLido linhas = LeTexto(lido.bytes);
     out.recusadas = std::move(linhas.recusadas);
+    // A refused line means the file is not what the user thinks it is (another form, another
+    // encoding, columns shifted): the table is replaced by a clean file only.
+    if (!out.recusadas.empty()) {
+        out.resultado = ResultadoDaImportacao::NadaAImportar;
+        out.motivo = "O arquivo " + nomeDe(texto) + " tem " + std::to_string(out.recusadas.size()) +
+                     " linha(s) que não podem ser importadas. A tabela não foi alterada; corrija as linhas "
+                     "abaixo e importe de novo.";
+        return out;
+    }
     if (linhas.codigos.empty()) {
         out.resultado = ResultadoDaImportacao::NadaAImportar;
         out.motivo = "O arquivo " + nomeDe(texto) +

@@ -74,8 +74,10 @@ struct TextoLido {
 
 // Reads the text form. The bytes are UTF-8 when they are valid UTF-8 as a whole, else Windows-1252;
 // lines end with LF or CR LF, the last one may have none. A blank line is skipped; the rest of a
-// line past character 270 is ignored. A line with a tab or another control character (the columns
-// would be shifted) or with a description but no code is refused and named.
+// line past character 270 is ignored. A line is refused and named when it has a tab or another
+// control character (the columns would be shifted, or the file is not text), a description but no
+// code, a code with a blank inside it or a separator (";", ",", "|": a CSV line), or a code an
+// earlier line already has.
 TextoLido LeTexto(std::string_view bytes);
 // The text form of the rows in Windows-1252: each line 270 characters (code and description filled
 // with blanks or cut), ended by CR LF.
@@ -94,11 +96,11 @@ std::vector<Codigo> LinhasParaTexto(std::vector<Codigo> linhas, const std::vecto
 // ---- import ----
 
 enum class ResultadoDaImportacao {
-    Importado,       // the data file now holds the good lines
+    Importado,       // the data file now holds the lines of the text file
     TextoAusente,    // no text file of that name
     DadosAusentes,   // no data file to replace
     DadosIlegiveis,  // the data file is not one this program reads, and replacing it was not allowed
-    NadaAImportar,   // the text file has no line that could be loaded: nothing was changed
+    NadaAImportar,   // a line of the text file was refused (`recusadas`), or it has none: nothing changed
     FalhaAoLer,      // the text file could not be read
     FalhaAoGravar,   // the data file could not be written: it keeps its earlier content
 };
@@ -110,8 +112,9 @@ struct Importacao {
     std::string motivo;  // why, in words, when not Importado
 };
 
-// Replaces the table of the data file with the good lines of the text file, or changes nothing and
-// says why. `substituiIlegivel` allows replacing a data file that LeTabela cannot read.
+// Replaces the table of the data file with the lines of the text file when every line can be read,
+// or changes nothing and says why (with every refused line). `substituiIlegivel` allows replacing a data file
+// that LeTabela cannot read.
 Importacao Importa(const std::filesystem::path& texto, const std::filesystem::path& dados,
                    bool substituiIlegivel = false);
 

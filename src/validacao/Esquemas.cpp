@@ -17,7 +17,8 @@ namespace {
 //   q   quoted plain    e   the empty quoted text ""
 // Suffixes: /e also "" (text) or empty (bare); /0 a month that may be "0"; /mes a date inside the
 // reference month; /cpf, /cnpj, /doc (CPF or CNPJ) the check digits; /docN a CPF or CNPJ as the person
-// type of field N says. "TOKEN*N" repeats a token.
+// type of field N says; /num a number (a plain amount or percentage, written as stored). "TOKEN*N"
+// repeats a token.
 // "L" stands for the eleven fields of a budget line (organ to source specification).
 constexpr std::string_view kTabela = R"(
 101: t3 t3 a i/e c2 c2 n11/cpf t1 t1 t10 d m t40 d c2 i
@@ -81,8 +82,8 @@ constexpr std::string_view kTabela = R"(
 955: t3 t3 p t1 t150 t1 t10 p p t10 p p t1 p
 956: t3 t3 p t2 t2 t11/cpf t1 t1 q p t10 t1 p p p
 957: t3 t3 p t2 t2 t11/cpf t1 t1 q p t10 t1 p p p
-958: t3 t3 p t2 t2 p t2 p p p p p p p p p p
-959: t3 t3 p t2 t2 p t2 p t11/cpf t1 t1 q p p t1 p p
+958: t3 t3 p t2 t2 p t2 p p p/num*8
+959: t3 t3 p t2 t2 p t2 p t11/cpf t1 t1 q p p/num t1 p p
 965: t3 t3 n11/cpf d c2 t15 d t1 d t15 d r
 966: t3 t3 n11/cpf d c2 n11/cpf t60 t255 t100 t11 d d t15 d t1 d r
 967: t3 t3 a c2 c2 c4 c6 t10 n14/cnpj r t50 t3 v v v v
@@ -170,6 +171,8 @@ CampoEsquema leToken(std::string_view token) {
             campo.conteudo = Conteudo::Cpf;
         else if (marca == "cnpj")
             campo.conteudo = Conteudo::Cnpj;
+        else if (marca == "num")
+            campo.conteudo = Conteudo::Numero;
         else if (marca.rfind("doc", 0) == 0) {
             campo.conteudo = Conteudo::CpfOuCnpj;
             if (marca.size() > 3) campo.campoTipoPessoa = leNumero(marca.substr(3), token);

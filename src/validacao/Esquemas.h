@@ -35,6 +35,7 @@ enum class Conteudo {
     Cpf,        // a CPF with valid check digits (when not blank)
     Cnpj,       // a CNPJ with valid check digits (when not blank)
     CpfOuCnpj,  // either, by the number of digits
+    Numero,     // a plain field holding an amount or a percentage: a number when not blank
 };
 
 struct CampoEsquema {

@@ -160,6 +160,20 @@ void confereConteudo(const CampoEsquema& c, std::string_view v, const Campos& ca
     if (c.conteudo == Conteudo::Nenhum) return;
     const std::string valor = Trim(v);
     if (valor.empty()) return;
+    if (c.conteudo == Conteudo::Numero) {
+        // Digits with an optional sign and a point before the decimals: "1500.00", "-3", "11.5".
+        std::string_view t = valor;
+        if (t.front() == '-') t.remove_prefix(1);
+        const auto ponto = t.find('.');
+        const std::string_view inteira = t.substr(0, ponto);
+        const std::string_view decimais =
+            ponto == std::string_view::npos ? std::string_view{} : t.substr(ponto + 1);
+        if (inteira.empty() || !soDigitos(inteira) ||
+            (ponto != std::string_view::npos && (decimais.empty() || !soDigitos(decimais))))
+            out.push_back({n, "VALOR QUE NÃO É UM NÚMERO", TextoLegivel(v),
+                           "um número (dígitos, com ponto antes dos decimais)"});
+        return;
+    }
     bool cnpj = c.conteudo == Conteudo::Cnpj || (c.conteudo == Conteudo::CpfOuCnpj && valor.size() > 11);
     if (c.campoTipoPessoa > 0 && static_cast<std::size_t>(c.campoTipoPessoa) <= campos.valores.size()) {
         const std::string tipo = Trim(campos.valores[static_cast<std::size_t>(c.campoTipoPessoa - 1)]);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -95,34 +94,40 @@ class Entrada {
   public:
     virtual ~Entrada() = default;
     virtual const std::vector<Item>& itens() const = 0;
-    // A reader of the item's bytes, and the object that must live while it is used.
-    virtual std::pair<LeitorLinhas::Leitura, std::shared_ptr<void>> abre(const Item& item) = 0;
+    // A reader of the item's bytes, and the object that must live while it is used; when the item
+    // cannot be opened (not a regular file, no permission), no reader and `erro` says why.
+    virtual std::pair<LeitorLinhas::Leitura, std::shared_ptr<void>> abre(const Item& item,
+                                                                         std::string& erro) = 0;
 };
 
 class Pasta : public Entrada {
   public:
     explicit Pasta(const fs::path& pasta) : pasta_(pasta) {
         std::error_code ec;
+        // Every name but the sub-folders: a link, a FIFO or a device named as a SIM file is opened (a
+        // link to a regular file is read) or reported, never passed over.
         for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
             std::error_code ec2;
-            if (it->is_regular_file(ec2) && !it->is_symlink(ec2))
+            if (it->symlink_status(ec2).type() != fs::file_type::directory)
                 itens_.push_back({platform::pathToUtf8(it->path().filename()), {}, -1});
         }
         if (ec) throw ErroDeEntrada("não foi possível ler a pasta " + platform::pathToUtf8(pasta));
         std::sort(itens_.begin(), itens_.end(), [](const Item& a, const Item& b) { return a.nome < b.nome; });
     }
     const std::vector<Item>& itens() const override { return itens_; }
-    std::pair<LeitorLinhas::Leitura, std::shared_ptr<void>> abre(const Item& item) override {
+    std::pair<LeitorLinhas::Leitura, std::shared_ptr<void>> abre(const Item& item,
+                                                                 std::string& erro) override {
         auto arquivo =
-            std::make_shared<std::ifstream>(pasta_ / platform::pathFromUtf8(item.nome), std::ios::binary);
-        if (!*arquivo) return {[](char*, std::size_t) -> long long { return -1; }, arquivo};
-        std::ifstream* f = arquivo.get();
-        return {[f](char* p, std::size_t n) -> long long {
-                    f->read(p, static_cast<std::streamsize>(n));
-                    if (f->bad()) return -1;
-                    return f->gcount();
-                },
-                arquivo};
+            std::make_shared<platform::RegularFileReader>(pasta_ / platform::pathFromUtf8(item.nome));
+        if (!arquivo->ok()) {
+            erro =
+                arquivo->problem() == platform::ReadProblem::NotRegular
+                    ? "não é um arquivo comum (um atalho para outra coisa, uma fila FIFO ou um dispositivo)"
+                    : arquivo->reason();
+            return {nullptr, nullptr};
+        }
+        platform::RegularFileReader* f = arquivo.get();
+        return {[f](char* p, std::size_t n) -> long long { return f->read(p, n); }, arquivo};
     }
 
   private:
@@ -171,9 +176,13 @@ class Zip : public Entrada {
     Zip& operator=(const Zip&) = delete;
 
     const std::vector<Item>& itens() const override { return itens_; }
-    std::pair<LeitorLinhas::Leitura, std::shared_ptr<void>> abre(const Item& item) override {
+    std::pair<LeitorLinhas::Leitura, std::shared_ptr<void>> abre(const Item& item,
+                                                                 std::string& erro) override {
         zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(item.indice), 0);
-        if (!f) return {[](char*, std::size_t) -> long long { return -1; }, nullptr};
+        if (!f) {
+            erro = zip_strerror(zip_);
+            return {nullptr, nullptr};
+        }
         std::shared_ptr<void> dono(f, [](void* p) { zip_fclose(static_cast<zip_file_t*>(p)); });
         return {[f](char* p, std::size_t n) -> long long { return zip_fread(f, p, n); }, dono};
     }
@@ -252,6 +261,14 @@ std::string reais(std::int64_t c) {
     return FormataValor(Decimal{c, 2}, 2);
 }
 
+// A whole number with dots between the thousands: 5.000.000.
+std::string Milhares(std::uint64_t n) {
+    std::string t = std::to_string(n);
+    for (int i = static_cast<int>(t.size()) - 3; i > 0; i -= 3)
+        t.insert(static_cast<std::size_t>(i), ".");
+    return t;
+}
+
 struct Local {
     std::string arquivo;
     long linha = 0;
@@ -278,8 +295,6 @@ struct Referencia {
 
 constexpr std::array<std::string_view, 9> kTiposFolha = {"AN", "AC", "AD", "IN", "IC",
                                                          "ID", "PN", "PC", "PD"};
-constexpr std::size_t kMaxAchadosPorArquivo = 200;
-
 class Passagem {
   public:
     Passagem(const OpcoesValidacao& opcoes, const std::function<void(const std::string&)>& progresso)
@@ -288,30 +303,94 @@ class Passagem {
     ResultadoValidacao executa(const fs::path& entrada);
 
   private:
+    class Leitura;
     void leArquivo(Entrada& entrada, const Item& item, const engine::SimFileSpec* spec,
                    const Periodo& periodo);
     void leAnterior(Entrada& entrada, const Item& item);
     void guardaFatos(const std::string& codigo, const std::string& arquivo, long linha, const Campos& c);
+    void confere(const Referencia& ref);
     void cruza();
     void acha(std::string tipo, int campo, const std::string& id, std::string erro, std::string encontrado,
               std::string esperado, std::string linha = {}, bool advertencia = false);
+    // A finding of a file, listed while the file has fewer than kMaxAchadosPorArquivo, else counted.
+    void achaEm(const std::string& arquivo, std::string tipo, int campo, const std::string& id,
+                std::string erro, std::string encontrado, std::string esperado, std::string linha = {});
     bool limite(const std::string& arquivo);
+    void resumeLimites();
+    std::string tipoDoCodigo(const std::string& codigo) const;
+    std::string nome(const std::string& codigo) const;
+    bool gerou(const char* codigo) const {
+        return !opcoes_.layoutsDaGeracao || opcoes_.layoutsDaGeracao->count(codigo) > 0;
+    }
 
     const OpcoesValidacao& opcoes_;
     const std::function<void(const std::string&)>& progresso_;
     ResultadoValidacao r_;
     std::map<std::string, std::size_t> porArquivo_;
+    std::map<std::string, std::string> tipos_;  // file name -> its layout, as the findings name it
     std::map<std::string, std::string> nomes_;  // layout code -> file name in this month
 
+    // Commitments and annulments are read first (earlier months, then this month's 601 and 606), so
+    // that a record pointing to one is checked as it is read and nothing of it is kept.
     std::set<std::string> empenhos_, numeros_, anulacoes_;
     std::set<int> mesesLidos_;  // months of the exercise whose 601 was read
-    std::vector<Referencia> referencias_;
     std::map<std::string, Soma> pagos604_, cheques605_;
     std::set<std::string> chequesDeOutroExercicio_;
     std::optional<Soma> mes301_, mes401_;
     std::map<std::string, std::int64_t> folha612_, folha958_;
     std::optional<Soma> total612_, total958_;
     std::map<std::string, Local> folhas958_, folhas959_;
+};
+
+// An item's lines, read through the caps on lines and uncompressed bytes.
+class Passagem::Leitura {
+  public:
+    Leitura(Entrada& entrada, const Item& item, const OpcoesValidacao& opcoes) : opcoes_(opcoes) {
+        auto [leitura, dono] = entrada.abre(item, erro_);
+        dono_ = std::move(dono);
+        if (!leitura) return;
+        leitor_.emplace([this, leitura = std::move(leitura)](char* p, std::size_t n) -> long long {
+            if (bytes_ >= opcoes_.maxBytes) {
+                // At the cap: one byte more means the file goes on.
+                char mais = 0;
+                const long long k = leitura(&mais, 1);
+                if (k > 0) passouBytes_ = true;
+                return k < 0 ? k : 0;
+            }
+            n = static_cast<std::size_t>(std::min<std::uint64_t>(n, opcoes_.maxBytes - bytes_));
+            const long long k = leitura(p, n);
+            if (k > 0) bytes_ += static_cast<std::uint64_t>(k);
+            return k;
+        });
+    }
+    // Why the item could not be opened; empty when it was.
+    const std::string& erro() const { return erro_; }
+    // The next line, while the line cap is not reached.
+    bool proxima(LeitorLinhas::Linha& linha) {
+        if (!leitor_) return false;
+        if (linhas_ >= opcoes_.maxLinhas) {
+            if (!passouLinhas_ && leitor_->proxima(linha)) passouLinhas_ = true;
+            return false;
+        }
+        if (!leitor_->proxima(linha)) return false;
+        // A line the byte cap cut is not the file's line: it is left out with the rest.
+        if (passouBytes_ && linha.fim != LeitorLinhas::Fim::CrLf && linha.fim != LeitorLinhas::Fim::Lf)
+            return false;
+        ++linhas_;
+        return true;
+    }
+    bool falhou() const { return leitor_ && leitor_->falhou(); }
+    bool passouLinhas() const { return passouLinhas_; }
+    bool passouBytes() const { return passouBytes_; }
+
+  private:
+    const OpcoesValidacao& opcoes_;
+    std::string erro_;
+    std::shared_ptr<void> dono_;
+    std::optional<LeitorLinhas> leitor_;
+    std::uint64_t bytes_ = 0;
+    long linhas_ = 0;
+    bool passouLinhas_ = false, passouBytes_ = false;
 };
 
 void Passagem::acha(std::string tipo, int campo, const std::string& id, std::string erro,
@@ -333,10 +412,40 @@ void Passagem::acha(std::string tipo, int campo, const std::string& id, std::str
         r_.achados.push_back(std::move(row));
 }
 
-// True while the file may still log findings of its lines; the first one over the limit says so.
+void Passagem::achaEm(const std::string& arquivo, std::string tipo, int campo, const std::string& id,
+                      std::string erro, std::string encontrado, std::string esperado, std::string linha) {
+    if (limite(arquivo))
+        acha(std::move(tipo), campo, id, std::move(erro), std::move(encontrado), std::move(esperado),
+             std::move(linha));
+}
+
+// True while the file may still list findings; the others are counted for resumeLimites.
 bool Passagem::limite(const std::string& arquivo) {
     const std::size_t n = ++porArquivo_[arquivo];
     return n <= kMaxAchadosPorArquivo;
+}
+
+// After the checks between files, which find in the files too: one finding per file over the limit
+// counts the findings not listed.
+void Passagem::resumeLimites() {
+    for (const auto& [arquivo, n] : porArquivo_) {
+        if (n <= kMaxAchadosPorArquivo) continue;
+        auto tipo = tipos_.find(arquivo);
+        acha(tipo != tipos_.end() ? tipo->second : arquivo, 0, arquivo,
+             "ACHADOS DEMAIS NESTE ARQUIVO; OS SEGUINTES NÃO FORAM LISTADOS",
+             "... e mais " + std::to_string(n - kMaxAchadosPorArquivo) + " apontamentos",
+             "até " + std::to_string(kMaxAchadosPorArquivo) + " listados por arquivo");
+    }
+}
+
+std::string Passagem::tipoDoCodigo(const std::string& codigo) const {
+    const auto* spec = engine::SimFileCatalog::instance().find(codigo);
+    return spec ? spec->code + " - " + spec->description : codigo;
+}
+
+std::string Passagem::nome(const std::string& codigo) const {
+    auto it = nomes_.find(codigo);
+    return it != nomes_.end() ? it->second : codigo;
 }
 
 ResultadoValidacao Passagem::executa(const fs::path& caminho) {
@@ -378,7 +487,11 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
                 leAnterior(*anterior, item);
         }
     }
+    // After a generation, this month's 601 is whole when its layout ran (even with no record); an earlier
+    // month whose 601 is in neither the folder nor its archives is unknown, not missing.
+    if (gerou("601")) mesesLidos_.insert(periodo->mes);
 
+    std::vector<std::pair<const Item*, const engine::SimFileSpec*>> doMes;
     bool algum = false;
     for (const auto& [item, nome] : doSim) {
         if (nome.periodo != *periodo) {
@@ -395,12 +508,18 @@ ResultadoValidacao Passagem::executa(const fs::path& caminho) {
             r_.arquivos.push_back({item->nome, {}, 0});
             continue;
         }
-        leArquivo(*entrada, *item, spec, *periodo);
+        doMes.push_back({item, spec});
     }
     if (!algum)
         throw ErroDeEntrada("nenhum arquivo do SIM de " + periodo->texto() + " em " +
                             platform::pathToUtf8(caminho));
+    // The month's commitments and annulments first, then the other files in name order.
+    std::stable_partition(doMes.begin(), doMes.end(),
+                          [](const auto& a) { return a.second->code == "601" || a.second->code == "606"; });
+    for (const auto& [item, spec] : doMes)
+        leArquivo(*entrada, *item, spec, *periodo);
     cruza();
+    resumeLimites();
     return std::move(r_);
 }
 
@@ -408,10 +527,15 @@ void Passagem::leAnterior(Entrada& entrada, const Item& item) {
     const auto nome = leNome(item.nome);
     if (!nome || (nome->prefixo != "NE.DCD" && nome->prefixo != "AE.DCD")) return;
     if (nome->prefixo == "NE.DCD") mesesLidos_.insert(nome->periodo.mes);
-    auto [leitura, dono] = entrada.abre(item);
-    LeitorLinhas leitor(leitura);
-    LeitorLinhas::Linha linha;
     const std::string codigo = nome->prefixo == "NE.DCD" ? "601" : "606";
+    Leitura leitor(entrada, item, opcoes_);
+    if (!leitor.erro().empty()) {
+        acha(tipoDoCodigo(codigo), 0, item.nome,
+             "ARQUIVO DE UM MÊS ANTERIOR QUE NÃO PODE SER LIDO; SEUS EMPENHOS NÃO FORAM CONSIDERADOS",
+             leitor.erro(), "um arquivo comum, que possa ser lido");
+        return;
+    }
+    LeitorLinhas::Linha linha;
     while (leitor.proxima(linha))
         if (auto campos = DivideRegistro(linha.texto);
             campos && campos->valores.size() == EsquemaDe(codigo)->campos.size())
@@ -424,24 +548,33 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
     const EsquemaLayout* esquema = EsquemaDe(spec->code);
     const std::string tipo = tipoDe(spec, item.nome);
     nomes_[spec->code] = item.nome;
-    auto [leitura, dono] = entrada.abre(item);
-    LeitorLinhas leitor(leitura);
+    tipos_[item.nome] = tipo;
+    Leitura leitor(entrada, item, opcoes_);
+    if (!leitor.erro().empty()) {
+        acha(tipo, 0, item.nome, "ARQUIVO QUE NÃO PODE SER LIDO; NÃO FOI VALIDADO", leitor.erro(),
+             "um arquivo comum, que possa ser lido");
+        r_.arquivos.push_back({item.nome, spec->code, 0});
+        return;
+    }
     LeitorLinhas::Linha linha;
     long numero = 0, soLf = 0, primeiraLf = 0, utf8 = 0, primeiraUtf8 = 0;
     while (leitor.proxima(linha)) {
         ++numero;
-        const std::string legivel = TextoLegivel(linha.texto);
+        // The line as a finding shows it, made only for a line that has one.
+        std::optional<std::string> legivelFeito;
+        auto legivel = [&]() -> const std::string& {
+            if (!legivelFeito) legivelFeito = TextoLegivel(linha.texto);
+            return *legivelFeito;
+        };
         if (linha.fim == LeitorLinhas::Fim::Lf || linha.fim == LeitorLinhas::Fim::Cr) {
             if (soLf++ == 0) primeiraLf = numero;
-        } else if (linha.fim == LeitorLinhas::Fim::Nenhum && !linha.cortada && limite(item.nome)) {
-            acha(tipo, 0, onde(item.nome, numero, 0), "A ÚLTIMA LINHA NÃO TERMINA COM CR LF",
-                 "sem fim de linha", "CR LF", legivel);
+        } else if (linha.fim == LeitorLinhas::Fim::Nenhum && !linha.cortada) {
+            achaEm(item.nome, tipo, 0, onde(item.nome, numero, 0), "A ÚLTIMA LINHA NÃO TERMINA COM CR LF",
+                   "sem fim de linha", "CR LF", legivel());
         }
         if (linha.cortada) {
-            if (limite(item.nome))
-                acha(tipo, 0, onde(item.nome, numero, 0), "LINHA LONGA DEMAIS; NÃO FOI VALIDADA",
-                     "mais de " + std::to_string(LeitorLinhas::kMaxLinha) + " bytes",
-                     "um registro do layout");
+            achaEm(item.nome, tipo, 0, onde(item.nome, numero, 0), "LINHA LONGA DEMAIS; NÃO FOI VALIDADA",
+                   "mais de " + std::to_string(LeitorLinhas::kMaxLinha) + " bytes", "um registro do layout");
             continue;
         }
         // Text of another encoding: a UTF-8 sequence, or bytes Windows-1252 leaves undefined.
@@ -455,18 +588,18 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
         }
         if (numero == 1 && linha.texto.rfind("\xEF\xBB\xBF", 0) == 0) pareceUtf8 = true;
         if (pareceUtf8 && utf8++ == 0) primeiraUtf8 = numero;
-        if (indefinido && limite(item.nome))
-            acha(tipo, 0, onde(item.nome, numero, 0), "BYTE QUE NÃO É UM CARACTERE DO WINDOWS-1252", legivel,
-                 "texto em Windows-1252", legivel);
+        if (indefinido)
+            achaEm(item.nome, tipo, 0, onde(item.nome, numero, 0),
+                   "BYTE QUE NÃO É UM CARACTERE DO WINDOWS-1252", legivel(), "texto em Windows-1252",
+                   legivel());
         if (linha.texto.empty()) {
-            if (limite(item.nome))
-                acha(tipo, 0, onde(item.nome, numero, 0), "LINHA EM BRANCO", "", "um registro do layout");
+            achaEm(item.nome, tipo, 0, onde(item.nome, numero, 0), "LINHA EM BRANCO", "",
+                   "um registro do layout");
             continue;
         }
         for (const Problema& p : ConfereRegistro(*esquema, linha.texto, periodo, Verificacao::Completa))
-            if (limite(item.nome))
-                acha(tipo, p.campo, onde(item.nome, numero, p.campo), p.mensagem, p.encontrado, p.esperado,
-                     legivel);
+            achaEm(item.nome, tipo, p.campo, onde(item.nome, numero, p.campo), p.mensagem, p.encontrado,
+                   p.esperado, legivel());
         if (auto campos = DivideRegistro(linha.texto);
             campos && campos->valores.size() == esquema->campos.size())
             guardaFatos(spec->code, item.nome, numero, *campos);
@@ -474,6 +607,17 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
     if (leitor.falhou())
         acha(tipo, 0, item.nome, "NÃO FOI POSSÍVEL LER O ARQUIVO ATÉ O FIM (DANIFICADO OU INCOMPLETO)",
              std::to_string(numero) + " linhas lidas", "o arquivo inteiro");
+    if (leitor.passouLinhas())
+        acha(tipo, 0, item.nome,
+             "LINHAS DEMAIS; SÓ AS PRIMEIRAS " + Milhares(opcoes_.maxLinhas) + " FORAM VALIDADAS",
+             "mais de " + Milhares(opcoes_.maxLinhas) + " linhas",
+             "até " + Milhares(opcoes_.maxLinhas) + " linhas por arquivo");
+    if (leitor.passouBytes())
+        acha(
+            tipo, 0, item.nome,
+            "ARQUIVO GRANDE DEMAIS; SÓ OS PRIMEIROS " + Milhares(opcoes_.maxBytes) + " BYTES FORAM VALIDADOS",
+            "mais de " + Milhares(opcoes_.maxBytes) + " bytes (descompactado)",
+            "até " + Milhares(opcoes_.maxBytes) + " bytes por arquivo");
     if (soLf > 0)
         acha(tipo, 0, onde(item.nome, primeiraLf, 0), "LINHAS QUE NÃO TERMINAM COM CR LF",
              std::to_string(soLf) + " linhas, a primeira na linha " + std::to_string(primeiraLf),
@@ -481,10 +625,6 @@ void Passagem::leArquivo(Entrada& entrada, const Item& item, const engine::SimFi
     if (utf8 > 0)
         acha(tipo, 0, onde(item.nome, primeiraUtf8, 0), "O ARQUIVO PARECE ESTAR EM UTF-8",
              std::to_string(utf8) + " linhas com caracteres UTF-8", "Windows-1252");
-    if (porArquivo_[item.nome] > kMaxAchadosPorArquivo)
-        acha(tipo, 0, item.nome, "ACHADOS DEMAIS NESTE ARQUIVO; OS SEGUINTES NÃO FORAM LISTADOS",
-             std::to_string(porArquivo_[item.nome] - kMaxAchadosPorArquivo) + " não listados",
-             "até " + std::to_string(kMaxAchadosPorArquivo));
     r_.arquivos.push_back({item.nome, spec->code, numero});
 }
 
@@ -511,7 +651,7 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
         ref.aceitaAnulacao = anulacao;
         ref.anoEmpenho = anoDe(v[5]);
         ref.mesEmpenho = ref.anoEmpenho ? std::stoi(Trim(v[5]).substr(4, 2)) : 0;
-        referencias_.push_back(std::move(ref));
+        confere(ref);
     };
     auto soma = [&](std::map<std::string, Soma>& mapa, const std::string& chave, int campo) {
         const auto c2 = centavos(v[campo - 1]);
@@ -567,82 +707,68 @@ void Passagem::guardaFatos(const std::string& codigo, const std::string& arquivo
     }
 }
 
-void Passagem::cruza() {
-    auto tipo = [](const std::string& codigo) {
-        const auto* spec = engine::SimFileCatalog::instance().find(codigo);
-        return spec ? spec->code + " - " + spec->description : codigo;
-    };
-    auto nome = [&](const std::string& codigo) {
-        auto it = nomes_.find(codigo);
-        return it != nomes_.end() ? it->second : codigo;
-    };
-    const bool tem601 = nomes_.count("601") > 0;
-    // After a generation, a check against a layout the run did not go through is left out: the user
-    // chose not to generate that file now.
-    auto gerou = [&](const char* codigo) {
-        return !opcoes_.layoutsDaGeracao || opcoes_.layoutsDaGeracao->count(codigo) > 0;
-    };
-    // After a generation, this month's 601 is whole when its layout ran (even with no record); an earlier
-    // month whose 601 is in neither the folder nor its archives is unknown, not missing.
-    if (gerou("601")) mesesLidos_.insert(r_.periodo.mes);
-    auto mesConhecido = [&](const Referencia& ref) {
-        if (!opcoes_.aposGeracao) return true;
+// A record that points to a commitment, checked as it is read: the commitments of this month and of the
+// earlier ones were all read before it.
+void Passagem::confere(const Referencia& ref) {
+    if (!gerou("601")) return;
+    // A commitment dated in an earlier exercise (restos a pagar) was sent in that exercise's 601, which
+    // is no earlier month of this one: it is not looked for. Deductions name a commitment by its
+    // number only and carry no date of it.
+    if (ref.anoEmpenho != 0 && ref.anoEmpenho < r_.periodo.ano) return;
+    if (opcoes_.aposGeracao) {
         if (ref.soNumero) {
             for (int m = 1; m <= r_.periodo.mes; ++m)
-                if (!mesesLidos_.count(m)) return false;
-            return true;
+                if (!mesesLidos_.count(m)) return;
+        } else if (ref.mesEmpenho == 0 || !mesesLidos_.count(ref.mesEmpenho)) {
+            return;
         }
-        return ref.mesEmpenho != 0 && mesesLidos_.count(ref.mesEmpenho) > 0;
-    };
-    for (const Referencia& ref : referencias_) {
-        if (!gerou("601")) break;
-        // A commitment dated in an earlier exercise (restos a pagar) was sent in that exercise's 601, which
-        // is no earlier month of this one: it is not looked for. Deductions name a commitment by its
-        // number only and carry no date of it.
-        if (ref.anoEmpenho != 0 && ref.anoEmpenho < r_.periodo.ano) continue;
-        if (!mesConhecido(ref)) continue;
-        const bool achou = ref.soNumero ? numeros_.count(ref.numero) > 0
-                                        : empenhos_.count(ref.chave) > 0 ||
-                                              (ref.aceitaAnulacao && anulacoes_.count(ref.chave) > 0);
-        if (achou) continue;
-        acha(tipo(ref.tipo), ref.campo, onde(ref.local.arquivo, ref.local.linha, ref.campo),
-             std::string("O EMPENHO NÃO ESTÁ NO ARQUIVO 601 ") +
-                 (tem601 ? "(" + nome("601") + ")" : "(AUSENTE)") +
-                 " NEM NOS DOS MESES ANTERIORES INFORMADOS",
-             ref.mostra, "um empenho do 601 deste mês ou de um mês anterior (--anteriores PASTA)");
     }
+    const bool achou = ref.soNumero ? numeros_.count(ref.numero) > 0
+                                    : empenhos_.count(ref.chave) > 0 ||
+                                          (ref.aceitaAnulacao && anulacoes_.count(ref.chave) > 0);
+    if (achou || !limite(ref.local.arquivo)) return;
+    const bool tem601 = nomes_.count("601") > 0;
+    acha(tipoDoCodigo(ref.tipo), ref.campo, onde(ref.local.arquivo, ref.local.linha, ref.campo),
+         std::string("O EMPENHO NÃO ESTÁ NO ARQUIVO 601 ") +
+             (tem601 ? "(" + nome("601") + ")" : "(AUSENTE)") + " NEM NOS DOS MESES ANTERIORES INFORMADOS",
+         ref.mostra, "um empenho do 601 deste mês ou de um mês anterior (--anteriores PASTA)");
+}
+
+void Passagem::cruza() {
+    auto tipo = [&](const std::string& codigo) { return tipoDoCodigo(codigo); };
     for (const auto& [chave, cheques] : cheques605_) {
         if (!gerou("604")) break;
         const Local& l = cheques.primeira;
         auto pago = pagos604_.find(chave);
         if (pago == pagos604_.end()) {
             if (chequesDeOutroExercicio_.count(chave)) continue;
-            acha(tipo("605"), 16, onde(l.arquivo, l.linha, 16),
-                 "CHEQUES DE UM PAGAMENTO QUE NÃO ESTÁ NO ARQUIVO 604 (" + nome("604") + ")",
-                 reais(cheques.centavos),
-                 "uma nota de pagamento do 604 com o mesmo empenho, parcela e chave");
+            achaEm(l.arquivo, tipo("605"), 16, onde(l.arquivo, l.linha, 16),
+                   "CHEQUES DE UM PAGAMENTO QUE NÃO ESTÁ NO ARQUIVO 604 (" + nome("604") + ")",
+                   reais(cheques.centavos),
+                   "uma nota de pagamento do 604 com o mesmo empenho, parcela e chave");
         } else if (pago->second.centavos != cheques.centavos) {
             // Every difference is reported; one below the payment may be a part paid in cash, which has
             // no cheque, and the user is told so to check it rather than correct it blindly.
             const Local& p = pago->second.primeira;
             const bool menor = cheques.centavos < pago->second.centavos;
-            acha(tipo("605"), 16, onde(l.arquivo, l.linha, 16),
-                 (menor ? "A SOMA DOS CHEQUES DO PAGAMENTO É MENOR QUE O VALOR PAGO EM "
-                        : "A SOMA DOS CHEQUES DO PAGAMENTO É MAIOR QUE O VALOR PAGO EM ") +
-                     onde(p.arquivo, p.linha, 13) +
-                     (menor ? " (A DIFERENÇA DE " + reais(pago->second.centavos - cheques.centavos) +
-                                  " PODE SER UMA PARTE PAGA EM DINHEIRO; CONFIRA)"
-                            : ""),
-                 reais(cheques.centavos), reais(pago->second.centavos));
+            achaEm(l.arquivo, tipo("605"), 16, onde(l.arquivo, l.linha, 16),
+                   (menor ? "A SOMA DOS CHEQUES DO PAGAMENTO É MENOR QUE O VALOR PAGO EM "
+                          : "A SOMA DOS CHEQUES DO PAGAMENTO É MAIOR QUE O VALOR PAGO EM ") +
+                       onde(p.arquivo, p.linha, 13) +
+                       (menor ? " (A DIFERENÇA DE " + reais(pago->second.centavos - cheques.centavos) +
+                                    " PODE SER UMA PARTE PAGA EM DINHEIRO; CONFIRA)"
+                              : ""),
+                   reais(cheques.centavos), reais(pago->second.centavos));
         }
     }
     if ((mes401_ || mes301_) && gerou("401") && gerou("301")) {
         const std::int64_t a = mes401_ ? mes401_->centavos : 0, b = mes301_ ? mes301_->centavos : 0;
         if (a != b)
-            acha(tipo("401"), 12, nome("401") + ", campo 12 (soma)",
-                 "A SOMA DESTE CAMPO DIFERE DA RECEITA DO MÊS DO 301 (" + nome("301") + ", soma do campo 14" +
-                     (mes301_ ? "" : ", arquivo ausente") + (mes401_ ? "" : "; 401 ausente") + ")",
-                 reais(a), reais(b));
+            achaEm(nome("401"), tipo("401"), 12, nome("401") + ", campo 12 (soma)",
+                   "A SOMA DESTE CAMPO DIFERE DA RECEITA DO MÊS DO 301 (" + nome("301") +
+                       ", soma do campo 14" + (mes301_ ? "" : ", arquivo ausente") +
+                       (mes401_ ? "" : "; 401 ausente") + ")",
+                   reais(a), reais(b));
     }
     if (total958_ && gerou("612")) {
         // The total is reported only for a difference the types do not explain (a sheet of another type).
@@ -653,28 +779,28 @@ void Passagem::cruza() {
             const std::int64_t b = folha612_.count(chave) ? folha612_[chave] : 0;
             explicado += a - b;
             if (a != b)
-                acha(tipo("958"), 10, nome("958") + ", campo 10 (soma do tipo " + chave + ")",
-                     "A SOMA DOS ITENS DO TIPO \"" + chave + "\" DIFERE DO CAMPO 17 DO 612 (" + nome("612") +
-                         (total612_ ? "" : ", sem folha") + ")",
-                     reais(a), reais(b));
+                achaEm(nome("958"), tipo("958"), 10, nome("958") + ", campo 10 (soma do tipo " + chave + ")",
+                       "A SOMA DOS ITENS DO TIPO \"" + chave + "\" DIFERE DO CAMPO 17 DO 612 (" +
+                           nome("612") + (total612_ ? "" : ", sem folha") + ")",
+                       reais(a), reais(b));
         }
         const std::int64_t b = total612_ ? total612_->centavos : 0;
         if (total958_->centavos - b != explicado)
-            acha(tipo("958"), 10, nome("958") + ", campo 10 (soma)",
-                 "A SOMA DESTE CAMPO DIFERE DO TOTAL DA FOLHA NO CAMPO 17 DO 612 (" + nome("612") + ")",
-                 reais(total958_->centavos), reais(b));
+            achaEm(nome("958"), tipo("958"), 10, nome("958") + ", campo 10 (soma)",
+                   "A SOMA DESTE CAMPO DIFERE DO TOTAL DA FOLHA NO CAMPO 17 DO 612 (" + nome("612") + ")",
+                   reais(total958_->centavos), reais(b));
     }
     for (const auto& [folha, l] : folhas959_)
         if (gerou("958") && !folhas958_.count(folha))
-            acha(tipo("959"), 4, onde(l.arquivo, l.linha, 4),
-                 "AGENTE DE UMA FOLHA QUE NÃO ESTÁ NO ARQUIVO 958 (" + nome("958") + ")", folha,
-                 "uma folha do 958 com os mesmos órgão, unidade, competência, tipo e emissão");
+            achaEm(l.arquivo, tipo("959"), 4, onde(l.arquivo, l.linha, 4),
+                   "AGENTE DE UMA FOLHA QUE NÃO ESTÁ NO ARQUIVO 958 (" + nome("958") + ")", folha,
+                   "uma folha do 958 com os mesmos órgão, unidade, competência, tipo e emissão");
     if ((!folhas959_.empty() || nomes_.count("959")) && gerou("959"))
         for (const auto& [folha, l] : folhas958_)
             if (!folhas959_.count(folha))
-                acha(tipo("958"), 4, onde(l.arquivo, l.linha, 4),
-                     "FOLHA SEM AGENTES NO ARQUIVO 959 (" + nome("959") + ")", folha,
-                     "agentes desta folha no 959");
+                achaEm(l.arquivo, tipo("958"), 4, onde(l.arquivo, l.linha, 4),
+                       "FOLHA SEM AGENTES NO ARQUIVO 959 (" + nome("959") + ")", folha,
+                       "agentes desta folha no 959");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,6 +56,14 @@ class LeitorLinhas {
     bool acabou_ = false, falhou_ = false;
 };
 
+// What `simce validar` reads of one file at most: far above the largest real month (a few hundred
+// thousand lines), low enough that a file of nothing but line ends, or an archive that expands a
+// thousandfold, ends in seconds. The lines past either are not validated, and the file says so.
+inline constexpr long kMaxLinhasPorArquivo = 5'000'000;
+inline constexpr std::uint64_t kMaxBytesPorArquivo = 2'000'000'000;  // 2 GB, uncompressed
+// The findings listed per file; the others are only counted.
+inline constexpr std::size_t kMaxAchadosPorArquivo = 200;
+
 struct OpcoesValidacao {
     // The month to validate; by default the latest month of the files found.
     std::optional<Periodo> periodo;
@@ -71,6 +80,9 @@ struct OpcoesValidacao {
     // When set, each finding goes here as it is found and is not kept in the result (a long list
     // written as it comes costs no memory).
     std::function<void(const engine::LogRow&)> aoAchar;
+    // The caps above (smaller in tests).
+    long maxLinhas = kMaxLinhasPorArquivo;
+    std::uint64_t maxBytes = kMaxBytesPorArquivo;
 };
 
 struct ArquivoValidado {
@@ -82,9 +94,11 @@ struct ArquivoValidado {
 struct ResultadoValidacao {
     Periodo periodo;
     std::vector<ArquivoValidado> arquivos;
-    std::vector<engine::LogRow> achados;  // empty when OpcoesValidacao::aoAchar took them
-    long totalAchados = 0;                // every finding, kept or handed over
-    int outrosMeses = 0;                  // files of other months found and not validated
+    // The findings listed (at most kMaxAchadosPorArquivo per file, then one that counts the rest);
+    // empty when OpcoesValidacao::aoAchar took them.
+    std::vector<engine::LogRow> achados;
+    long totalAchados = 0;  // every finding listed, kept or handed over
+    int outrosMeses = 0;    // files of other months found and not validated
     int erros() const { return totalErros; }
     int totalErros = 0;
 };

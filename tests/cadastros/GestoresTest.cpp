@@ -120,23 +120,36 @@ TEST_F(ImportacaoTest, ImportsGoodLinesNamesBadOnesAndNeverTwice) {
         linha("101", "01", "05", "20250101", "\"" + std::string(41, 'N') + "\"") + "\r\n";
     Gestores gestores(base.database());
     const ResultadoDaImportacao r = gestores.importa(arquivo);
-    EXPECT_EQ(r.importados, 3);
+    EXPECT_EQ(r.importados, 2);
     EXPECT_EQ(r.repetidos, 0);
     std::vector<int> ruins;
     for (const ErroDeLinha& e : r.erros)
         ruins.push_back(e.linha);
-    EXPECT_EQ(ruins, (std::vector<int>{3, 5, 6}));
+    EXPECT_EQ(ruins, (std::vector<int>{3, 4, 5, 6}));
+    // A unit that is not found is named with the codes the line gave, and nothing is stored for it.
+    ASSERT_EQ(r.erros.size(), 4u);
+    EXPECT_NE(r.erros[1].motivo.find("códigos do TCE 999, 9 e 9"), std::string::npos) << r.erros[1].motivo;
     EXPECT_EQ(base.scalar("SELECT LIST(CODIGO || ':' || COALESCE(CODLO, '-') || ':' || NOME, ';') FROM "
                           "(SELECT * FROM TCMCE_GEST WHERE CODIGO > 40 ORDER BY CODIGO)"),
-              "41:010101:MARIA;42:010201:JOÃO;43:-:SEM UNIDADE");
+              "41:010101:MARIA;42:010201:JOÃO");
     EXPECT_EQ(
         base.scalar("SELECT NUMEXP || '|' || NOMEACAO || '|' || DT_INICIO FROM TCMCE_GEST WHERE CODIGO = 41"),
         "AB123|AB123|2025-01-01");
 
     const ResultadoDaImportacao again = gestores.importa(arquivo);
     EXPECT_EQ(again.importados, 0);
-    EXPECT_EQ(again.repetidos, 3);
-    EXPECT_EQ(base.count("TCMCE_GEST"), 4);
+    EXPECT_EQ(again.repetidos, 2);
+    EXPECT_EQ(again.erros.size(), 4u);
+    EXPECT_EQ(base.count("TCMCE_GEST"), 3);
+
+    // A file whose lines give no unit at all (field 4 empty) adds nothing, however often it comes.
+    const std::string semUg = linha("", "01", "01") + "\r\n" + linha("", "02", "01") + "\r\n";
+    for (int vez = 0; vez < 2; ++vez) {
+        const ResultadoDaImportacao r3 = gestores.importa(semUg);
+        EXPECT_EQ(r3.importados, 0);
+        EXPECT_EQ(r3.erros.size(), 2u);
+    }
+    EXPECT_EQ(base.count("TCMCE_GEST"), 3);
 }
 
 TEST_F(ImportacaoTest, UnitLookupBindsTheCode) {

@@ -97,4 +97,17 @@ TEST_F(HistoricoTest, TwoPackagesOfOneMonthAndTheirDifference) {
     EXPECT_NE(stderrText.str().find("não pode ser lido"), std::string::npos) << stderrText.str();
 }
 
+// A --home that is not there is an error, not an empty history of a folder nobody asked about.
+TEST(Historico, AMissingHomeFolderIsAnError) {
+    test::TempDir dir;
+    test::WriteFile(dir / "arquivo", "x");
+    for (const fs::path& home : {dir / "nao-existe", dir / "arquivo"}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::RunHistorico({"--home", home.string()}, out, err), cli::kExitStopped) << home;
+        EXPECT_NE(err.str().find("a pasta de --home não existe"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(home.string()), std::string::npos) << err.str();
+        EXPECT_EQ(out.str().find("Nenhum envio registrado"), std::string::npos) << out.str();
+    }
+}
+
 }  // namespace

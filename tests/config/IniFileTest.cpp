@@ -155,6 +155,49 @@ TEST(IniFile, Utf8WithByteOrderMarkStaysUtf8) {
     EXPECT_NE(bytes.find("Outro=ção\r\n"), std::string::npos);
 }
 
+// UTF-16 with its byte order mark, as Notepad saves "Unicode": read, and written back in UTF-16 of
+// the same byte order with every key kept; bytes that only start like UTF-16 are refused, and a save
+// (which reads the file first) leaves them alone.
+TEST(IniFile, Utf16WithByteOrderMarkStaysUtf16) {
+    auto utf16 = [](std::u16string_view text, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t u : text) {
+            const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+            out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return out;
+    };
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+        test::TempDir dir;
+        const auto file = dir.path() / "TCMCEPARAM.ini";
+        test::WriteFile(file, utf16(u"[TCMCE]\r\nCAMINHO=C:\\São João\\\r\nMarca=\U0001F600\r\n", bigEndian));
+        IniFile ini;
+        ASSERT_TRUE(ini.load(file));
+        EXPECT_EQ(ini.value("TCMCE", "CAMINHO"), "C:\\São João\\");
+        EXPECT_EQ(ini.value("TCMCE", "Marca"), "\U0001F600");
+        ini.setValue("TCMCE", "NEMPRESA", "0001 - Prefeitura");
+        ASSERT_TRUE(ini.save(file));
+        EXPECT_EQ(
+            test::ReadFile(file),
+            utf16(u"[TCMCE]\r\nCAMINHO=C:\\São João\\\r\nMarca=\U0001F600\r\nNEMPRESA=0001 - Prefeitura\r\n",
+                  bigEndian));
+    }
+    for (const std::string& quebrado :
+         {std::string("\xFF\xFE[\0S\0]", 7), std::string("\xFF\xFE\x00\xDC", 4)}) {
+        test::TempDir dir;
+        const auto file = dir.path() / "TCMCEPARAM.ini";
+        test::WriteFile(file, quebrado);
+        IniFile ini;
+        const platform::FileOutcome lido = ini.load(file);
+        EXPECT_FALSE(lido);
+        EXPECT_NE(lido.error.find("UTF-16"), std::string::npos) << lido.error;
+        ModuleSettings settings;
+        EXPECT_FALSE(settings.saveCaminhoFolha(file));
+        EXPECT_EQ(test::ReadFile(file), quebrado);
+    }
+}
+
 TEST(IniFile, NulBytesDoNotHideTheKeysAfterThem) {
     test::TempDir dir;
     const auto file = dir.path() / "z.ini";

@@ -132,6 +132,42 @@ TEST(DevdbCommand, CreatesTheSchemaAndSummarisesIt) {
     EXPECT_TRUE(std::filesystem::exists(dir / "sub" / "ESQUEMA.FDB"));
 }
 
+// Records, at every line of progress, whether a file is under the final name: a creation stopped at
+// any point (killed, a full disk) leaves nothing there.
+class WatchingStream : public std::stringbuf {
+  public:
+    explicit WatchingStream(std::filesystem::path file) : file_(std::move(file)) {}
+    std::vector<bool> seen;
+
+  protected:
+    int sync() override {
+        seen.push_back(std::filesystem::exists(file_));
+        return std::stringbuf::sync();
+    }
+
+  private:
+    std::filesystem::path file_;
+};
+
+TEST(DevdbCommand, TheDatabaseIsBuiltUnderAnotherNameAndNamedWhenComplete) {
+    test::TempDir dir;
+    const auto file = dir / "BASE.FDB";
+    WatchingStream watching(file);
+    std::ostream progress(&watching);
+    const DevDbSummary s = CreateDevelopmentDatabase(file, {.year = 2026}, &progress);
+    EXPECT_EQ(s.tables, 76);
+    ASSERT_GE(watching.seen.size(), 2u) << watching.str();
+    // Every line but the last ("Concluído") was written while the database was being built.
+    for (std::size_t i = 0; i + 1 < watching.seen.size(); ++i)
+        EXPECT_FALSE(watching.seen[i]) << "line " << i << " of\n" << watching.str();
+    EXPECT_TRUE(watching.seen.back());
+    EXPECT_NE(watching.str().find("Criando o esquema em " + platform::pathToUtf8(file)), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"BASE.FDB"}) << "no file of the building left";
+}
+
 TEST(DevdbCommand, TheYearOptionSetsTheExercise) {
     test::TempDir dir;
     const auto file = dir / "ZUNK2025.FDB";

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: Proprietary
 // The delivery history: two packages of one month and their difference, the file's round trip, and
 // a history that cannot be read or written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "engine/HistoricoEnvios.h"
 #include "support/Files.h"
@@ -95,6 +101,105 @@ TEST(HistoricoEnvios, AFileTooDifferentIsCountedNotListed) {
     EXPECT_TRUE(ds[0].linhas.empty());
     EXPECT_EQ(ds[0].removidas, 3000);
     EXPECT_EQ(ds[0].incluidas, 3000);
+}
+
+// Changes at both ends of a long file, too many to pair up: the counts are the lines that differ, not
+// the span of equal lines between the first and the last difference.
+TEST(HistoricoEnvios, AFileTooDifferentCountsTheLinesThatDiffer) {
+    test::TempDir dir;
+    std::vector<std::string> antes, depois;
+    for (int i = 0; i < 20000; ++i) {
+        antes.push_back("l" + std::to_string(i));
+        const bool muda = i < 1100 || i >= 20000 - 1100;
+        depois.push_back((muda ? "m" : "l") + std::to_string(i));
+    }
+    depois.push_back("nova");
+    const auto ds = ComparaEnvios(pacote(dir.path() / "1", {{"NE202601.DCD", antes}}),
+                                  pacote(dir.path() / "2", {{"NE202601.DCD", depois}}));
+    ASSERT_EQ(ds.size(), 1u);
+    EXPECT_TRUE(ds[0].demais);
+    EXPECT_EQ(ds[0].removidas, 2200);
+    EXPECT_EQ(ds[0].incluidas, 2201);
+    EXPECT_EQ(ds[0].linhasAntes, 20000);
+    EXPECT_EQ(ds[0].linhasDepois, 20001);
+}
+
+// Lines are hashed as they are read, whatever their ends: CR LF, LF, or none on the last line give the
+// same lines; a CR inside a line stays part of it.
+TEST(HistoricoEnvios, LineEndsOfTheFilesDescribed) {
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+        long linhas;
+        bool comoCrLf;  // the same hashes as "a\r\nb\r\n"
+    };
+    const Caso casos[] = {
+        {"CR LF", "a\r\nb\r\n", 2, true},
+        {"LF", "a\nb\n", 2, true},
+        {"last line without an end", "a\r\nb", 2, true},
+        {"last line ending in CR", "a\r\nb\r", 2, true},
+        {"CR inside a line", "a\rb\r\n", 1, false},
+        {"empty file", "", 0, false},
+        {"one empty line", "\r\n", 1, false},
+        {"a long line", std::string(300000, 'x') + "\n", 1, false},
+    };
+    test::TempDir dir;
+    test::WriteFile(dir.path() / "X.zip", "zip");
+    test::WriteFile(dir.path() / "R.DCD", "a\r\nb\r\n");
+    const auto referencia =
+        DescreveEnvio("202601", "X", dir.path() / "X.zip", {dir.path() / "R.DCD"}).arquivos[0].hashes;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::WriteFile(dir.path() / "C.DCD", c.bytes);
+        const Envio e = DescreveEnvio("202601", "X", dir.path() / "X.zip", {dir.path() / "C.DCD"});
+        ASSERT_EQ(e.arquivos.size(), 1u);
+        EXPECT_EQ(e.arquivos[0].linhas, c.linhas);
+        EXPECT_EQ(e.arquivos[0].hashes == referencia, c.comoCrLf);
+    }
+}
+
+// Waits a few seconds for a read of `fifo`; a reader still waiting then is released (a writer opens
+// and closes the FIFO), so that a failing test fails instead of hanging.
+template <typename T>
+bool prontoSemEsperarPelaFifo(std::future<T>& pendente, const fs::path& fifo) {
+    if (pendente.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return true;
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+    pendente.wait();
+    return false;
+}
+
+// A history or a package file that is a FIFO is refused at once, never waited on.
+TEST(HistoricoEnvios, AFifoIsRefusedNotWaitedOn) {
+    test::TempDir dir;
+    const fs::path historico = ArquivoHistorico(dir.path());
+    ASSERT_EQ(::mkfifo(historico.c_str(), 0600), 0);
+    auto lendo = std::async(std::launch::async, [&] {
+        std::vector<Envio> lidos;
+        return LeHistorico(historico, lidos);
+    });
+    ASSERT_TRUE(prontoSemEsperarPelaFifo(lendo, historico));
+    const platform::FileOutcome lido = lendo.get();
+    EXPECT_FALSE(lido);
+    EXPECT_NE(lido.error.find("HISTORICO_ENVIOS.XML"), std::string::npos) << lido.error;
+    auto gravando = std::async(std::launch::async, [&] { return RegistraEnvio(historico, Envio{}); });
+    ASSERT_TRUE(prontoSemEsperarPelaFifo(gravando, historico));
+    EXPECT_FALSE(gravando.get()) << "a history that cannot be read is never replaced";
+    EXPECT_TRUE(fs::is_fifo(historico));
+
+    const fs::path fifo = dir.path() / "NE202601.DCD";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    test::WriteFile(dir.path() / "X.zip", "zip");
+    auto descrevendo = std::async(std::launch::async, [&] {
+        try {
+            DescreveEnvio("202601", "X", dir.path() / "X.zip", {fifo});
+            return std::string("described");
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+    });
+    ASSERT_TRUE(prontoSemEsperarPelaFifo(descrevendo, fifo));
+    EXPECT_NE(descrevendo.get().find("NE202601.DCD"), std::string::npos);
 }
 
 TEST(HistoricoEnvios, TheFileKeepsEveryPackageAndFailuresLeaveItWhole) {

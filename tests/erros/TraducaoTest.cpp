@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
 #include "erros/Erros.h"
 
 namespace simce::erros {
@@ -210,6 +215,53 @@ TEST(OtherErrors, StructureConnectionAndGenericMessages) {
               "Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o módulo "
               "que você está "
               "operando\r e contate seu representante...\r\ríndice fora da faixa");
+}
+
+// The standard library's failures reach the user in Portuguese, saying what ran out or what the
+// system refused and what to do, with the original text kept after it for support; the program's own
+// texts are unchanged.
+TEST(OtherErrors, StandardFailuresSayInPortugueseWhatHappened) {
+    namespace fs = std::filesystem;
+    struct Caso {
+        const char* nome;
+        std::exception_ptr erro;
+        std::vector<std::string> partes;  // in the text, in this order
+    };
+    auto ptr = [](auto e) { return std::make_exception_ptr(e); };
+    const Caso casos[] = {
+        {"memory",
+         ptr(std::bad_alloc()),
+         {"Memória insuficiente", "Feche outros programas", "std::bad_alloc"}},
+        {"a string too long",
+         ptr(std::length_error("basic_string::_M_create")),
+         {"Memória insuficiente", "basic_string::_M_create"}},
+        {"a full disk",
+         ptr(fs::filesystem_error("cannot copy", fs::path("/saida/PAAAA"),
+                                  std::make_error_code(std::errc::no_space_on_device))),
+         {"\"/saida/PAAAA\"", "o disco está cheio", "Verifique", "cannot copy"}},
+        {"no permission",
+         ptr(std::system_error(std::make_error_code(std::errc::permission_denied), "open")),
+         {"sem permissão de acesso", "open"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            std::rethrow_exception(c.erro);
+        } catch (const std::exception& e) {
+            const UserMessage m = TraduzExcecao(e);
+            EXPECT_EQ(m.caption, "Erro");
+            std::size_t depois = 0;
+            for (const std::string& parte : c.partes) {
+                const std::size_t em = m.text.find(parte, depois);
+                ASSERT_NE(em, std::string::npos) << parte << " in " << m.text;
+                depois = em + parte.size();
+            }
+            EXPECT_EQ(m.text.find("O seguinte erro ocorreu"), std::string::npos) << m.text;
+            EXPECT_EQ(m.text.rfind("Detalhe para o suporte: "), m.text.find("Detalhe para o suporte: "));
+        }
+    }
+    // The program's own texts stay as they were.
+    EXPECT_EQ(TraduzExcecao(std::runtime_error("Something else")), TraduzMensagem("Something else"));
 }
 
 TEST(LayerMapping, ServerErrorsOfThisLayerGiveTheDataLayerMessages) {

@@ -164,12 +164,17 @@ class RelacionamentosTest : public QObject {
         JanelaImportaTabela janela(dir / "nada.txt", dados);
         QVERIFY(!janela.importa());
         QVERIFY(r.viu(QStringLiteral("Arquivo TXT não foi encontrado na pasta Escolhida. Verifique!")));
+        // A refused line replaces nothing and is named; a clean file replaces the table.
         test::WriteFile(dir / "t.txt", "\tRUIM\r\n" + linhaTxt("2", "CONV\xCANIO") + "3 sem fim");
         janela.caminho()->setText(QString::fromStdString((dir / "t.txt").string()));
-        QVERIFY(janela.importa());
+        QVERIFY(!janela.importa());
         QVERIFY(r.viu(QStringLiteral("Linha 1: tem uma tabulação")));
+        QVERIFY(r.viu(QStringLiteral("A tabela não foi alterada")));
+        QCOMPARE(tabelas::LeTabela(dados).codigos, (std::vector<tabelas::Codigo>{{"1", "ANTIGO"}}));
+        test::WriteFile(dir / "t.txt", linhaTxt("2", "CONV\xCANIO") + "3");
+        QVERIFY(janela.importa());
         QCOMPARE(tabelas::LeTabela(dados).codigos,
-                 (std::vector<tabelas::Codigo>{{"2", "CONVÊNIO"}, {"3 sem fim", ""}}));
+                 (std::vector<tabelas::Codigo>{{"2", "CONVÊNIO"}, {"3", ""}}));
     }
 
     void contasExtraCoresTituloEF2() {

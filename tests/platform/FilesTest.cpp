@@ -9,6 +9,7 @@
 #include <future>
 #include <iterator>
 #include <optional>
+#include <tuple>
 
 #include "platform/FileKinds.h"
 #include "platform/Platform.h"
@@ -43,6 +44,39 @@ TEST(ReadRegularFile, EveryKindOfFile) {
         } else {
             EXPECT_TRUE(r.bytes.empty());
             EXPECT_NE(r.reason.find(file.string()), std::string::npos) << r.reason;
+        }
+    }
+}
+
+// The reader in pieces opens the same kinds of file as the whole-file read (any size: it has no
+// limit of its own) and, once open, reads as a plain blocking file.
+TEST(RegularFileReader, EveryKindOfFileAndTheBytesInPieces) {
+    for (const auto& c : test::kFileKinds) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const fs::path file = dir.path() / "HISTORICO_ENVIOS.XML";
+        test::makeFileOfKind(file, c.kind, "[CONEXAO]\r\nUsuario=ana\r\n");
+        auto pending = std::async(std::launch::async, [&] {
+            RegularFileReader reader(file);
+            std::string bytes;
+            char piece[7];
+            long long n = 0;
+            while (reader.ok() && reader.size() < 1024 && (n = reader.read(piece, sizeof piece)) > 0)
+                bytes.append(piece, static_cast<std::size_t>(n));
+            return std::make_tuple(reader.problem(), reader.reason(), bytes, n);
+        });
+        ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        const auto [problem, reason, bytes, last] = pending.get();
+        if (c.problem == ReadProblem::None || c.problem == ReadProblem::TooLarge) {
+            EXPECT_EQ(problem, ReadProblem::None);
+            if (c.problem == ReadProblem::None) {
+                EXPECT_EQ(last, 0);
+                EXPECT_EQ(bytes, "[CONEXAO]\r\nUsuario=ana\r\n");
+            }
+        } else {
+            EXPECT_EQ(problem, c.problem);
+            EXPECT_TRUE(bytes.empty());
+            EXPECT_NE(reason.find(file.string()), std::string::npos) << reason;
         }
     }
 }

@@ -57,10 +57,29 @@ TEST(TextoDaTabela, ReadsLineByLine) {
          {{"3", "C"}},
          {1}},
         {"a control character", linha("4", "a\x01z") + "\r\n" + linha("5", "ok"), {{"5", "ok"}}, {1}},
-        {"quotes, percent and SQL are plain text",
-         linha("1'; DROP", "50% \"x\" OR '1'='1"),
-         {{"1'; DROP", "50% \"x\" OR '1'='1"}},
+        {"quotes, percent and SQL are plain text in a description",
+         linha("1", "50% \"x\" OR '1'='1"),
+         {{"1", "50% \"x\" OR '1'='1"}},
          {}},
+        {"a code with a separator or a blank inside",
+         linha("1'; DROP", "x") + "\r\n" + linha("2", "ok"),
+         {{"2", "ok"}},
+         {1}},
+        {"quotes and percent in a code come back", linha("2'%", "Repasse"), {{"2'%", "Repasse"}}, {}},
+        {"a comma CSV", "1111,Restos a pagar\r\n", {}, {1}},
+        {"a semicolon CSV",
+         "1111;Restos a pagar\r\n2222;Repasse\r\n" + linha("3", "ok"),
+         {{"3", "ok"}},
+         {1, 2}},
+        {"a code running into the description", "100002004 Restos a Pagar\r\n", {}, {1}},
+        {"bytes of a binary file",
+         std::string("PK\x03\x04\x14\x00\x08\x00\r\n\x81\x8D\x90garbage\r\n", 22),
+         {},
+         {1, 2}},
+        {"a code repeated",
+         linha("7", "a") + "\r\n" + linha("8", "b") + "\r\n" + linha("7", "c"),
+         {{"7", "a"}, {"8", "b"}},
+         {3}},
         {"UTF-8 with a mark", "\xEF\xBB\xBF" + linha("Ç", "ação"), {{"Ç", "ação"}}, {}},
         {"empty", "", {}, {}},
     };
@@ -176,12 +195,33 @@ TEST(Importacao, ReplacesTheTableOrChangesNothing) {
     EXPECT_NE(semDados.motivo.find("não foi encontrado na pasta Padrão do Banco de Dados"),
               std::string::npos);
 
-    ASSERT_TRUE(GravaTabela(dados, {{"VELHO", "SAI"}, {"A", "ANTIGA"}}));
+    // One line refused: nothing is replaced, and the line is named.
+    const std::vector<Codigo> antigos = {{"VELHO", "SAI"}, {"A", "ANTIGA"}};
+    ASSERT_TRUE(GravaTabela(dados, antigos));
+    const Importacao recusada = Importa(texto, dados);
+    EXPECT_EQ(recusada.resultado, ResultadoDaImportacao::NadaAImportar);
+    EXPECT_EQ(recusada.importados, 0);
+    ASSERT_EQ(recusada.recusadas.size(), 1u);
+    EXPECT_EQ(recusada.recusadas[0].linha, 2);
+    EXPECT_NE(recusada.motivo.find("A tabela não foi alterada"), std::string::npos) << recusada.motivo;
+    EXPECT_EQ(LeTabela(dados).codigos, antigos);
+
+    // A semicolon CSV or a binary file changes nothing either.
+    for (const std::string& outro : {std::string("1111;Restos a pagar\r\n2222;Repasse\r\n"),
+                                     std::string("\x7F"
+                                                 "ELF\x02\x01\x01\x00\x00\x00\n\x90\xFF\xFE",
+                                                 14)}) {
+        test::WriteFile(texto, outro);
+        EXPECT_EQ(Importa(texto, dados).resultado, ResultadoDaImportacao::NadaAImportar);
+        EXPECT_EQ(LeTabela(dados).codigos, antigos);
+    }
+
+    // A clean file replaces the whole table.
+    test::WriteFile(texto, linha("A", "NOVA") + "\r\n" + linha("B", "OUTRA"));
     const Importacao feita = Importa(texto, dados);
     ASSERT_EQ(feita.resultado, ResultadoDaImportacao::Importado) << feita.motivo;
     EXPECT_EQ(feita.importados, 2);
-    ASSERT_EQ(feita.recusadas.size(), 1u);
-    EXPECT_EQ(feita.recusadas[0].linha, 2);
+    EXPECT_TRUE(feita.recusadas.empty());
     EXPECT_EQ(LeTabela(dados).codigos,
               (std::vector<Codigo>{{"A", "NOVA"}, {"B", "OUTRA"}}));  // VELHO is gone
 

@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <future>
 #include <map>
 
 #include "support/Files.h"
@@ -168,6 +174,18 @@ TEST(Validacao, EachBreakGivesExactlyItsFindings) {
          {{"RC202602.CTR", "INFORMATICA\"", "INFORMATICA\",\"\""}},
          false,
          {"999|0|RC202602.CTR, linha 1"}},
+        {"valor da folha que não é um número",
+         {{"FP202602.CPF", ",1500.00,300.00,0.00", ",4444X.36,300.00,0.00"}},
+         false,
+         {"958|10|FP202602.CPF, linha 1, campo 10", "958|10|FP202602.CPF, campo 10 (soma do tipo AN)"}},
+        {"percentual da folha que não é um número",
+         {{"FP202602.CPF", ",11.00,20.00", ",11%,20.00"}},
+         false,
+         {"958|16|FP202602.CPF, linha 1, campo 16"}},
+        {"valor do item do agente que não é um número",
+         {{"AF202602.CPF", ",101,1500.00,", ",101,15OO.00,"}},
+         false,
+         {"959|14|AF202602.CPF, linha 1, campo 14"}},
         {"texto em UTF-8",
          {{"RC202602.CTR", "JOSE GESTOR", "JOS\xC3\x89 GESTOR"}},
          false,
@@ -276,6 +294,169 @@ TEST(Validacao, AnOverlongLineIsCutAndTheRestStillRead) {
             EXPECT_EQ(a.linhas, 2);
         }
     }
+}
+
+// Every entry of the folder named as a month's file is read when it is, or ends at, a regular file,
+// and is otherwise a finding naming it: never passed over, never waited on.
+TEST(Validacao, EveryEntryNamedAsAMonthFileIsReadOrReported) {
+    enum class Tipo { LinkParaBom, LinkParaLixo, Fifo, LinkParaDispositivo, LinkQuebrado };
+    struct Caso {
+        const char* nome;
+        Tipo tipo;
+        std::vector<std::string> erros;  // the findings' texts
+    };
+    const Caso casos[] = {
+        {"link to the good file", Tipo::LinkParaBom, {}},
+        {"link to garbage", Tipo::LinkParaLixo, {"QUANTIDADE DE CAMPOS DIFERENTE DO LAYOUT"}},
+        {"FIFO", Tipo::Fifo, {"ARQUIVO QUE NÃO PODE SER LIDO; NÃO FOI VALIDADO"}},
+        {"link to a device", Tipo::LinkParaDispositivo, {"ARQUIVO QUE NÃO PODE SER LIDO; NÃO FOI VALIDADO"}},
+        {"dangling link", Tipo::LinkQuebrado, {"ARQUIVO QUE NÃO PODE SER LIDO; NÃO FOI VALIDADO"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Montagem m;
+        const fs::path arquivo = m.mes() / "RC202602.CTR";
+        const fs::path alvo = m.dir / "alvo.txt";
+        fs::rename(arquivo, alvo);
+        switch (c.tipo) {
+            case Tipo::LinkParaBom:
+                fs::create_symlink(alvo, arquivo);
+                break;
+            case Tipo::LinkParaLixo:
+                test::WriteFile(alvo, "lixo sem registro\r\n");
+                fs::create_symlink(alvo, arquivo);
+                break;
+            case Tipo::Fifo:
+                ASSERT_EQ(::mkfifo(arquivo.c_str(), 0600), 0);
+                break;
+            case Tipo::LinkParaDispositivo:
+                fs::create_symlink("/dev/zero", arquivo);
+                break;
+            case Tipo::LinkQuebrado:
+                fs::create_symlink(m.dir / "nao-existe", arquivo);
+                break;
+        }
+        auto validando = std::async(std::launch::async, [&] { return Valida(m.mes(), comAnterior(m)); });
+        ASSERT_EQ(validando.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        const ResultadoValidacao r = validando.get();
+        std::vector<std::string> erros;
+        for (const auto& a : r.achados) {
+            erros.push_back(a.erro);
+            EXPECT_EQ(a.status, "ERRO");
+            EXPECT_NE(a.id.find("RC202602.CTR"), std::string::npos) << descreve(r.achados);
+        }
+        EXPECT_EQ(erros, c.erros) << descreve(r.achados);
+        EXPECT_EQ(r.arquivos.size(), 9u);
+    }
+}
+
+// A file is read up to a number of lines and of (uncompressed) bytes; past either, the rest is not
+// validated (a line the byte cap cuts included) and the file says so. A file exactly at a cap is whole.
+TEST(Validacao, LinesAndBytesPerFileAreCapped) {
+    Montagem m;
+    // The caps bind the managers' file only: it is made longer than every other file of the month.
+    const std::string registro = test::ReadFile(m.mes() / "RC202602.CTR");
+    ASSERT_EQ(std::count(registro.begin(), registro.end(), '\n'), 1);
+    std::uintmax_t maior = 0;
+    for (const auto& e : fs::directory_iterator(m.mes()))
+        maior = std::max(maior, fs::file_size(e.path()));
+    const long n = std::max<long>(10, static_cast<long>(maior / registro.size()) + 2);
+    std::string conteudo;
+    for (long i = 0; i < n; ++i)
+        conteudo += registro;
+    test::WriteFile(m.mes() / "RC202602.CTR", conteudo);
+    const std::uint64_t tamanho = conteudo.size();
+    auto milhares = [](std::uint64_t v) {
+        std::string t = std::to_string(v);
+        for (int i = static_cast<int>(t.size()) - 3; i > 0; i -= 3)
+            t.insert(static_cast<std::size_t>(i), ".");
+        return t;
+    };
+    struct Caso {
+        const char* nome;
+        long maxLinhas;
+        std::uint64_t maxBytes;
+        std::vector<std::string> erros;
+        long linhas;
+    };
+    const Caso casos[] = {
+        {"at the line cap", n, tamanho, {}, n},
+        {"over the line cap",
+         n - 1,
+         tamanho,
+         {"LINHAS DEMAIS; SÓ AS PRIMEIRAS " + milhares(n - 1) + " FORAM VALIDADAS"},
+         n - 1},
+        {"at the byte cap", n + 1, tamanho, {}, n},
+        {"over the byte cap, in the middle of a line",
+         n + 1,
+         tamanho - 5,
+         {"ARQUIVO GRANDE DEMAIS; SÓ OS PRIMEIROS " + milhares(tamanho - 5) + " BYTES FORAM VALIDADOS"},
+         n - 1},
+        {"over the byte cap, at the end of a line",
+         n + 1,
+         tamanho - registro.size(),
+         {"ARQUIVO GRANDE DEMAIS; SÓ OS PRIMEIROS " + milhares(tamanho - registro.size()) +
+          " BYTES FORAM VALIDADOS"},
+         n - 1},
+    };
+    zipa(m.mes(), m.dir / "mes.zip");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        OpcoesValidacao o = comAnterior(m);
+        o.maxLinhas = c.maxLinhas;
+        o.maxBytes = c.maxBytes;
+        for (const fs::path& entrada : {m.mes(), m.dir / "mes.zip"}) {
+            SCOPED_TRACE(entrada.filename().string());
+            const auto r = Valida(entrada, o);
+            std::vector<std::string> erros;
+            for (const auto& a : r.achados) {
+                erros.push_back(a.erro);
+                EXPECT_EQ(a.id, "RC202602.CTR");
+            }
+            EXPECT_EQ(erros, c.erros) << descreve(r.achados);
+            for (const auto& a : r.arquivos) {
+                if (a.nome == "RC202602.CTR") {
+                    EXPECT_EQ(a.linhas, c.linhas);
+                }
+            }
+        }
+    }
+    // The caps of the command: a month is far below them.
+    EXPECT_EQ(kMaxLinhasPorArquivo, 5'000'000);
+    EXPECT_EQ(kMaxBytesPorArquivo, 2'000'000'000u);
+}
+
+// A file lists at most kMaxAchadosPorArquivo findings, those of the checks between files included,
+// then one finding that counts the rest; nothing more is kept.
+TEST(Validacao, AFileListsAtMostItsLimitOfFindingsAndCountsTheRest) {
+    Montagem m;
+    std::string cheques = test::ReadFile(m.mes() / "CP202602.DCD");
+    for (int i = 0; i < 300; ++i) {
+        char linha[256];
+        std::snprintf(
+            linha, sizeof linha,
+            "\"605\",\"057\",202600,\"01\",\"01\",20260203,\"%08d\",\"001\",\"%08d\",\"0001\",\"012345\","
+            "\"0000123456\",\"%08d\",202602,20260205,1.00,2\r\n",
+            70000 + i, 80000 + i, 80000 + i);
+        cheques += linha;
+    }
+    test::WriteFile(m.mes() / "CP202602.DCD", cheques);
+    long entregues = 0;
+    OpcoesValidacao o = comAnterior(m);
+    o.aoAchar = [&](const engine::LogRow&) { ++entregues; };
+    const auto r = Valida(m.mes(), o);
+    // 300 commitments missing from 601 and 300 payments missing from 604: 600 findings of the file.
+    EXPECT_EQ(r.totalAchados, static_cast<long>(kMaxAchadosPorArquivo) + 1);
+    EXPECT_EQ(entregues, r.totalAchados);
+    EXPECT_TRUE(r.achados.empty());
+
+    const auto guardados = Valida(m.mes(), comAnterior(m));
+    ASSERT_EQ(guardados.achados.size(), kMaxAchadosPorArquivo + 1);
+    const engine::LogRow& ultimo = guardados.achados.back();
+    EXPECT_EQ(ultimo.erro, "ACHADOS DEMAIS NESTE ARQUIVO; OS SEGUINTES NÃO FORAM LISTADOS");
+    EXPECT_EQ(ultimo.id, "CP202602.DCD");
+    EXPECT_EQ(ultimo.corrigir, "... e mais 400 apontamentos");
+    EXPECT_EQ(ultimo.tipo.substr(0, 3), "605");
 }
 
 TEST(Validacao, LineReaderKeepsEachLineEnd) {
