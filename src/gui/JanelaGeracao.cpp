@@ -872,6 +872,11 @@ std::unique_ptr<reports::RelatorioOficio> JanelaGeracao::relatorioOficio() {
         Avisa(this, "Nenhuma Informação encontrada para Impressão do Ofício.");
         return nullptr;
     }
+    // The cover letter is sent to the court: never one of a run that did not conclude.
+    if (!reports::GeracaoConcluida(pasta)) {
+        Avisa(this, reports::kOficioDeGeracaoNaoConcluida);
+        return nullptr;
+    }
     reports::DadosOficio dados;
     dados.cabecalho = cabecalho_;
     dados.tribunal = reports::LeTribunal(arquivoParametros_);
@@ -887,11 +892,18 @@ std::unique_ptr<reports::RelatorioEtiquetas> JanelaGeracao::relatorioEtiquetas()
         Avisa(this, reports::kSemEtiqueta);
         return nullptr;
     }
-    return std::make_unique<reports::RelatorioEtiquetas>(std::move(*etiqueta));
+    auto relatorio = std::make_unique<reports::RelatorioEtiquetas>(std::move(*etiqueta));
+    if (!reports::GeracaoConcluida(sessao_.pastaPrograma()))
+        relatorio->defineAviso(reports::kAvisoGeracaoNaoConcluida);
+    return relatorio;
 }
 
 std::unique_ptr<reports::RelatorioErros> JanelaGeracao::relatorioErros() {
-    return std::make_unique<reports::RelatorioErros>(cabecalho_, abaLog_->linhasVisiveis());
+    auto relatorio = std::make_unique<reports::RelatorioErros>(cabecalho_, abaLog_->linhasVisiveis());
+    // The tab holds the findings of the window's last run.
+    if (resultado_.outcome == engine::RunOutcome::Stopped || resultado_.outcome == engine::RunOutcome::Failed)
+        relatorio->defineAviso(reports::kAvisoGeracaoNaoConcluida);
+    return relatorio;
 }
 
 void JanelaGeracao::imprimeOficio() {

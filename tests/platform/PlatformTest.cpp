@@ -7,6 +7,12 @@
 #include <sstream>
 #include <thread>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "platform/Platform.h"
 #include "support/Files.h"
 
@@ -184,6 +190,78 @@ TEST(Platform, RunProgramRefusesWhatItCannotRunSafely) {
         EXPECT_EQ(run.exitCode, -1) << program;
         EXPECT_TRUE(run.output.empty()) << program;
     }
+}
+#endif
+
+#ifndef _WIN32
+// Two holders of one lock file exclude each other, in one process as in two; the lock is the
+// holder's until it releases it or ends, however it ends.
+TEST(Platform, AnExclusiveLockHasOneHolderAtATime) {
+    const test::TempDir dir;
+    const fs::path file = dir.path() / "trava.lock";
+    ExclusiveLock first(file, 0);
+    ASSERT_TRUE(first.held()) << first.error();
+    EXPECT_TRUE(first.error().empty());
+    const auto started = std::chrono::steady_clock::now();
+    const ExclusiveLock second(file, 200);
+    EXPECT_FALSE(second.held());
+    EXPECT_TRUE(second.busy());
+    EXPECT_NE(second.error().find(pathToUtf8(file)), std::string::npos) << second.error();
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200)) << "it waited";
+    // A lock released while another waits is taken by the waiter.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        first.release();
+    });
+    const ExclusiveLock third(file, 5000);
+    releaser.join();
+    EXPECT_TRUE(third.held()) << third.error();
+}
+
+TEST(Platform, AnExclusiveLockIsNeverTakenThroughALinkOrOnAFolder) {
+    const test::TempDir dir;
+    const fs::path target = dir.path() / "alvo";
+    test::WriteFile(target, "not a lock file");
+    fs::create_symlink(target, dir.path() / "link.lock");
+    fs::create_directories(dir.path() / "pasta.lock");
+    for (const char* name : {"link.lock", "pasta.lock"}) {
+        const ExclusiveLock lock(dir.path() / name, 0);
+        EXPECT_FALSE(lock.held()) << name;
+        EXPECT_FALSE(lock.busy()) << name;
+        EXPECT_NE(lock.error().find(name), std::string::npos) << lock.error();
+    }
+    EXPECT_EQ(test::ReadFile(target), "not a lock file");
+}
+
+TEST(Platform, AnExclusiveLockDiesWithItsHolder) {
+    const test::TempDir dir;
+    const fs::path file = dir.path() / "trava.lock";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const ExclusiveLock held(file, 0);
+        const char answer = held.held() ? 'y' : 'n';
+        if (write(ready[1], &answer, 1) != 1) _exit(1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(answer, 'y');
+    EXPECT_TRUE(ExclusiveLock(file, 0).busy()) << "the other process holds it";
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const ExclusiveLock after(file, 0);
+    EXPECT_TRUE(after.held()) << "a killed holder leaves no lock behind: " << after.error();
+}
+
+TEST(Platform, ProcessIdIsThisProcess) {
+    EXPECT_EQ(processId(), static_cast<long>(getpid()));
 }
 #endif
 
