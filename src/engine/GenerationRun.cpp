@@ -523,7 +523,10 @@ void GenerationRun::recordDelivery() {
         const Envio envio =
             DescreveEnvio(st.values.periodo, kTipoEnvioItens[static_cast<std::size_t>(st.values.tipoEnvio)],
                           st.archive, st.zipList);
-        erro = RegistraEnvio(historico, envio).error;
+        // Runs of other program folders may record into the same history: one at a time, so that
+        // none loses another's entry.
+        const platform::ExclusiveLock trava(historico.parent_path() / ".simce-historico.lock", 10000);
+        erro = trava.held() ? RegistraEnvio(historico, envio).error : trava.error();
     } catch (const std::exception& e) {
         erro = e.what();
     }

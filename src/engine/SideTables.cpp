@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "funcoes/Funcoes.h"
+#include "platform/Platform.h"
 
 namespace simce::engine {
 
@@ -131,6 +132,9 @@ std::optional<SituacaoGeracao> SituacaoDaGeracao(const std::filesystem::path& pr
 }
 
 void ApagaArquivosDaGeracao(const std::filesystem::path& programFolder) {
+    // The side files of a run under way (another program on this folder) are that run's.
+    const platform::ExclusiveLock trava(programFolder / kTravaGeracaoFile, 0);
+    if (trava.busy()) return;
     std::error_code ec;
     for (const char* name : {kSituacaoFile, kEntidadeFile, kOficioFile, kLogErrosFile, kEtiquetaFile})
         std::filesystem::remove(programFolder / name, ec);

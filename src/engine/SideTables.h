@@ -62,7 +62,8 @@ std::optional<SituacaoGeracao> SituacaoDoPacket(const datapacket::DataPacket& pa
 // unreadable (side files that do not say they are whole).
 std::optional<SituacaoGeracao> SituacaoDaGeracao(const std::filesystem::path& programFolder);
 
-// Deletes the four side files of a program folder (when the generation window is shown).
+// Deletes the side files of a program folder (when the generation window is shown), unless a run
+// holds the folder.
 void ApagaArquivosDaGeracao(const std::filesystem::path& programFolder);
 
 }  // namespace simce::engine
