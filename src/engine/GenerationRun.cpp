@@ -553,7 +553,8 @@ std::optional<RunResult> GenerationRun::lockFolder(platform::ExclusiveLock& lock
     constexpr int kEsperaMs = 1500;
     lock = platform::ExclusiveLock(folder / kTravaGeracaoFile, kEsperaMs);
     if (lock.held()) return std::nullopt;
-    const std::string pasta = platform::pathToUtf8(folder.empty() ? fs::current_path() : folder);
+    std::error_code ec;
+    const std::string pasta = platform::pathToUtf8(folder.empty() ? fs::current_path(ec) : folder);
     const std::string text =
         lock.busy() ? "Outra geração está em andamento usando a pasta " + pasta +
                           ".\rAguarde o término dela e gere os arquivos novamente."
