@@ -114,6 +114,8 @@ ArquivosDaPasta SeparaArquivosDaPasta(const fs::path& pasta, const std::vector<e
     for (const auto& entrada : fs::directory_iterator(pasta, ec)) {
         if (!entrada.is_regular_file(ec)) continue;
         const fs::path nome = entrada.path().filename();
+        // The runs' lock file is no run's file.
+        if (nome == engine::kTravaGeracaoFile) continue;
         (daGeracao.count(nome) ? out.destaGeracao : out.anteriores).push_back(platform::pathToUtf8(nome));
     }
     std::sort(out.destaGeracao.begin(), out.destaGeracao.end());
