@@ -162,7 +162,8 @@ class AtomicFileWriter {
 // An exclusive lock on a lock file, held while the object lives. The operating system drops it when
 // the process ends, however it ends (kill -9 included), so no lock outlives its holder. Two locks on
 // one file exclude each other inside one process as well (each opens the file on its own), so two
-// runs on two threads are kept apart as two programs are.
+// runs on two threads are kept apart as two programs are. On POSIX the holder removes the file when
+// it lets go (a killed holder leaves it, empty and free); on Windows the file stays, hidden.
 class ExclusiveLock {
   public:
     ExclusiveLock() = default;
@@ -186,6 +187,7 @@ class ExclusiveLock {
     std::intptr_t handle_ = -1;
     bool busy_ = false;
     std::string error_;
+    std::filesystem::path path_;
 };
 
 // The identifier of this process, for names that must differ between programs running at once.

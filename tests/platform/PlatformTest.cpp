@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: Proprietary
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #ifndef _WIN32
 #include <signal.h>
@@ -213,9 +215,37 @@ TEST(Platform, AnExclusiveLockHasOneHolderAtATime) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         first.release();
     });
-    const ExclusiveLock third(file, 5000);
+    ExclusiveLock third(file, 5000);
     releaser.join();
     EXPECT_TRUE(third.held()) << third.error();
+    // No lock file is left in the folder once the lock is let go.
+    third.release();
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// Holders that come and go (each removing the file as it lets go) never hold the lock two at once.
+TEST(Platform, AnExclusiveLockTakenAndLetGoInTurnHasOneHolderAtATime) {
+    const test::TempDir dir;
+    const fs::path file = dir.path() / "trava.lock";
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<int> taken{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 40; ++i) {
+                const ExclusiveLock lock(file, 20000);
+                if (!lock.held()) continue;
+                ++taken;
+                if (++inside != 1) ++overlaps;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                --inside;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(taken.load(), 160);
+    EXPECT_EQ(overlaps.load(), 0);
 }
 
 TEST(Platform, AnExclusiveLockIsNeverTakenThroughALinkOrOnAFolder) {
