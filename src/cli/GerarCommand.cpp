@@ -94,8 +94,10 @@ const char* GerarUsage() {
            "  --findings ARQUIVO     grava todos os apontamentos em CSV (também de uma geração interrompida)\n"
            "O progresso vai para a saída de erros; a mensagem final, os arquivos gerados, os apontamentos e\n"
            "a quantidade de erros, para a saída padrão.\n"
-           "Saída: 0 sem erros, 1 com erros apontados, 2 recusada ou interrompida (verificação, Ctrl+C,\n"
-           "erro da base ou de gravação), 64 uso incorreto.\n";
+           "Uma geração por vez usa a pasta do programa e a pasta de saída: outra geração em andamento\n"
+           "em uma delas recusa esta.\n"
+           "Saída: 0 sem erros, 1 com erros apontados, 2 recusada ou interrompida (verificação, pasta em\n"
+           "uso por outra geração, Ctrl+C, erro da base ou de gravação), 64 uso incorreto.\n";
 }
 
 int RunGerar(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

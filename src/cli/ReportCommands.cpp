@@ -103,6 +103,19 @@ int salva(const reports::Relatorio& relatorio, const fs::path& pdf, const std::s
     return kExitRelatorioOk;
 }
 
+// Whether the last run concluded; when it did not, says so on `err`. The side files of a run that
+// stopped, failed, was killed or is still under way are not whole.
+bool concluida(std::ostream& err) {
+    if (reports::GeracaoConcluida(config::ProgramFolder())) return true;
+    err << reports::kAvisoGeracaoNaoConcluida << "\n";
+    return false;
+}
+
+// A report of a run that did not conclude was written with the notice, and is not a good one.
+int statusDoRelatorio(int salvo, bool concluida) {
+    return salvo == kExitRelatorioOk && !concluida ? kExitSemDados : salvo;
+}
+
 Date hoje() {
     const std::tm local = platform::localTime();
     return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
@@ -115,7 +128,10 @@ const char* RelatorioUsage() {
            "Grava em PDF o ofício (oficio), as etiquetas (etiquetas) ou o relatório de erros (erros) da\n"
            "última geração, a partir dos arquivos que ela deixou na pasta do programa (--home PASTA;\n"
            "padrão: a variável SIMCE_HOME, senão a pasta do simce).\n"
-           "Saída: 0 gravado, 1 nada a imprimir, 2 falha (base de dados ou arquivo), 64 uso incorreto.\n";
+           "A última geração precisa ter sido concluída: de uma geração interrompida o ofício não é impresso,\n"
+           "e as etiquetas e os erros saem com o aviso de que ela não foi concluída.\n"
+           "Saída: 0 gravado, 1 nada a imprimir ou geração não concluída, 2 falha (base de dados ou arquivo),\n"
+           "64 uso incorreto.\n";
 }
 
 int RunOficio(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -128,6 +144,12 @@ int RunOficio(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!linhas || linhas->empty()) {
         err << "Nenhuma Informação encontrada para Impressão do Ofício (" << engine::kOficioFile << " em "
             << platform::pathToUtf8(home) << ").\n";
+        if (linhas) concluida(err);
+        return kExitSemDados;
+    }
+    // The cover letter is sent to the court: never one of a run that did not conclude.
+    if (!reports::GeracaoConcluida(home)) {
+        err << reports::kOficioDeGeracaoNaoConcluida << "\n";
         return kExitSemDados;
     }
     auto cabecalho = leCabecalho(err);
@@ -150,10 +172,13 @@ int RunEtiquetas(const std::vector<std::string>& args, std::ostream& out, std::o
     auto etiqueta = reports::LeEtiqueta(config::ProgramFolder());
     if (!etiqueta) {
         err << reports::kSemEtiqueta << "\n";
+        if (fs::exists(config::ProgramFolder() / engine::kEtiquetaFile)) concluida(err);
         return kExitSemDados;
     }
-    return salva(reports::RelatorioEtiquetas(std::move(*etiqueta)), pedido->pdf, engine::kEtiquetaFile, out,
-                 err);
+    reports::RelatorioEtiquetas relatorio(std::move(*etiqueta));
+    const bool completa = concluida(err);
+    if (!completa) relatorio.defineAviso(reports::kAvisoGeracaoNaoConcluida);
+    return statusDoRelatorio(salva(relatorio, pedido->pdf, engine::kEtiquetaFile, out, err), completa);
 }
 
 int RunErros(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -171,12 +196,15 @@ int RunErros(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!linhas || linhas->empty()) {
         err << "Nenhum erro registrado pela última geração (" << engine::kLogErrosFile << " em "
             << platform::pathToUtf8(home) << ").\n";
+        if (linhas) concluida(err);
         return kExitSemDados;
     }
     auto cabecalho = leCabecalho(err);
     if (!cabecalho) return kExitFalhaRelatorio;
-    return salva(reports::RelatorioErros(*cabecalho, std::move(*linhas)), pedido->pdf, engine::kLogErrosFile,
-                 out, err);
+    reports::RelatorioErros relatorio(*cabecalho, std::move(*linhas));
+    const bool completa = concluida(err);
+    if (!completa) relatorio.defineAviso(reports::kAvisoGeracaoNaoConcluida);
+    return statusDoRelatorio(salva(relatorio, pedido->pdf, engine::kLogErrosFile, out, err), completa);
 }
 
 }  // namespace simce::cli

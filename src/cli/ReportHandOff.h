@@ -13,7 +13,8 @@ namespace simce::cli {
 
 // Exit statuses of the report verbs.
 inline constexpr int kExitRelatorioOk = 0;
-inline constexpr int kExitSemDados = 1;        // the last run left nothing to print
+inline constexpr int kExitSemDados = 1;        // the last run left nothing to print, or did not conclude
+                                               // (the PDF, when written, says so; no cover letter)
 inline constexpr int kExitFalhaRelatorio = 2;  // the database or the PDF file could not be used,
                                                // or the report program is missing
 // (usage errors give 64)

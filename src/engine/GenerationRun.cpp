@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Proprietary
 #include "engine/GenerationRun.h"
 
+#include <algorithm>
+
 #include "engine/GenerationRunCurrent.h"
 #include "engine/HistoricoEnvios.h"
 #include "engine/RunMessages.h"
@@ -97,11 +99,34 @@ RunResult GenerationRun::run(const RunRequest& request) {
     State& st = *state_;
     st.request = &request;
     cancel_ = false;
+    {
+        static std::atomic<unsigned> runs{0};
+        st.temporarySuffix =
+            "." + std::to_string(platform::processId()) + "-" + std::to_string(++runs) + ".tmp";
+    }
     reportProgress(true);
+    // The locks end with the run, however it ends; what it built stays readable.
+    struct Unlock {
+        State& st;
+        ~Unlock() {
+            st.outputLock.release();
+            st.programLock.release();
+        }
+    } unlock{st};
 
     RunResult result;
     bool zipWritten = false;
+    bool sideFilesStarted = false;
+    bool concluded = false;
     try {
+        // Another run writing the same side files: refused before touching any of them.
+        if (std::optional<RunResult> busy = lockFolder(st.programLock, request.programFolder)) {
+            st.request = nullptr;
+            return *busy;
+        }
+        // Said first, so that a run killed from here on leaves side files that say they are not whole.
+        sideFilesStarted = true;
+        saveSideFile(SituacaoPacket(SituacaoGeracao::EmAndamento), kSituacaoFile);
         // The side files of an earlier run must never be printed as this run's, whatever this one
         // comes to.
         resetSideFiles();
@@ -110,6 +135,7 @@ RunResult GenerationRun::run(const RunRequest& request) {
         if (!refused) refused = selectEntities(request);
         if (refused) {
             st.transaction.reset();
+            recordUnfinishedRun();
             st.request = nullptr;
             return *refused;
         }
@@ -130,7 +156,8 @@ RunResult GenerationRun::run(const RunRequest& request) {
         st.totalDone = st.totalMax;
         reportProgress(true);
 
-        if (st.log.errorCount() == 0) {
+        const bool semErros = st.log.errorCount() == 0;
+        if (semErros) {
             if (request.zipar) {
                 reportPhase(kFaseZip);
                 zipWritten = writeArchive(result.archiveError);
@@ -139,13 +166,16 @@ RunResult GenerationRun::run(const RunRequest& request) {
             result.outcome = st.hasData ? RunOutcome::Success : RunOutcome::NothingToExport;
             result.message =
                 st.hasData ? "Arquivos Gerados Com Sucesso!" : "Nenhum Arquivo para Ser Exportado....!";
-            observer_.message(MessageKind::Information, kAtencao, result.message);
         } else {
             result.outcome = RunOutcome::WithErrors;
             result.message = "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
-            observer_.message(MessageKind::Warning, kAtencao, result.message);
             saveLog(st.log);
         }
+        // Only now are the side files whole.
+        saveSideFile(SituacaoPacket(SituacaoGeracao::Concluida), kSituacaoFile);
+        concluded = true;
+        observer_.message(semErros ? MessageKind::Information : MessageKind::Warning, kAtencao,
+                          result.message);
     } catch (const StopRun&) {
         result.outcome = RunOutcome::Stopped;
         result.message = kCanceladaTexto;
@@ -158,6 +188,7 @@ RunResult GenerationRun::run(const RunRequest& request) {
     if (st.current) discardLayoutFile();
     st.current.reset();
     st.transaction.reset();
+    if (sideFilesStarted && !concluded) recordUnfinishedRun();
     reportProgress(true);
     if (request.zipar) zipAtEnd(zipWritten, result.outcome);
     st.request = nullptr;
@@ -261,6 +292,11 @@ std::optional<RunResult> GenerationRun::check(const RunRequest& r) {
         return result;
     }
     state_->outputFolder = fs::absolute(folder, ec);
+    // One run at a time writes into an output folder (the program folder's lock covers it when the
+    // two are one).
+    if (!fs::equivalent(state_->outputFolder, r.programFolder, ec))
+        if (std::optional<RunResult> busy = lockFolder(state_->outputLock, state_->outputFolder)) return busy;
+    removeStaleTemporaries();
 
     if (!r.settingsFile.empty()) {
         if (const platform::FileOutcome saved = r.settings.saveGenerationKeys(r.settingsFile); !saved)
@@ -463,7 +499,7 @@ bool GenerationRun::writeArchive(std::string& error) {
     }
     // The new archive replaces the old one only once it is whole and holds this run's files.
     fs::path partial = archive;
-    partial += ".tmp";
+    partial += platform::pathFromUtf8(st.temporarySuffix);
     fs::remove(partial, ec);
     if (!WriteZipArchive(partial, files, &error)) return false;
     if (!ZipArchiveHolds(partial, st.zipList)) {
@@ -491,7 +527,10 @@ void GenerationRun::recordDelivery() {
         const Envio envio =
             DescreveEnvio(st.values.periodo, kTipoEnvioItens[static_cast<std::size_t>(st.values.tipoEnvio)],
                           st.archive, st.zipList);
-        erro = RegistraEnvio(historico, envio).error;
+        // Runs of other program folders may record into the same history: one at a time, so that
+        // none loses another's entry.
+        const platform::ExclusiveLock trava(historico.parent_path() / ".simce-historico.lock", 10000);
+        erro = trava.held() ? RegistraEnvio(historico, envio).error : trava.error();
     } catch (const std::exception& e) {
         erro = e.what();
     }
@@ -538,6 +577,62 @@ void GenerationRun::reportPhase(std::string_view phase) {
     p.totalDone = st.totalDone;
     p.totalMax = st.totalMax;
     observer_.progress(p);
+}
+
+std::optional<RunResult> GenerationRun::lockFolder(platform::ExclusiveLock& lock, const fs::path& folder) {
+    // A short wait lets a run that is just ending finish; a run under way is not waited for.
+    constexpr int kEsperaMs = 1500;
+    lock = platform::ExclusiveLock(folder / kTravaGeracaoFile, kEsperaMs);
+    if (lock.held()) return std::nullopt;
+    std::error_code ec;
+    const std::string pasta = platform::pathToUtf8(folder.empty() ? fs::current_path(ec) : folder);
+    const std::string text =
+        lock.busy() ? "Outra geração está em andamento usando a pasta " + pasta +
+                          ".\rAguarde o término dela e gere os arquivos novamente."
+                    : "Não foi possível reservar a pasta " + pasta + " para a geração: " + lock.error();
+    observer_.message(MessageKind::Warning, kAtencao, text);
+    RunResult result;
+    result.outcome = RunOutcome::Refused;
+    result.message = text;
+    return result;
+}
+
+void GenerationRun::removeStaleTemporaries() {
+    // ".<process>-<run>.tmp", the names temporarySuffix gives.
+    const auto isRunTemporary = [](const std::string& name) {
+        constexpr std::string_view kTmp = ".tmp";
+        if (name.size() <= kTmp.size() || name.compare(name.size() - kTmp.size(), kTmp.size(), kTmp) != 0)
+            return false;
+        const std::string stem = name.substr(0, name.size() - kTmp.size());
+        const auto dot = stem.rfind('.');
+        if (dot == std::string::npos || dot == 0) return false;
+        const std::string id = stem.substr(dot + 1);
+        const auto dash = id.find('-');
+        const auto digits = [](std::string_view t) {
+            return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        return dash != std::string::npos && digits(std::string_view(id).substr(0, dash)) &&
+               digits(std::string_view(id).substr(dash + 1));
+    };
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(state_->outputFolder, ec))
+        if (fs::is_regular_file(entry.symlink_status(ec)) &&
+            isRunTemporary(platform::pathToUtf8(entry.path().filename())))
+            stale.push_back(entry.path());
+    for (const fs::path& file : stale)
+        fs::remove(file, ec);
+}
+
+void GenerationRun::recordUnfinishedRun() {
+    try {
+        saveLog(state_->log);
+    } catch (const std::exception&) {
+    }
+    try {
+        saveSideFile(SituacaoPacket(SituacaoGeracao::Interrompida), kSituacaoFile);
+    } catch (const std::exception&) {
+    }
 }
 
 void GenerationRun::resetSideFiles() {

@@ -28,6 +28,7 @@
 #include "engine/Selection.h"
 #include "engine/SideTables.h"
 #include "engine/ValidationLog.h"
+#include "platform/Platform.h"
 
 namespace simce::engine {
 
@@ -115,6 +116,9 @@ class GenerationRun {
     const std::string& sqlLog() const { return state_->sqlLog; }
     // The files written by the run (the files-to-zip list when zipping was asked for).
     const std::vector<std::filesystem::path>& zipList() const { return state_->zipList; }
+    // What the names of the run's temporary files end with (".<process>-<run>.tmp"): a run's own,
+    // so that two runs never take each other's partial files.
+    const std::string& temporarySuffix() const { return state_->temporarySuffix; }
 
     // The layout codes the run calls, group by group, for a reference (0 = budget run).
     struct DriverGroup {
@@ -150,6 +154,11 @@ class GenerationRun {
         std::filesystem::path archive;
         std::vector<std::filesystem::path> zipList;
         std::string sqlLog;
+        std::string temporarySuffix;
+        // Held from the start of the run to its end: the program folder's side files and the output
+        // folder are one run's at a time.
+        platform::ExclusiveLock programLock;
+        platform::ExclusiveLock outputLock;
         Cliente cliente;
         bool erroFatal = false;
         bool hasData = false;
@@ -186,6 +195,14 @@ class GenerationRun {
     void recordDelivery();
     // Writes the archive of the run's files; false with the reason when it did not.
     bool writeArchive(std::string& error);
+    // Takes the lock of a folder for the run, or gives the refusal that names the folder.
+    std::optional<RunResult> lockFolder(platform::ExclusiveLock& lock, const std::filesystem::path& folder);
+    // Removes what runs that died left of their temporary files in the output folder (only a run that
+    // holds the folder's lock may: no other run is writing there).
+    void removeStaleTemporaries();
+    // A run that stopped, failed or was refused leaves the findings it logged and says it did not end.
+    // Best effort: why the run ended is what must reach the user.
+    void recordUnfinishedRun();
     // Empties the four side files at the start of a run.
     void resetSideFiles();
     // Writes one side file through a temporary file; throws SideFileError when it cannot.

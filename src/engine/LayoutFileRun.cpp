@@ -179,7 +179,7 @@ void GenerationRun::openLayoutFile() {
     // A file of this name from an earlier run must not pass for this run's if this one fails.
     fs::remove(cur.path, ec);
     cur.partial = cur.path;
-    cur.partial += ".tmp";
+    cur.partial += platform::pathFromUtf8(state_->temporarySuffix);
     fs::remove(cur.partial, ec);
     // Buffered and synced when complete: the file only takes its name once closed, so nothing is
     // gained by pushing every record to the system on its own (measured: about 1.5 µs a record).

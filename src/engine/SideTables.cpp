@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "funcoes/Funcoes.h"
+#include "platform/Platform.h"
 
 namespace simce::engine {
 
@@ -98,9 +100,43 @@ std::vector<EtiquetaRow> EtiquetaRows(const DataPacket& packet) {
     return out;
 }
 
+namespace {
+
+constexpr std::pair<SituacaoGeracao, const char*> kSituacoes[] = {
+    {SituacaoGeracao::EmAndamento, "EM ANDAMENTO"},
+    {SituacaoGeracao::Concluida, "CONCLUIDA"},
+    {SituacaoGeracao::Interrompida, "INTERROMPIDA"},
+};
+
+}  // namespace
+
+DataPacket SituacaoPacket(SituacaoGeracao situacao) {
+    DataPacket packet({{"SITUACAO", FieldType::Text, 20}});
+    for (const auto& [valor, texto] : kSituacoes)
+        if (valor == situacao) packet.append({texto});
+    return packet;
+}
+
+std::optional<SituacaoGeracao> SituacaoDoPacket(const DataPacket& packet) {
+    if (packet.rows().size() != 1) return std::nullopt;
+    const std::string texto = packet.cell(packet.rows().front(), "SITUACAO");
+    for (const auto& [valor, nome] : kSituacoes)
+        if (texto == nome) return valor;
+    return std::nullopt;
+}
+
+std::optional<SituacaoGeracao> SituacaoDaGeracao(const std::filesystem::path& programFolder) {
+    const auto packet = DataPacket::load(programFolder / kSituacaoFile);
+    if (!packet) return std::nullopt;
+    return SituacaoDoPacket(*packet);
+}
+
 void ApagaArquivosDaGeracao(const std::filesystem::path& programFolder) {
+    // The side files of a run under way (another program on this folder) are that run's.
+    const platform::ExclusiveLock trava(programFolder / kTravaGeracaoFile, 0);
+    if (trava.busy()) return;
     std::error_code ec;
-    for (const char* name : {kEntidadeFile, kOficioFile, kLogErrosFile, kEtiquetaFile})
+    for (const char* name : {kSituacaoFile, kEntidadeFile, kOficioFile, kLogErrosFile, kEtiquetaFile})
         std::filesystem::remove(programFolder / name, ec);
 }
 

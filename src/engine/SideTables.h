@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ inline constexpr const char* kLogErrosFile = "LOG_ERROS.XML";
 inline constexpr const char* kOficioFile = "DOC_OFICIO.XML";
 inline constexpr const char* kEntidadeFile = "DOC_ENTIDADE.XML";
 inline constexpr const char* kEtiquetaFile = "DOC_ETIQUETA.XML";
+// Whether the run that left the four files above ended normally (SituacaoDaGeracao).
+inline constexpr const char* kSituacaoFile = "DOC_GERACAO.XML";
+// The lock file a run holds in the program folder and in its output folder while it runs.
+inline constexpr const char* kTravaGeracaoFile = ".simce-geracao.lock";
 
 struct OficioRow {
     std::string codigo;     // layout code
@@ -45,7 +50,20 @@ std::vector<EntidadeRow> EntidadeRows(const datapacket::DataPacket& packet);
 datapacket::DataPacket EtiquetaPacket(const std::vector<EtiquetaRow>& rows);
 std::vector<EtiquetaRow> EtiquetaRows(const datapacket::DataPacket& packet);
 
-// Deletes the four side files of a program folder (when the generation window is shown).
+// What a run records of itself in "DOC_GERACAO.XML": under way from its start (before the other side
+// files are emptied), concluded only once it ended normally (with or without findings), interrupted
+// when it stopped or failed. A run killed on its way leaves "under way", so only a concluded run's
+// side files are whole.
+enum class SituacaoGeracao { EmAndamento, Concluida, Interrompida };
+datapacket::DataPacket SituacaoPacket(SituacaoGeracao situacao);
+// The state a packet records; nothing when it records none that this program writes.
+std::optional<SituacaoGeracao> SituacaoDoPacket(const datapacket::DataPacket& packet);
+// The state the side files of a program folder record; nothing when "DOC_GERACAO.XML" is missing or
+// unreadable (side files that do not say they are whole).
+std::optional<SituacaoGeracao> SituacaoDaGeracao(const std::filesystem::path& programFolder);
+
+// Deletes the side files of a program folder (when the generation window is shown), unless a run
+// holds the folder.
 void ApagaArquivosDaGeracao(const std::filesystem::path& programFolder);
 
 }  // namespace simce::engine

@@ -114,6 +114,8 @@ ArquivosDaPasta SeparaArquivosDaPasta(const fs::path& pasta, const std::vector<e
     for (const auto& entrada : fs::directory_iterator(pasta, ec)) {
         if (!entrada.is_regular_file(ec)) continue;
         const fs::path nome = entrada.path().filename();
+        // The runs' lock file is no run's file.
+        if (nome == engine::kTravaGeracaoFile) continue;
         (daGeracao.count(nome) ? out.destaGeracao : out.anteriores).push_back(platform::pathToUtf8(nome));
     }
     std::sort(out.destaGeracao.begin(), out.destaGeracao.end());
@@ -886,6 +888,11 @@ std::unique_ptr<reports::RelatorioOficio> JanelaGeracao::relatorioOficio() {
         Avisa(this, "Nenhuma Informação encontrada para Impressão do Ofício.");
         return nullptr;
     }
+    // The cover letter is sent to the court: never one of a run that did not conclude.
+    if (!reports::GeracaoConcluida(pasta)) {
+        Avisa(this, reports::kOficioDeGeracaoNaoConcluida);
+        return nullptr;
+    }
     reports::DadosOficio dados;
     dados.cabecalho = cabecalho_;
     dados.tribunal = reports::LeTribunal(arquivoParametros_);
@@ -901,11 +908,18 @@ std::unique_ptr<reports::RelatorioEtiquetas> JanelaGeracao::relatorioEtiquetas()
         Avisa(this, reports::kSemEtiqueta);
         return nullptr;
     }
-    return std::make_unique<reports::RelatorioEtiquetas>(std::move(*etiqueta));
+    auto relatorio = std::make_unique<reports::RelatorioEtiquetas>(std::move(*etiqueta));
+    if (!reports::GeracaoConcluida(sessao_.pastaPrograma()))
+        relatorio->defineAviso(reports::kAvisoGeracaoNaoConcluida);
+    return relatorio;
 }
 
 std::unique_ptr<reports::RelatorioErros> JanelaGeracao::relatorioErros() {
-    return std::make_unique<reports::RelatorioErros>(cabecalho_, abaLog_->linhasVisiveis());
+    auto relatorio = std::make_unique<reports::RelatorioErros>(cabecalho_, abaLog_->linhasVisiveis());
+    // The tab holds the findings of the window's last run.
+    if (resultado_.outcome == engine::RunOutcome::Stopped || resultado_.outcome == engine::RunOutcome::Failed)
+        relatorio->defineAviso(reports::kAvisoGeracaoNaoConcluida);
+    return relatorio;
 }
 
 void JanelaGeracao::imprimeOficio() {

@@ -25,6 +25,7 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -811,6 +812,157 @@ StopRequests::~StopRequests() {
 #endif
     gOnStop = nullptr;
 }
+
+// ---- locks ----
+
+ExclusiveLock::~ExclusiveLock() {
+    release();
+}
+
+ExclusiveLock::ExclusiveLock(ExclusiveLock&& other) noexcept
+    : handle_(other.handle_),
+      busy_(other.busy_),
+      error_(std::move(other.error_)),
+      path_(std::move(other.path_)) {
+    other.handle_ = -1;
+}
+
+ExclusiveLock& ExclusiveLock::operator=(ExclusiveLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        handle_ = other.handle_;
+        busy_ = other.busy_;
+        error_ = std::move(other.error_);
+        path_ = std::move(other.path_);
+        other.handle_ = -1;
+    }
+    return *this;
+}
+
+#ifdef _WIN32
+
+ExclusiveLock::ExclusiveLock(const fs::path& lockFile, int waitMilliseconds) {
+    const HANDLE h = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error_ = "Não foi possível abrir " + quoted(lockFile) + ": " +
+                 systemText(static_cast<int>(GetLastError()));
+        return;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        CloseHandle(h);
+        error_ = quoted(lockFile) + " não é um arquivo comum";
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    for (;;) {
+        OVERLAPPED whole{};
+        if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+            handle_ = reinterpret_cast<std::intptr_t>(h);
+            return;
+        }
+        const DWORD e = GetLastError();
+        if (e != ERROR_LOCK_VIOLATION && e != ERROR_IO_PENDING) {
+            CloseHandle(h);
+            error_ = "Não foi possível travar " + quoted(lockFile) + ": " + systemText(static_cast<int>(e));
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            CloseHandle(h);
+            busy_ = true;
+            error_ = quoted(lockFile) + " está travado por outro programa";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void ExclusiveLock::release() {
+    if (handle_ == -1) return;
+    // Closing the handle drops the lock. The file stays (hidden): a file another program holds open
+    // cannot be removed safely here.
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
+}
+
+long processId() {
+    return static_cast<long>(GetCurrentProcessId());
+}
+
+#else
+
+ExclusiveLock::ExclusiveLock(const fs::path& lockFile, int waitMilliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    for (;;) {
+        // Read access is enough for flock, so any user who may write in the folder can take the lock.
+        const int fd = ::open(lockFile.c_str(),
+                              O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+        if (fd < 0) {
+            error_ = "Não foi possível abrir " + quoted(lockFile) + ": " + systemText(errno);
+            return;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            error_ = quoted(lockFile) + " não é um arquivo comum";
+            return;
+        }
+        // flock, not fcntl: a lock of the open file, so two opens in one process exclude each other
+        // and closing another descriptor of the file never drops it.
+        int e = 0;
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                e = 0;
+                break;
+            }
+            e = errno;
+            if (e == EINTR) continue;
+            if (e != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (e != 0) {
+            ::close(fd);
+            busy_ = e == EWOULDBLOCK;
+            error_ = busy_ ? quoted(lockFile) + " está travado por outro programa"
+                           : "Não foi possível travar " + quoted(lockFile) + ": " + systemText(e);
+            return;
+        }
+        // The holder before removed the file as it let go: the lock of a removed file is no one's, so
+        // the file now under the name is tried.
+        struct stat named {};
+        if (::lstat(lockFile.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
+            named.st_ino == info.st_ino) {
+            handle_ = fd;
+            path_ = lockFile;
+            return;
+        }
+        ::close(fd);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            busy_ = true;
+            error_ = quoted(lockFile) + " está travado por outro programa";
+            return;
+        }
+    }
+}
+
+void ExclusiveLock::release() {
+    if (handle_ == -1) return;
+    // Removed while still held, so that no lock file is left in the user's folders; a program that
+    // was waiting on it sees that it was removed and takes the lock of the next one. Closing the
+    // descriptor drops the lock.
+    ::unlink(path_.c_str());
+    ::close(static_cast<int>(handle_));
+    handle_ = -1;
+}
+
+long processId() {
+    return static_cast<long>(::getpid());
+}
+
+#endif
 
 void ignoreBrokenPipe() {
 #ifndef _WIN32

@@ -190,6 +190,42 @@ class AtomicFileWriter {
 // under that name meanwhile (the outcome then says so and `from` stays as it was).
 FileOutcome renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// ---- locks ----
+
+// An exclusive lock on a lock file, held while the object lives. The operating system drops it when
+// the process ends, however it ends (kill -9 included), so no lock outlives its holder. Two locks on
+// one file exclude each other inside one process as well (each opens the file on its own), so two
+// runs on two threads are kept apart as two programs are. On POSIX the holder removes the file when
+// it lets go (a killed holder leaves it, empty and free); on Windows the file stays, hidden.
+class ExclusiveLock {
+  public:
+    ExclusiveLock() = default;
+    // Takes the lock of `lockFile` (created when missing; a link or anything but a regular file is
+    // refused), trying again for up to `waitMilliseconds` while another holder has it.
+    ExclusiveLock(const std::filesystem::path& lockFile, int waitMilliseconds);
+    ~ExclusiveLock();
+    ExclusiveLock(ExclusiveLock&& other) noexcept;
+    ExclusiveLock& operator=(ExclusiveLock&& other) noexcept;
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+    bool held() const { return handle_ != -1; }
+    // Not held because another holder has it (and kept it for the whole wait).
+    bool busy() const { return busy_; }
+    // Why the lock is not held, with the file's name; empty when it is.
+    const std::string& error() const { return error_; }
+    void release();
+
+  private:
+    std::intptr_t handle_ = -1;
+    bool busy_ = false;
+    std::string error_;
+    std::filesystem::path path_;
+};
+
+// The identifier of this process, for names that must differ between programs running at once.
+long processId();
+
 // Makes the character classification of the C library UTF-8 (the user's own locale when it already
 // is UTF-8, else "C.UTF-8"), leaving number formatting alone. The database client converts UTF-8
 // file names through it, so a program that opens databases calls this once at the start of main(),

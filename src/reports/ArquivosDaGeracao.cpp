@@ -50,6 +50,10 @@ std::optional<std::vector<engine::LogRow>> LeLogErros(const std::filesystem::pat
     return engine::ValidationLog::fromDataPacket(*packet);
 }
 
+bool GeracaoConcluida(const std::filesystem::path& programFolder) {
+    return engine::SituacaoDaGeracao(programFolder) == engine::SituacaoGeracao::Concluida;
+}
+
 namespace {
 
 // "MM/AAAA" from a generated file's name (two letters, the year and month of the period, the

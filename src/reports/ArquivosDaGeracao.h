@@ -26,6 +26,17 @@ std::optional<engine::EtiquetaRow> LeEtiqueta(const std::filesystem::path& progr
 std::optional<std::vector<engine::LogRow>> LeLogErros(const std::filesystem::path& programFolder,
                                                       std::string* problema = nullptr);
 
+// Whether the side files of a program folder are those of a run that concluded (engine::SituacaoGeracao):
+// false for a run that stopped, failed, was killed or is still under way, and for side files that do
+// not say.
+bool GeracaoConcluida(const std::filesystem::path& programFolder);
+// Printed on a report whose run did not conclude.
+inline constexpr const char* kAvisoGeracaoNaoConcluida =
+    "ATENÇÃO: a geração que deixou estes dados não foi concluída (foi interrompida, falhou ou ainda está em andamento). Eles estão incompletos: gere os arquivos novamente antes de usá-los.";
+// Why the cover letter of such a run is not printed: it is sent to the court.
+inline constexpr const char* kOficioDeGeracaoNaoConcluida =
+    "O ofício não pode ser impresso: a última geração não foi concluída (foi interrompida, falhou ou ainda está em andamento) e o ofício dela está incompleto. Gere os arquivos novamente e imprima o ofício ao final da geração.";
+
 // Which run the side files belong to, as far as they tell. They record neither when the run was
 // made nor its choices: the period comes from the names of the files it generated (the cover
 // letter's rows, else the label's disk line), the entities from "DOC_ENTIDADE.XML", and the date

@@ -150,6 +150,23 @@ QString Quebravel(const QString& texto, int trecho) {
     return out;
 }
 
+Bloco BlocoDeAviso(const Medidas& m, const QString& texto) {
+    const QFont fonte = m.fonte(10, true);
+    const qreal folga = m.mm(2);
+    const qreal alturaTexto = m.alturaTexto(fonte, m.largura() - 2 * folga, texto);
+    Bloco b;
+    b.altura = alturaTexto + 2 * folga + m.mm(3);
+    b.pinta = [=](QPainter& p, const QRectF& area) {
+        const QRectF caixa(0, area.top(), area.width(), alturaTexto + 2 * folga);
+        p.setPen(QPen(Qt::black, m.mm(0.5)));
+        p.drawRect(caixa);
+        p.setFont(fonte);
+        p.drawText(caixa.adjusted(folga, folga, -folga, -folga),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texto);
+    };
+    return b;
+}
+
 platform::FileOutcome SalvaPdf(const Relatorio& relatorio, const std::filesystem::path& arquivo) {
     const auto falha = [&](std::string_view motivo) {
         return platform::FileOutcome{"Não foi possível gravar \"" + platform::pathToUtf8(arquivo) +

@@ -99,6 +99,10 @@ class Relatorio {
 // of the PDF is under that name (a file that was there stays as it was).
 platform::FileOutcome SalvaPdf(const Relatorio& relatorio, const std::filesystem::path& arquivo);
 
+// A framed notice across the page, in bold, word-wrapped: what the reader must know before reading
+// the rest (a run that did not conclude).
+Bloco BlocoDeAviso(const Medidas& medidas, const QString& texto);
+
 // A paragraph's opening tab as a first-line indent of a few blanks (a painted tab jumps to a far
 // tab stop).
 inline QString Recuo(QString texto) {

@@ -95,6 +95,7 @@ void RelatorioErros::pintaRodape(QPainter& p, const Medidas& m, const QRectF& ar
 
 std::vector<Bloco> RelatorioErros::corpo(const Medidas& m) const {
     std::vector<Bloco> blocos;
+    if (!aviso_.empty()) blocos.push_back(BlocoDeAviso(m, Q(aviso_)));
     const QFont normal = m.fonte(kCorpo);
     const QFont negrito = m.fonte(kCorpo, true);
     const qreal h = m.alturaLinha(normal);

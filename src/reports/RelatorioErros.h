@@ -16,6 +16,9 @@ class RelatorioErros : public Relatorio {
     // `linhas` are the findings to print (the rows the log tab's filter shows), in their order.
     RelatorioErros(Cabecalho cabecalho, std::vector<engine::LogRow> linhas);
 
+    // A notice printed above the findings (empty: none).
+    void defineAviso(std::string aviso) { aviso_ = std::move(aviso); }
+
     QPageLayout pagina() const override;
     QString titulo() const override;
 
@@ -31,6 +34,7 @@ class RelatorioErros : public Relatorio {
   private:
     Cabecalho cabecalho_;
     std::vector<engine::LogRow> linhas_;
+    std::string aviso_;
 };
 
 // The rows in report order: files in the order they first appear, inside a file the fields in

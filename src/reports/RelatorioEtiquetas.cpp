@@ -28,6 +28,7 @@ std::vector<Bloco> RelatorioEtiquetas::corpo(const Medidas& m) const {
     const QFont negrito = m.fonte(10, true);
     const qreal h = m.alturaLinha(normal);
 
+    if (!aviso_.empty()) blocos.push_back(BlocoDeAviso(m, Q(aviso_)));
     {
         Bloco b;
         const qreal ht = m.alturaLinha(tituloFonte);

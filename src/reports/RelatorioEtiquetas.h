@@ -14,6 +14,9 @@ class RelatorioEtiquetas : public Relatorio {
   public:
     explicit RelatorioEtiquetas(engine::EtiquetaRow etiqueta) : etiqueta_(std::move(etiqueta)) {}
 
+    // A notice printed above the labels (empty: none).
+    void defineAviso(std::string aviso) { aviso_ = std::move(aviso); }
+
     QPageLayout pagina() const override;
     QString titulo() const override;
 
@@ -22,6 +25,7 @@ class RelatorioEtiquetas : public Relatorio {
 
   private:
     engine::EtiquetaRow etiqueta_;
+    std::string aviso_;
 };
 
 // The list of files as a label shows it: its first 255 characters.

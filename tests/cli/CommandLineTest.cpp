@@ -277,9 +277,12 @@ TEST_F(GerarTest, StartUpFailuresSayWhyTheDatabaseCouldNotBeOpened) {
     std::vector<std::string> gerarArgs = {"gerar", "--home", home().string()};
     for (const auto& a : standard({"--arquivos", "101"}))
         gerarArgs.push_back(a);
-    // The cover letter's header comes from the database too; its side file is there.
+    // The cover letter's header comes from the database too; its side file is there, a concluded
+    // run's.
     ASSERT_TRUE(engine::OficioPacket({{"101", 1, "BAS", "GE202601.BAS", "GESTORES", 3, 0, ""}})
                     .save(home() / engine::kOficioFile));
+    ASSERT_TRUE(
+        engine::SituacaoPacket(engine::SituacaoGeracao::Concluida).save(home() / engine::kSituacaoFile));
     std::vector<std::vector<std::string>> commands = {gerarArgs};
 #ifdef SIMCE_COM_RELATORIOS
     commands.push_back({"oficio", "--pdf", (dir.path() / "oficio.pdf").string(), "--home", home().string()});
@@ -401,6 +404,8 @@ TEST_F(GerarTest, AReportThatCannotBeWrittenWholeIsAFailure) {
     ASSERT_TRUE(engine::EtiquetaPacket({etiqueta}).save(home() / engine::kEtiquetaFile));
     ASSERT_TRUE(
         engine::EntidadePacket({{"01", "PREFEITURA MUNICIPAL", "1"}}).save(home() / engine::kEntidadeFile));
+    ASSERT_TRUE(
+        engine::SituacaoPacket(engine::SituacaoGeracao::Concluida).save(home() / engine::kSituacaoFile));
     const fs::path pasta = dir.path() / "pdf";
     fs::create_directories(pasta);
     const fs::path pdf = pasta / "etiquetas.pdf";

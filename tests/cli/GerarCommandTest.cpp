@@ -11,6 +11,7 @@
 #include "config/Settings.h"
 #include "engine/SideTables.h"
 #include "engine/ZipArchive.h"
+#include "platform/Platform.h"
 #include "support/TestSupport.h"
 
 #ifndef _WIN32
@@ -150,6 +151,35 @@ TEST_F(GerarTest, AnArchiveThatCannotBeWrittenExitsWithTwoAndKeepsTheFiles) {
     EXPECT_TRUE(fs::is_directory(archive / "ocupado"));
 }
 
+// Another run holding the program folder or the output folder: refused with exit 2, a message that
+// names the folder, and nothing of the other run's touched.
+TEST_F(GerarTest, ARunRefusesFoldersAnotherRunHolds) {
+    fs::create_directories(out());
+    struct Case {
+        const char* what;
+        fs::path folder;
+    };
+    for (const Case& c : {Case{"program folder", home()}, Case{"output folder", out()}}) {
+        SCOPED_TRACE(c.what);
+        test::WriteFile(home() / engine::kOficioFile, "the other run's cover letter");
+        test::WriteFile(out() / "GE202601.BAS", "the other run's file");
+        const platform::ExclusiveLock other(c.folder / engine::kTravaGeracaoFile, 0);
+        ASSERT_TRUE(other.held()) << other.error();
+        EXPECT_EQ(gerar(standard({"--arquivos", "101", "--zip"})), cli::kExitStopped);
+        const std::string said = stdoutText.str() + stderrText.str();
+        EXPECT_NE(said.find("Outra geração está em andamento usando a pasta " + c.folder.string()),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(test::ReadFile(out() / "GE202601.BAS"), "the other run's file");
+        EXPECT_FALSE(fs::exists(out() / "057202601P000001.zip"));
+        if (c.folder == home()) {
+            EXPECT_EQ(test::ReadFile(home() / engine::kOficioFile), "the other run's cover letter");
+        }
+    }
+    // Free again: the run goes through.
+    EXPECT_EQ(gerar(standard({"--arquivos", "101"})), cli::kExitOk) << stdoutText.str() << stderrText.str();
+}
+
 #ifndef _WIN32
 TEST_F(GerarTest, CtrlCAndSigtermFinishTheCurrentFileAndExitWithTwo) {
     // Enough managers that the run is still busy when the signal arrives.
@@ -203,6 +233,54 @@ TEST_F(GerarTest, CtrlCAndSigtermFinishTheCurrentFileAndExitWithTwo) {
         EXPECT_EQ(std::count(ge.begin(), ge.end(), '\n'), 3991);
         EXPECT_FALSE(fs::exists(out() / "OD202601.BAS"));
     }
+}
+
+// A run killed outright (kill -9) leaves side files that say it did not conclude, and no lock: the
+// next run goes through and removes the part the killed run was writing.
+TEST_F(GerarTest, AKilledRunLeavesNoLockAndSideFilesThatSaySo) {
+    database->reopen();
+    std::vector<std::vector<db::Param>> rows;
+    for (int i = 10; i < 4000; ++i)
+        rows.push_back({std::int64_t{i}, std::string("020103"), std::string("12345678909"),
+                        std::string("GESTOR NUMERO ") + std::to_string(i), std::string("045/2025"),
+                        std::string("1")});
+    database->insertRows("TCMCE_GEST", {"CODIGO", "CODLO", "CPF", "NOME", "NUMEXP", "TIPO"}, rows);
+    database->close();
+
+    int errPipe[2];
+    ASSERT_EQ(pipe(errPipe), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {SIMCE_PROGRAM, "gerar", "--home", home().string()};
+    for (const auto& a : standard({"--arquivos", "101,109"}))
+        args.push_back(a);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, SIMCE_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+    close(errPipe[1]);
+    std::string seen;
+    char buffer[256];
+    ssize_t n = 0;
+    while (seen.find("101 - GESTORES") == std::string::npos &&
+           (n = read(errPipe[0], buffer, sizeof buffer)) > 0)
+        seen.append(buffer, static_cast<std::size_t>(n));
+    kill(pid, SIGKILL);
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_TRUE(WIFSIGNALED(status)) << seen;
+
+    EXPECT_EQ(engine::SituacaoDaGeracao(home()), engine::SituacaoGeracao::EmAndamento);
+    EXPECT_EQ(gerar(standard({"--arquivos", "101"})), cli::kExitOk) << stdoutText.str() << stderrText.str();
+    EXPECT_EQ(engine::SituacaoDaGeracao(home()), engine::SituacaoGeracao::Concluida);
+    for (const auto& entry : fs::directory_iterator(out()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 #endif
 

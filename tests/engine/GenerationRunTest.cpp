@@ -387,8 +387,10 @@ TEST_F(GenerationRunTest, AFatalFindingStopsTheRunAfterItsFile) {
     EXPECT_EQ(row("UG202601.BAS")->status, FileStatus::Erro);
     EXPECT_EQ(row("OD202601.BAS"), nullptr) << "nothing after it runs";
     EXPECT_EQ(findings.size(), 2u);
+    // A stopped run keeps the findings it logged, and says that it did not conclude.
     auto saved = ValidationLog::fromDataPacket(*datapacket::DataPacket::load(home() / kLogErrosFile));
-    EXPECT_TRUE(saved.empty()) << "a stopped run leaves the saved log empty";
+    EXPECT_EQ(saved.size(), 2u);
+    EXPECT_EQ(SituacaoDaGeracao(home()), SituacaoGeracao::Interrompida);
 }
 
 TEST_F(GenerationRunTest, CancelFinishesTheCurrentFileAndStops) {

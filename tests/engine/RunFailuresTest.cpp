@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
+#include <regex>
+#include <thread>
 
 #include "devdb/ScriptRunner.h"
 #include "engine/GenerationRun.h"
@@ -46,15 +51,38 @@ class FullDiskSink : public ByteSink {
     std::size_t budget_;
 };
 
+// Names, each with an error finding.
+const Layout kNamesWithError{
+    .code = 101, .query = kNames.query, .row = [](LayoutContext& c, const db::Row& row) {
+        c.record().text(row.text("NOME"), 40);
+        c.error({.coluna = 2, .id = "NOME", .erro = "ERRO DO TESTE", .valor = "V", .solucao = "S"});
+    }};
+
 class Silent : public RunObserver {
   public:
     std::vector<std::string> messages;
     bool answer = true;
+    std::function<void()> onAsk;
+    std::function<void(std::size_t)> onStatus;
     void message(MessageKind, std::string_view, std::string_view text) override {
         messages.emplace_back(text);
     }
-    bool ask(std::string_view, std::string_view) override { return answer; }
+    bool ask(std::string_view, std::string_view) override {
+        if (onAsk) onAsk();
+        return answer;
+    }
+    void statusRow(std::size_t index, const StatusRow&) override {
+        if (onStatus) onStatus(index);
+    }
 };
+
+// The names of the files in a folder that end with ".tmp".
+std::vector<std::string> temporaries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".tmp") names.push_back(e.path().filename().string());
+    return names;
+}
 
 std::vector<std::string> zipEntries(const fs::path& archive) {
     std::vector<std::string> names;
@@ -112,7 +140,7 @@ TEST_F(RunFailures, AFileThatCannotBeWrittenWhollyIsNotLeftUnderItsName) {
     const RunResult result = run(second);
     EXPECT_EQ(result.outcome, RunOutcome::Failed);
     EXPECT_FALSE(fs::exists(out() / "GE202601.BAS")) << "neither this run's part nor the earlier run's file";
-    EXPECT_FALSE(fs::exists(out() / "GE202601.BAS.tmp"));
+    EXPECT_EQ(temporaries(out()), std::vector<std::string>{}) << "nor the part it wrote";
     ASSERT_EQ(second.statusRows().size(), 1u) << "the run stops at the failed file";
     EXPECT_EQ(second.statusRows()[0].status, FileStatus::Erro);
     EXPECT_EQ(second.statusRows()[0].path, "");
@@ -133,7 +161,8 @@ TEST_F(RunFailures, SideFilesThatCannotBeWrittenFailTheRun) {
         try {
             std::rethrow_exception(result.error);
         } catch (const SideFileError& e) {
-            EXPECT_NE(std::string(e.what()).find("LOG_ERROS.XML"), std::string::npos) << e.what();
+            // The first side file a run writes says that it is under way.
+            EXPECT_NE(std::string(e.what()).find(kSituacaoFile), std::string::npos) << e.what();
         }
     }
 }
@@ -197,11 +226,7 @@ TEST_F(RunFailures, AnArchiveThatCannotBeWrittenKeepsTheOldOneAndTheFilesAndSays
     };
     const Case cases[] = {
         {"the archive's name is a folder", [](const fs::path& a) { fs::create_directories(a / "x"); }, false},
-        {"the new archive cannot be made",
-         [](const fs::path& a) {
-             std::ofstream(a) << "old archive";
-             fs::create_directories(fs::path(a.string() + ".tmp") / "x");
-         },
+        {"the new archive cannot be made", [](const fs::path& a) { std::ofstream(a) << "old archive"; },
          true},
     };
     for (const Case& c : cases) {
@@ -212,14 +237,21 @@ TEST_F(RunFailures, AnArchiveThatCannotBeWrittenKeepsTheOldOneAndTheFilesAndSays
         c.block(archive);
         request.zipar = true;
         GenerationRun generation(db.database(), layouts, observer);
+        // Asked whether to replace the old archive: a folder takes the new archive's temporary name.
+        observer.onAsk = [&] {
+            fs::create_directories(fs::path(archive.string() + generation.temporarySuffix()) / "x");
+        };
         const RunResult result = run(generation);
+        observer.onAsk = nullptr;
         EXPECT_EQ(result.outcome, RunOutcome::Success);
         EXPECT_FALSE(result.archiveError.empty());
         EXPECT_TRUE(fs::exists(out() / "GE202601.BAS")) << "unzipped files stay";
         if (c.oldArchive) {
             EXPECT_EQ(test::ReadFile(archive), "old archive");
         }
-        fs::remove_all(fs::path(archive.string() + ".tmp"));
+        if (c.oldArchive) {
+            fs::remove_all(fs::path(archive.string() + generation.temporarySuffix()));
+        }
     }
 }
 
@@ -235,6 +267,170 @@ TEST_F(RunFailures, TheArchivePacksRegularDocumentsOnlyNeverWhatALinkPointsTo) {
     EXPECT_EQ(result.archiveError, "");
     const auto names = zipEntries(out() / "057202601P000001.zip");
     EXPECT_EQ(names, (std::vector<std::string>{"GE202601.BAS", "OD202601.BAS", "carta.doc"}));
+}
+
+// What a run records of itself: concluded only when it ended normally; a run that stopped or failed
+// says so and keeps the findings it logged.
+TEST_F(RunFailures, SideFilesSayWhetherTheRunConcludedAndKeepWhatAStoppedRunLogged) {
+    layouts = {{101, &kNamesWithError}, {109, &kMoreNames}};
+    struct Case {
+        const char* what;
+        std::function<void(GenerationRun&)> prepare;
+        RunOutcome outcome;
+        SituacaoGeracao situacao;
+        std::vector<std::string> ids;  // of the findings in LOG_ERROS.XML
+    };
+    const std::vector<Case> cases = {
+        {"ends with findings",
+         [](GenerationRun&) {},
+         RunOutcome::WithErrors,
+         SituacaoGeracao::Concluida,
+         {"NOME", "NOME"}},
+        {"cancelled during the first file",
+         [&](GenerationRun& g) { observer.onStatus = [&g](std::size_t) { g.cancel(); }; },
+         RunOutcome::Stopped,
+         SituacaoGeracao::Interrompida,
+         {"NOME", "NOME"}},
+        {"the disk fills up in the second file",
+         [](GenerationRun& g) {
+             g.setSinkFactory([](const fs::path& file) -> std::unique_ptr<ByteSink> {
+                 const bool second = file.filename().string().rfind("OD", 0) == 0;
+                 return std::make_unique<FullDiskSink>(file, second ? 10 : 1000);
+             });
+         },
+         RunOutcome::Failed,
+         SituacaoGeracao::Interrompida,
+         {"NOME", "NOME", "GRAVAÇÃO DO ARQUIVO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GenerationRun generation(db.database(), layouts, observer);
+        c.prepare(generation);
+        EXPECT_EQ(run(generation).outcome, c.outcome);
+        observer.onStatus = nullptr;
+        EXPECT_EQ(SituacaoDaGeracao(home()), c.situacao);
+        const auto packet = datapacket::DataPacket::load(home() / kLogErrosFile);
+        ASSERT_TRUE(packet);
+        std::vector<std::string> ids;
+        for (const LogRow& row : ValidationLog::fromDataPacket(*packet))
+            ids.push_back(row.id);
+        EXPECT_EQ(ids, c.ids);
+    }
+    // Side files that record nothing are not a concluded run's.
+    fs::remove(home() / kSituacaoFile);
+    EXPECT_EQ(SituacaoDaGeracao(home()), std::nullopt);
+}
+
+// A run holds its program folder and its output folder from start to end: a second run on either
+// is refused with a message naming the folder, and never writes, renames or packs the first one's
+// files.
+TEST_F(RunFailures, TwoRunsOnOneFolderAtOnceAreKeptApart) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false, release = false;
+    // The first run waits in the middle of its first file until the other runs have been tried.
+    Silent firstObserver;
+    firstObserver.onStatus = [&](std::size_t) {
+        std::unique_lock lock(mutex);
+        if (started) return;
+        started = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    };
+    request.zipar = true;
+    GenerationRun first(db.database(), layouts, firstObserver);
+    RunResult firstResult;
+    std::thread worker([&] { firstResult = first.run(request); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return started; });
+    }
+
+    struct Case {
+        const char* what;
+        fs::path programFolder;
+        std::string pastaSaida;
+        fs::path named;  // the folder the refusal names
+    };
+    const fs::path otherHome = dir.path() / "outra-casa";
+    const fs::path otherOut = dir.path() / "outra-saida";
+    fs::create_directories(otherHome);
+    fs::create_directories(otherOut);
+    const std::vector<Case> cases = {
+        {"same output folder", otherHome, request.pastaSaida, out()},
+        {"same program folder", home(), otherOut.string(), home()},
+    };
+    // A second attachment, as a second program has.
+    test::TestDatabase secondAttachment(db.file());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunRequest second = request;
+        second.programFolder = c.programFolder;
+        second.pastaSaida = c.pastaSaida;
+        Silent secondObserver;
+        GenerationRun other(secondAttachment.database(), layouts, secondObserver);
+        const RunResult result = other.run(second);
+        EXPECT_EQ(result.outcome, RunOutcome::Refused);
+        EXPECT_NE(result.message.find("Outra geração está em andamento usando a pasta " +
+                                      platform::pathToUtf8(c.named)),
+                  std::string::npos)
+            << result.message;
+        EXPECT_EQ(secondObserver.messages, std::vector<std::string>{result.message});
+        EXPECT_TRUE(other.statusRows().empty());
+    }
+    // The refused runs left the first one's side file alone: it is still under way.
+    EXPECT_EQ(SituacaoDaGeracao(home()), SituacaoGeracao::EmAndamento);
+    EXPECT_EQ(SituacaoDaGeracao(otherHome), SituacaoGeracao::Interrompida)
+        << "a run refused at the output folder says so in its own program folder";
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    worker.join();
+    EXPECT_EQ(firstResult.outcome, RunOutcome::Success) << firstResult.message;
+    EXPECT_EQ(firstResult.archiveError, "");
+    EXPECT_EQ(zipEntries(out() / "057202601P000001.zip"),
+              (std::vector<std::string>{"GE202601.BAS", "OD202601.BAS"}));
+    EXPECT_EQ(SituacaoDaGeracao(home()), SituacaoGeracao::Concluida);
+    // Once the first run ended, its folders are free again.
+    GenerationRun after(secondAttachment.database(), layouts, observer);
+    EXPECT_EQ(after.run(request).outcome, RunOutcome::Success);
+}
+
+// A run's temporary files carry a name of its own, and what a run that died left of its temporary
+// files is removed, never packed; other files of the folder stay.
+TEST_F(RunFailures, TemporaryNamesAreTheRunsOwn) {
+    fs::create_directories(out());
+    test::WriteFile(out() / "GE202601.BAS.4242-7.tmp", "a dead run's part");
+    test::WriteFile(out() / "notas.tmp", "the user's own");
+    std::vector<fs::path> partials;
+    std::vector<std::string> suffixes;
+    request.zipar = true;
+    for (int i = 0; i < 2; ++i) {
+        GenerationRun generation(db.database(), layouts, observer);
+        generation.setSinkFactory([&](const fs::path& file) -> std::unique_ptr<ByteSink> {
+            partials.push_back(file);
+            return std::make_unique<FileSink>(file, FlushPolicy::AtClose);
+        });
+        ASSERT_EQ(run(generation).outcome, RunOutcome::Success);
+        suffixes.push_back(generation.temporarySuffix());
+        EXPECT_EQ(zipEntries(out() / "057202601P000001.zip"),
+                  (std::vector<std::string>{"GE202601.BAS", "OD202601.BAS"}));
+        EXPECT_EQ(temporaries(out()), std::vector<std::string>{"notas.tmp"});
+    }
+    ASSERT_EQ(partials.size(), 4u);
+    for (std::size_t i = 0; i < partials.size(); ++i) {
+        const std::string name = partials[i].filename().string();
+        const std::string& suffix = suffixes[i / 2];
+        EXPECT_TRUE(name.size() > suffix.size() &&
+                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            << name;
+    }
+    for (const std::string& suffix : suffixes)
+        EXPECT_TRUE(std::regex_match(suffix, std::regex("\\.[0-9]+-[0-9]+\\.tmp"))) << suffix;
+    EXPECT_NE(suffixes[0], suffixes[1]);
+    EXPECT_EQ(test::ReadFile(out() / "notas.tmp"), "the user's own");
 }
 
 }  // namespace

@@ -50,6 +50,7 @@
 #include "gui/ListaStatus.h"
 #include "gui/PesquisaEmpresas.h"
 #include "gui/Sessao.h"
+#include "platform/Platform.h"
 #include "reports/ArquivosDaGeracao.h"
 #include "reports/PdfTexto.h"
 #include "reports/RelatorioErros.h"
@@ -607,6 +608,34 @@ class GeracaoTest : public QObject {
         QCOMPARE(j.abas()->currentIndex(), int(JanelaGeracao::AbaLogErros));
         QVERIFY(j.gerar()->isEnabled());
         QVERIFY(!j.imprimirOficio()->isEnabled());
+        // The side files of a cancelled run are not whole: no cover letter, and the error report says so.
+        r.vistas.clear();
+        QVERIFY(!j.relatorioOficio());
+        QVERIFY2(r.viu(QString::fromUtf8(reports::kOficioDeGeracaoNaoConcluida)), qPrintable(r.textos()));
+        fs::create_directories(raiz() / "pdf");
+        const std::string erros =
+            reports::testing::Junta(textoDoPdf(*j.relatorioErros(), raiz() / "pdf" / "erros-cancelada.pdf"));
+        QVERIFY2(erros.find("ATENÇÃO: a geração que deixou estes dados não foi") != std::string::npos,
+                 erros.c_str());
+        QVERIFY(erros.find("Tipo: 101 - GESTORES") != std::string::npos);
+    }
+
+    void pastaEmUsoPorOutraGeracaoRecusaComUmaMensagem() {
+        Respondedor r;
+        JanelaGeracao j(*sessao_);
+        j.show();
+        preencheJaneiro(j);
+        // Another program's run holds the program folder.
+        const platform::ExclusiveLock outra(raiz() / engine::kTravaGeracaoFile, 0);
+        QVERIFY2(outra.held(), outra.error().c_str());
+        QSignalSpy fim(&j, &JanelaGeracao::geracaoTerminou);
+        QTest::mouseClick(j.gerar(), Qt::LeftButton);
+        QVERIFY(fim.wait(60000));
+        QCOMPARE(j.ultimoResultado().outcome, engine::RunOutcome::Refused);
+        QVERIFY2(r.viu(QStringLiteral("Outra geração está em andamento usando a pasta ") +
+                       QString::fromStdString(raiz().string())),
+                 qPrintable(r.textos()));
+        QCOMPARE(j.listaStatus()->topLevelItemCount(), 0);
     }
 
     void fecharDuranteAGeracaoEsperaOFim() {

@@ -889,6 +889,7 @@ class JanelasTest : public QObject {
         for (const char* nome :
              {"GE202601.BAS", "CB202601.BAS", "OD202601.BAS", "NE202512.DCD", "057202601P000001.zip"})
             test::WriteFile(pasta / nome, "x\r\n");
+        test::WriteFile(pasta / engine::kTravaGeracaoFile, "");  // the runs' lock file, no run's file
         auto linha = [&](const char* nome, engine::FileStatus status, bool comArquivo) {
             engine::StatusRow l;
             l.fileName = nome;

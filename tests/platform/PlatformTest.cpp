@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: Proprietary
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "platform/Platform.h"
 #include "support/Files.h"
@@ -184,6 +192,106 @@ TEST(Platform, RunProgramRefusesWhatItCannotRunSafely) {
         EXPECT_EQ(run.exitCode, -1) << program;
         EXPECT_TRUE(run.output.empty()) << program;
     }
+}
+#endif
+
+#ifndef _WIN32
+// Two holders of one lock file exclude each other, in one process as in two; the lock is the
+// holder's until it releases it or ends, however it ends.
+TEST(Platform, AnExclusiveLockHasOneHolderAtATime) {
+    const test::TempDir dir;
+    const fs::path file = dir.path() / "trava.lock";
+    ExclusiveLock first(file, 0);
+    ASSERT_TRUE(first.held()) << first.error();
+    EXPECT_TRUE(first.error().empty());
+    const auto started = std::chrono::steady_clock::now();
+    const ExclusiveLock second(file, 200);
+    EXPECT_FALSE(second.held());
+    EXPECT_TRUE(second.busy());
+    EXPECT_NE(second.error().find(pathToUtf8(file)), std::string::npos) << second.error();
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200)) << "it waited";
+    // A lock released while another waits is taken by the waiter.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        first.release();
+    });
+    ExclusiveLock third(file, 5000);
+    releaser.join();
+    EXPECT_TRUE(third.held()) << third.error();
+    // No lock file is left in the folder once the lock is let go.
+    third.release();
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// Holders that come and go (each removing the file as it lets go) never hold the lock two at once.
+TEST(Platform, AnExclusiveLockTakenAndLetGoInTurnHasOneHolderAtATime) {
+    const test::TempDir dir;
+    const fs::path file = dir.path() / "trava.lock";
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<int> taken{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 40; ++i) {
+                const ExclusiveLock lock(file, 20000);
+                if (!lock.held()) continue;
+                ++taken;
+                if (++inside != 1) ++overlaps;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                --inside;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(taken.load(), 160);
+    EXPECT_EQ(overlaps.load(), 0);
+}
+
+TEST(Platform, AnExclusiveLockIsNeverTakenThroughALinkOrOnAFolder) {
+    const test::TempDir dir;
+    const fs::path target = dir.path() / "alvo";
+    test::WriteFile(target, "not a lock file");
+    fs::create_symlink(target, dir.path() / "link.lock");
+    fs::create_directories(dir.path() / "pasta.lock");
+    for (const char* name : {"link.lock", "pasta.lock"}) {
+        const ExclusiveLock lock(dir.path() / name, 0);
+        EXPECT_FALSE(lock.held()) << name;
+        EXPECT_FALSE(lock.busy()) << name;
+        EXPECT_NE(lock.error().find(name), std::string::npos) << lock.error();
+    }
+    EXPECT_EQ(test::ReadFile(target), "not a lock file");
+}
+
+TEST(Platform, AnExclusiveLockDiesWithItsHolder) {
+    const test::TempDir dir;
+    const fs::path file = dir.path() / "trava.lock";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const ExclusiveLock held(file, 0);
+        const char answer = held.held() ? 'y' : 'n';
+        if (write(ready[1], &answer, 1) != 1) _exit(1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(answer, 'y');
+    EXPECT_TRUE(ExclusiveLock(file, 0).busy()) << "the other process holds it";
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const ExclusiveLock after(file, 0);
+    EXPECT_TRUE(after.held()) << "a killed holder leaves no lock behind: " << after.error();
+}
+
+TEST(Platform, ProcessIdIsThisProcess) {
+    EXPECT_EQ(processId(), static_cast<long>(getpid()));
 }
 #endif
 

@@ -11,9 +11,14 @@
 #include "cli/GerarCommand.h"
 #include "cli/ReportCommands.h"
 #include "config/Settings.h"
+#include "db/Conexao.h"
+#include "engine/GenerationRun.h"
 #include "engine/SideTables.h"
 #include "gui/CasaDemo.h"
+#include "layouts/Layouts.h"
 #include "platform/Platform.h"
+#include "reports/ArquivosDaGeracao.h"
+#include "reports/RelatorioEtiquetas.h"
 #include "support/Files.h"
 
 namespace simce::cli {
@@ -157,12 +162,81 @@ TEST_F(ComandosDeRelatorio, ReportsOfTheLastRun) {
     EXPECT_FALSE(tem(falha.out, "PDF gravado")) << falha.out;
 }
 
+// Cancels the run at its first finding: it stops after the file being written.
+class CancelaNoPrimeiroAchado : public engine::RunObserver {
+  public:
+    engine::GenerationRun* execucao = nullptr;
+    void finding(const engine::LogRow&, int) override { execucao->cancel(); }
+};
+
+// A run that did not conclude: its cover letter is refused, its labels and findings print with the
+// notice on the page and exit 1, and the findings it logged before it stopped are there.
+TEST_F(ComandosDeRelatorio, ReportsOfARunThatDidNotConclude) {
+    const gui::teste::CasaDemo casa(raiz_);
+    {
+        engine::RunRequest pedido;
+        pedido.municipio = "057";
+        pedido.entidade = "1";
+        pedido.referencia = 1;
+        pedido.responsabilidade = 0;
+        pedido.tipoEnvio = 0;
+        pedido.consolidar = true;
+        pedido.pastaSaida = casa.saida().string();
+        pedido.programFolder = raiz_;
+        pedido.selection.setReference(1);
+        db::Database base = db::AbreBaseDoExercicio(raiz_);
+        CancelaNoPrimeiroAchado observador;
+        engine::GenerationRun execucao(base, layouts::All(), observador);
+        observador.execucao = &execucao;
+        ASSERT_EQ(execucao.run(pedido).outcome, engine::RunOutcome::Stopped);
+        ASSERT_GT(execucao.log().errorCount(), 0);
+    }
+    ASSERT_EQ(engine::SituacaoDaGeracao(raiz_), engine::SituacaoGeracao::Interrompida);
+    ASSERT_TRUE(reports::LeOficio(raiz_) && !reports::LeOficio(raiz_)->empty())
+        << "the letter of the files written";
+
+    const Saida oficio = roda(RunOficio, {"--pdf", pdf("oficio.pdf"), "--home", home()});
+    EXPECT_EQ(oficio.status, kExitSemDados);
+    EXPECT_TRUE(tem(oficio.err, reports::kOficioDeGeracaoNaoConcluida)) << oficio.err;
+    EXPECT_FALSE(fs::exists(pdf("oficio.pdf")));
+
+    // The findings the run logged before it stopped, under the notice.
+    const Saida erros = roda(RunErros, {"--pdf", pdf("erros.pdf"), "--home", home()});
+    EXPECT_EQ(erros.status, kExitSemDados) << erros.err;
+    EXPECT_TRUE(tem(erros.err, reports::kAvisoGeracaoNaoConcluida)) << erros.err;
+    const std::string paginas = Junta(PaginasDoPdf(pdf("erros.pdf")));
+    for (const char* trecho :
+         {"ATENÇÃO: a geração que deixou estes dados não foi", "Tipo: 101 - GESTORES", "Solução:"})
+        EXPECT_TRUE(tem(paginas, trecho)) << trecho << "\n" << paginas.substr(0, 2000);
+
+    // The run stopped before its labels.
+    const Saida semEtiqueta = roda(RunEtiquetas, {"--pdf", pdf("etiquetas.pdf"), "--home", home()});
+    EXPECT_EQ(semEtiqueta.status, kExitSemDados);
+    EXPECT_TRUE(tem(semEtiqueta.err, reports::kSemEtiqueta)) << semEtiqueta.err;
+    EXPECT_TRUE(tem(semEtiqueta.err, reports::kAvisoGeracaoNaoConcluida)) << semEtiqueta.err;
+    // A run killed after its labels, while zipping: the labels print with the notice.
+    ASSERT_TRUE(
+        engine::EtiquetaPacket({{"GE.BAS", "Município de X", "PREFEITURA", "Janeiro/2026 Disco ORIGINAL 1/1",
+                                 "Janeiro/2026 Disco BACKUP 1/1", "Ass.: Fulano"}})
+            .save(raiz_ / engine::kEtiquetaFile));
+    ASSERT_TRUE(
+        engine::SituacaoPacket(engine::SituacaoGeracao::EmAndamento).save(raiz_ / engine::kSituacaoFile));
+    const Saida etiquetas = roda(RunEtiquetas, {"--pdf", pdf("etiquetas.pdf"), "--home", home()});
+    EXPECT_EQ(etiquetas.status, kExitSemDados) << etiquetas.err;
+    const std::string rotulos = Junta(PaginasDoPdf(pdf("etiquetas.pdf")));
+    for (const char* trecho :
+         {"ATENÇÃO: a geração que deixou estes dados não foi", "Janeiro/2026 Disco ORIGINAL 1/1"})
+        EXPECT_TRUE(tem(rotulos, trecho)) << trecho << "\n" << rotulos;
+}
+
 TEST_F(ComandosDeRelatorio, TheHeaderNeedsTheDatabase) {
     // Side files of a run, but a home whose settings lead to no database.
     const fs::path outra = raiz_ / "sem-base";
     fs::create_directories(outra);
     ASSERT_TRUE(engine::OficioPacket({{"101", 1, "BAS", "GE202601.BAS", "GESTORES", 3, 0, ""}})
                     .save(outra / engine::kOficioFile));
+    ASSERT_TRUE(
+        engine::SituacaoPacket(engine::SituacaoGeracao::Concluida).save(outra / engine::kSituacaoFile));
     test::WriteFile(outra / "Zunk.ini",
                     "[ZUNK]\r\nAno=2026\r\nCaminho_Base_Dados=" + (outra / "dados").string() + "/\r\n");
     const Saida oficio = roda(RunOficio, {"--pdf", pdf("sem-base.pdf"), "--home", outra.string()});
