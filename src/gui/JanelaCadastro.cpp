@@ -95,6 +95,8 @@ QWidget* campoVizinho(QWidget* atual, const QWidget* formulario, bool avanca) {
 // showed ("valorMostrado"): a control that shows it still gives the record that value back.
 constexpr const char* kMostrado = "mostrado";
 constexpr const char* kValorMostrado = "valorMostrado";
+// Set when the user chose an item of a drop-down since the record was shown.
+constexpr const char* kEscolhido = "escolhido";
 // A line edit's own mask and limit, kept the first time a value is put in it, because a value may
 // take them off for a while.
 constexpr const char* kMascaraPropria = "mascaraPropria";
@@ -435,6 +437,13 @@ void JanelaCadastro::preencheFormulario() {
             // A memo's limit cuts what is typed, never the stored text it shows.
             const QSignalBlocker bloqueio(w);
             DefineControle(w, valor);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            // A choice made in the list is the user's even when it shows what was shown before (the
+            // blank item over a stored code the list does not hold).
+            if (!c->property(kEscolhido).isValid())
+                connect(c, &QComboBox::activated, c, [c] { c->setProperty(kEscolhido, true); });
+            c->setProperty(kEscolhido, false);
+            DefineControle(w, valor);
         } else {
             DefineControle(w, valor);
         }
@@ -454,7 +463,7 @@ void JanelaCadastro::leFormulario() {
         // Untouched (or typed back to what it showed): the record's value as shown, never what the
         // control made of it.
         if (const QVariant mostrado = w->property(kMostrado);
-            mostrado.isValid() && mostrado.toString() == valor)
+            mostrado.isValid() && mostrado.toString() == valor && !w->property(kEscolhido).toBool())
             registro_->define(campo, w->property(kValorMostrado).toString().toStdString());
         else
             registro_->define(campo, valor.toStdString());
@@ -619,17 +628,8 @@ bool JanelaCadastro::concluiEdicao() {
         cancelar();
         return true;
     }
-    switch (CaixaMensagem(this, QStringLiteral("Deseja gravar as alterações?"), TipoMensagem::Confirmacao,
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {}, {},
-                          QMessageBox::Yes)) {
-        case QMessageBox::Yes:
-            return ok();
-        case QMessageBox::No:
-            cancelar();
-            return true;
-        default:
-            return false;
-    }
+    return GravaOuDescarta(
+        this, [this] { return ok(); }, [this] { cancelar(); });
 }
 
 void JanelaCadastro::reject() {

@@ -214,19 +214,9 @@ QColor JanelaGrade::corDaCelula(int linha, int coluna, bool selecionada) const {
 }
 
 void JanelaGrade::reject() {
-    if (modelo_->alterado()) {
-        switch (CaixaMensagem(this, QStringLiteral("Deseja gravar as alterações?"), TipoMensagem::Confirmacao,
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {}, {},
-                              QMessageBox::Yes)) {
-            case QMessageBox::Yes:
-                if (!ok()) return;
-                break;
-            case QMessageBox::No:
-                break;
-            default:
-                return;
-        }
-    }
+    if (modelo_->alterado() && !GravaOuDescarta(
+                                   this, [this] { return ok(); }, [] {}))
+        return;
     QDialog::reject();
 }
 

@@ -558,17 +558,8 @@ bool JanelaRpps::concluiEdicao() {
         fechar();
         return true;
     }
-    switch (CaixaMensagem(this, QStringLiteral("Deseja gravar as alterações?"), TipoMensagem::Confirmacao,
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {}, {},
-                          QMessageBox::Yes)) {
-        case QMessageBox::Yes:
-            return confirmar();
-        case QMessageBox::No:
-            fechar();
-            return true;
-        default:
-            return false;
-    }
+    return GravaOuDescarta(
+        this, [this] { return confirmar(); }, [this] { fechar(); });
 }
 
 void JanelaRpps::reject() {

@@ -103,6 +103,21 @@ bool Confirma(QWidget* pai, std::string_view texto, std::string_view titulo) {
                          QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool GravaOuDescarta(QWidget* pai, const std::function<bool()>& grava,
+                     const std::function<void()>& descarta) {
+    switch (CaixaMensagem(pai, QStringLiteral("Deseja gravar as alterações?"), TipoMensagem::Confirmacao,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, {}, {},
+                          QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            return grava();
+        case QMessageBox::No:
+            descarta();
+            return true;
+        default:
+            return false;
+    }
+}
+
 void MostraMensagem(QWidget* pai, const erros::UserMessage& mensagem) {
     TipoMensagem tipo = TipoMensagem::Informacao;
     switch (mensagem.icon) {

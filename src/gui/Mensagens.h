@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,11 @@ QMessageBox::StandardButton CaixaMensagem(QWidget* pai, const QString& mensagem,
 void Informa(QWidget* pai, std::string_view texto, std::string_view titulo = "Atenção");
 void Avisa(QWidget* pai, std::string_view texto, std::string_view titulo = "Atenção");
 bool Confirma(QWidget* pai, std::string_view texto, std::string_view titulo = "Confirmação");
+
+// Asks "Deseja gravar as alterações?" (Sim / Não / Cancelar) before a window drops what was typed:
+// Sim calls `grava`, Não calls `descarta`. True when the window may go on (saved, or discarded);
+// false to go back to editing (Cancelar, or a save that failed).
+bool GravaOuDescarta(QWidget* pai, const std::function<bool()>& grava, const std::function<void()>& descarta);
 
 // A translated message in a box with its caption and icon.
 void MostraMensagem(QWidget* pai, const erros::UserMessage& mensagem);

@@ -181,50 +181,63 @@ TEST_F(GerarTest, ARunRefusesFoldersAnotherRunHolds) {
 }
 
 #ifndef _WIN32
-TEST_F(GerarTest, CtrlCAndSigtermFinishTheCurrentFileAndExitWithTwo) {
-    // Enough managers that the run is still busy when the signal arrives.
-    database->reopen();
+// Enough managers that a run of 101 is still busy when a signal arrives.
+void AddManyManagers(test::FreshDatabase& database) {
+    database.reopen();
     std::vector<std::vector<db::Param>> rows;
     for (int i = 10; i < 4000; ++i)
         rows.push_back({std::int64_t{i}, std::string("020103"), std::string("12345678909"),
                         std::string("GESTOR NUMERO ") + std::to_string(i), std::string("045/2025"),
                         std::string("1")});
-    database->insertRows("TCMCE_GEST", {"CODIGO", "CODLO", "CPF", "NOME", "NUMEXP", "TIPO"}, rows);
-    database->close();
+    database.insertRows("TCMCE_GEST", {"CODIGO", "CODLO", "CPF", "NOME", "NUMEXP", "TIPO"}, rows);
+    database.close();
+}
 
+// Starts `simce gerar` with `args`, sends `signalNumber` as soon as its standard error announces
+// 101, and waits for it. Returns the wait status; `seen` gets what it wrote on standard error.
+int RunAndSignalAtFirstFile(std::vector<std::string> args, int signalNumber, std::string& seen) {
+    int errPipe[2];
+    if (pipe(errPipe) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, SIMCE_PROGRAM, &actions, nullptr, argv.data(), environ);
+    close(errPipe[1]);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        close(errPipe[0]);
+        return -1;
+    }
+    char buffer[256];
+    ssize_t n = 0;
+    while (seen.find("101 - GESTORES") == std::string::npos &&
+           (n = read(errPipe[0], buffer, sizeof buffer)) > 0)
+        seen.append(buffer, static_cast<std::size_t>(n));
+    kill(pid, signalNumber);
+    while ((n = read(errPipe[0], buffer, sizeof buffer)) > 0)
+        seen.append(buffer, static_cast<std::size_t>(n));
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST_F(GerarTest, CtrlCAndSigtermFinishTheCurrentFileAndExitWithTwo) {
+    AddManyManagers(*database);
     for (int signalNumber : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
         fs::remove_all(out());
-        int errPipe[2];
-        ASSERT_EQ(pipe(errPipe), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> args = {SIMCE_PROGRAM, "gerar", "--home", home().string()};
         for (const auto& a : standard({"--arquivos", "101,109"}))
             args.push_back(a);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, SIMCE_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-        close(errPipe[1]);
-        // Signal as soon as the first file is announced.
         std::string seen;
-        char buffer[256];
-        ssize_t n = 0;
-        while (seen.find("101 - GESTORES") == std::string::npos &&
-               (n = read(errPipe[0], buffer, sizeof buffer)) > 0)
-            seen.append(buffer, static_cast<std::size_t>(n));
-        kill(pid, signalNumber);
-        while ((n = read(errPipe[0], buffer, sizeof buffer)) > 0)
-            seen.append(buffer, static_cast<std::size_t>(n));
-        close(errPipe[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
+        const int status = RunAndSignalAtFirstFile(args, signalNumber, seen);
         ASSERT_TRUE(WIFEXITED(status)) << seen;
         EXPECT_EQ(WEXITSTATUS(status), cli::kExitStopped) << seen;
         EXPECT_NE(seen.find("Operação Cancelada. Verifique os Erros ocorridos."), std::string::npos) << seen;
@@ -238,42 +251,12 @@ TEST_F(GerarTest, CtrlCAndSigtermFinishTheCurrentFileAndExitWithTwo) {
 // A run killed outright (kill -9) leaves side files that say it did not conclude, and no lock: the
 // next run goes through and removes the part the killed run was writing.
 TEST_F(GerarTest, AKilledRunLeavesNoLockAndSideFilesThatSaySo) {
-    database->reopen();
-    std::vector<std::vector<db::Param>> rows;
-    for (int i = 10; i < 4000; ++i)
-        rows.push_back({std::int64_t{i}, std::string("020103"), std::string("12345678909"),
-                        std::string("GESTOR NUMERO ") + std::to_string(i), std::string("045/2025"),
-                        std::string("1")});
-    database->insertRows("TCMCE_GEST", {"CODIGO", "CODLO", "CPF", "NOME", "NUMEXP", "TIPO"}, rows);
-    database->close();
-
-    int errPipe[2];
-    ASSERT_EQ(pipe(errPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    AddManyManagers(*database);
     std::vector<std::string> args = {SIMCE_PROGRAM, "gerar", "--home", home().string()};
     for (const auto& a : standard({"--arquivos", "101,109"}))
         args.push_back(a);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, SIMCE_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-    close(errPipe[1]);
     std::string seen;
-    char buffer[256];
-    ssize_t n = 0;
-    while (seen.find("101 - GESTORES") == std::string::npos &&
-           (n = read(errPipe[0], buffer, sizeof buffer)) > 0)
-        seen.append(buffer, static_cast<std::size_t>(n));
-    kill(pid, SIGKILL);
-    close(errPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const int status = RunAndSignalAtFirstFile(args, SIGKILL, seen);
     ASSERT_TRUE(WIFSIGNALED(status)) << seen;
 
     EXPECT_EQ(engine::SituacaoDaGeracao(home()), engine::SituacaoGeracao::EmAndamento);
